@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+
+namespace rondalin {
+
+// Where an audio output pulls 44.1 kHz, 16-bit stereo PCM from. One consumer thread only.
+class PcmSource {
+public:
+    virtual ~PcmSource() = default;
+    // Copies up to out.size() bytes of ready PCM into out; returns the count (0 when none is ready).
+    virtual std::size_t pull(std::span<std::byte> out) = 0;
+    // True once everything that will ever be produced has been pulled.
+    virtual bool exhausted() const = 0;
+};
+
+// Plays what it pulls from a PcmSource. Lives and is driven on the window's thread.
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+    // Begins pulling from `source`, which outlives the output's use of it. False when no
+    // device can be had; the caller may then try another output.
+    virtual bool start(PcmSource &source) = 0;
+    virtual void pause() = 0;
+    virtual void resume() = 0;
+    virtual void stop() = 0;
+    // Bytes of PCM actually heard since start: what was pulled less what still waits in the
+    // device's buffers. This is what the position shown to the user is based on.
+    virtual std::int64_t playedBytes() const = 0;
+};
+
+using AudioOutputFactory = std::function<std::unique_ptr<AudioOutput>()>;
+
+}  // namespace rondalin

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include <QString>
+
+namespace rondalin {
+
+constexpr int kBytesPerSector = 2352;  // one CD-DA sector: 588 stereo frames of 16-bit samples
+constexpr int kSamplesPerSecond = 44100;
+constexpr int kAudioBytesPerSecond = kSamplesPerSecond * 4;
+
+struct TocEntry {
+    int number = 0;               // the track number written on the disc
+    std::int32_t startLsn = 0;    // first sector (index 1)
+    bool isAudio = true;
+};
+
+struct TableOfContents {
+    std::vector<TocEntry> tracks;  // in disc order
+    std::int32_t leadOutLsn = 0;   // first sector after the last track
+};
+
+enum class DriveState {
+    NoDisc,       // the tray is closed and holds nothing readable
+    DiscPresent,  // a disc (or an image) whose table of contents can be read
+    TrayOpen,
+};
+
+struct DriveStatus {
+    DriveState state = DriveState::NoDisc;
+    bool discChanged = false;  // a disc was swapped since the previous poll, where the drive can tell
+};
+
+// One CD drive or disc image. Every member may be called from any thread: the window's
+// thread opens and ejects, the playback reader reads sectors, the watch polls the state.
+// Implementations serialise access to the device themselves.
+class CdDrive {
+public:
+    virtual ~CdDrive() = default;
+
+    virtual DriveStatus poll() = 0;
+    virtual std::optional<TableOfContents> readToc() = 0;
+
+    // Reads `count` CD-DA sectors starting at `lsn` into `out` (at least count * 2352 bytes)
+    // as little-endian 16-bit stereo. False when any of them could not be read.
+    virtual bool readAudio(std::int32_t lsn, int count, std::span<std::byte> out) = 0;
+
+    virtual bool eject() = 0;
+    virtual bool closeTray() = 0;
+
+    // Asks a real drive to spin at `speed` times CD speed; images ignore it.
+    virtual void setReadSpeed(int speed) { (void)speed; }
+};
+
+// Opens the drive or disc image named by a designation; null when nothing can be opened there.
+using DriveOpener = std::function<std::unique_ptr<CdDrive>(const QString &designation)>;
+
+}  // namespace rondalin
