@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace rondalin {
+
+constexpr int kImageSectorBytes = 2352;
+constexpr int kImageSamplesPerSector = 588;  // stereo sample pairs in one CD-DA sector
+constexpr int kImageToneAmplitude = 8192;
+
+struct TrackSpec {
+    std::int64_t sectors = 0;  // length exact to the frame (1/75 s)
+    bool data = false;         // a MODE1/2352 track of pseudo-random bytes instead of a tone
+};
+
+struct DiscImageSpec {
+    std::vector<TrackSpec> tracks;
+    bool bigEndian = false;  // audio stored byte-swapped and declared MOTOROLA in the cue sheet
+};
+
+// The tone of audio track `track` (numbered from 1), so that every track sounds different.
+double toneFrequency(int track);
+
+// Sample `k` of track `track`, counted from the track's first sample; both channels carry it.
+std::int16_t toneSample(int track, std::int64_t k);
+
+// Writes a cue sheet at `cuePath` and its single bin file next to it (the same name with the
+// extension .bin). Tracks follow each other with no pregaps. False when the spec cannot be
+// written as a CD (no tracks, more than 99, an empty track, over 99 minutes in all) or a file
+// cannot be written.
+bool writeDiscImage(const std::filesystem::path &cuePath, const DiscImageSpec &spec);
+
+// Where writeDiscImage puts the bin file for `cuePath`.
+std::filesystem::path binPathFor(const std::filesystem::path &cuePath);
+
+}  // namespace rondalin
