@@ -11,13 +11,16 @@ namespace rondalin {
 
 namespace {
 
+constexpr int kSectorBytes = 2352;
+constexpr int kSamplesPerSector = 588;  // stereo sample pairs in one CD-DA sector
+constexpr double kToneAmplitude = 8192.0;
 constexpr int kMaxTracks = 99;
 constexpr std::int64_t kFramesPerSecond = 75;
 constexpr std::int64_t kFramesPerMinute = 60 * kFramesPerSecond;
 constexpr std::int64_t kMaxDiscSectors = 100 * kFramesPerMinute;  // INDEX minutes have two digits
 constexpr double kSampleRate = 44100.0;
 
-using Sector = std::array<unsigned char, kImageSectorBytes>;
+using Sector = std::array<unsigned char, kSectorBytes>;
 
 std::string msf(std::int64_t sectors)
 {
@@ -30,7 +33,7 @@ std::string msf(std::int64_t sectors)
 
 void fillToneSector(Sector &sector, int track, std::int64_t firstSample, bool bigEndian)
 {
-    for (int i = 0; i < kImageSamplesPerSector; ++i) {
+    for (int i = 0; i < kSamplesPerSector; ++i) {
         const auto value = static_cast<std::uint16_t>(toneSample(track, firstSample + i));
         const auto low = static_cast<unsigned char>(value & 0xFF);
         const auto high = static_cast<unsigned char>(value >> 8);
@@ -92,7 +95,7 @@ double toneFrequency(int track)
 std::int16_t toneSample(int track, std::int64_t k)
 {
     const double phase = 2.0 * std::numbers::pi * toneFrequency(track) * static_cast<double>(k) / kSampleRate;
-    return static_cast<std::int16_t>(std::lround(kImageToneAmplitude * std::sin(phase)));
+    return static_cast<std::int16_t>(std::lround(kToneAmplitude * std::sin(phase)));
 }
 
 std::filesystem::path binPathFor(const std::filesystem::path &cuePath)
@@ -123,7 +126,7 @@ bool writeDiscImage(const std::filesystem::path &cuePath, const DiscImageSpec &s
             if (track.data)
                 fillDataSector(sector, noise);
             else
-                fillToneSector(sector, number, s * kImageSamplesPerSector, spec.bigEndian);
+                fillToneSector(sector, number, s * kSamplesPerSector, spec.bigEndian);
             bin.write(reinterpret_cast<const char *>(sector.data()), sector.size());
         }
     }

@@ -6,10 +6,6 @@
 
 namespace rondalin {
 
-constexpr int kImageSectorBytes = 2352;
-constexpr int kImageSamplesPerSector = 588;  // stereo sample pairs in one CD-DA sector
-constexpr int kImageToneAmplitude = 8192;
-
 struct TrackSpec {
     std::int64_t sectors = 0;  // length exact to the frame (1/75 s)
     bool data = false;         // a MODE1/2352 track of pseudo-random bytes instead of a tone
@@ -23,7 +19,8 @@ struct DiscImageSpec {
 // The tone of audio track `track` (numbered from 1), so that every track sounds different.
 double toneFrequency(int track);
 
-// Sample `k` of track `track`, counted from the track's first sample; both channels carry it.
+// Sample `k` of track `track`, counted from the track's first sample: a sine of amplitude 8192
+// at toneFrequency(track) and 44.1 kHz. Both channels carry it.
 std::int16_t toneSample(int track, std::int64_t k);
 
 // Writes a cue sheet at `cuePath` and its single bin file next to it (the same name with the

@@ -138,6 +138,9 @@ std::unique_ptr<CdDrive> CdioDrive::open(const QString &designation)
             return nullptr;
         if (sheet && sheet->bigEndianTracks.size() != drive->m_toc->tracks.size())
             return nullptr;
+    } else {
+        // The first poll reports changes made after opening, not whatever the drive noted before.
+        drive->m_handle.mediaChanged();
     }
     return drive;
 }
@@ -284,8 +287,8 @@ bool CdioDrive::isBigEndian(std::int32_t lsn) const
     if (!m_toc || m_bigEndianTracks.empty())
         return false;
     const auto &tracks = m_toc->tracks;
-    const auto after = std::upper_bound(tracks.begin(), tracks.end(), lsn,
-                                        [](std::int32_t value, const TocEntry &track) { return value < track.startLsn; });
+    const auto startsAfter = [](std::int32_t value, const TocEntry &track) { return value < track.startLsn; };
+    const auto after = std::upper_bound(tracks.begin(), tracks.end(), lsn, startsAfter);
     // Sectors before the first track belong to the file that holds it.
     const auto index = static_cast<std::size_t>(after == tracks.begin() ? 0 : after - tracks.begin() - 1);
     return index < m_bigEndianTracks.size() && m_bigEndianTracks[index];

@@ -11,7 +11,7 @@ namespace rondalin {
 
 // Which libcdio driver opens a source.
 enum class CdioSource {
-    Any,        // let libcdio decide: device paths, or a .bin next to its cue sheet
+    Any,        // let libcdio decide, as for device paths
     Device,     // a real drive
     CueSheet,   // cue/bin image
     CdrdaoToc,  // cdrdao toc image

@@ -55,7 +55,8 @@ private:
 
 void writeFile(const fs::path &path, std::string_view content)
 {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(content.data(), static_cast<std::streamsize>(content.size()));
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
 }
 
 std::string readFile(const fs::path &path)
@@ -80,8 +81,8 @@ std::int16_t littleEndianAt(const std::vector<std::byte> &bytes, std::size_t at)
 
 // Both channels of `frames` stereo frames from `fromFrame` on carry the tone of `track`,
 // starting with its sample `firstSample`.
-::testing::AssertionResult carriesTone(const std::vector<std::byte> &pcm, std::size_t fromFrame, std::size_t frames,
-                                       int track, std::int64_t firstSample)
+::testing::AssertionResult carriesTone(const std::vector<std::byte> &pcm, std::size_t fromFrame,
+                                       std::size_t frames, int track, std::int64_t firstSample)
 {
     for (std::size_t i = 0; i < frames; ++i) {
         const std::int16_t expected = toneSample(track, firstSample + static_cast<std::int64_t>(i));
@@ -172,7 +173,8 @@ TEST(CdioDriveImage, EachTrackPlaysItsOwnToneFromItsFirstSample)
 {
     ImageDir dir;
     const std::int64_t track2 = sectors(0, 2, 33);
-    const auto drive = CdioDrive::open(designationOf(dir.write("tones", audioTracks({sectors(0, 1, 7), track2, sectors(0, 3), sectors(0, 1)}))));
+    const DiscImageSpec spec = audioTracks({sectors(0, 1, 7), track2, sectors(0, 3), sectors(0, 1)});
+    const auto drive = CdioDrive::open(designationOf(dir.write("tones", spec)));
     ASSERT_TRUE(drive);
     const auto toc = drive->readToc();
     ASSERT_TRUE(toc);
@@ -259,7 +261,8 @@ TEST(CdioDriveImage, CdrdaoTocOpensThroughTheSameDrive)
 TEST(CdioDriveImage, ReadsStayWithinTheDisc)
 {
     ImageDir dir;
-    const auto drive = CdioDrive::open(designationOf(dir.write("bounds", audioTracks({sectors(0, 0, 50), sectors(0, 0, 25)}))));
+    const DiscImageSpec spec = audioTracks({sectors(0, 0, 50), sectors(0, 0, 25)});
+    const auto drive = CdioDrive::open(designationOf(dir.write("bounds", spec)));
     ASSERT_TRUE(drive);
     const std::int32_t leadOut = drive->readToc()->leadOutLsn;
     ASSERT_EQ(leadOut, 75);
@@ -327,8 +330,10 @@ TEST(CdioDriveImage, BrokenImagesOpenAsNoDisc)
         EXPECT_NE(at, std::string::npos) << marker;
         return goodText.substr(0, at + extra);
     };
-    // A sheet named `name` with `text`, next to a copy of the good bin.
-    const auto sheet = [&](const std::string &name, const std::string &text) {
+    // A sheet named `name` with `text`, naming and lying next to its own copy of the good bin.
+    const auto sheet = [&](const std::string &name, std::string text) {
+        for (std::size_t at = text.find("good.bin"); at != std::string::npos; at = text.find("good.bin", at))
+            text.replace(at, 4, name);
         const fs::path cue = dir.path(name + ".cue");
         writeFile(cue, text);
         fs::copy_file(binPathFor(good), binPathFor(cue));
@@ -341,7 +346,8 @@ TEST(CdioDriveImage, BrokenImagesOpenAsNoDisc)
     };
     const Case kCases[] = {
         {"garbage text", [&] { return sheet("garbage", "this is not\n\ta cue sheet\n"); }},
-        {"binary noise", [&] { return sheet("noise", std::string("\x00\xff\x13TRACK\x00\x01 01 AUDIO\xfe", 18)); }},
+        {"binary noise",
+         [&] { return sheet("noise", std::string("\x00\xff\x13TRACK\x00\x01 01 AUDIO\xfe", 18)); }},
         {"empty sheet", [&] { return sheet("empty", ""); }},
         {"cut inside an INDEX line", [&] { return sheet("cutindex", textUpTo("INDEX", 2, 14)); }},
         {"cut inside a TRACK line", [&] { return sheet("cuttrack", textUpTo("TRACK 02", 1, 11)); }},
@@ -353,10 +359,15 @@ TEST(CdioDriveImage, BrokenImagesOpenAsNoDisc)
                                    "  TRACK 02 AUDIO\n    INDEX 01 00:01:00\n");
          }},
         {"a TRACK before any FILE",
-         [&] { return sheet("nofile", "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\nFILE \"nofile.bin\" BINARY\n"); }},
+         [&] {
+             return sheet("nofile", "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\nFILE \"nofile.bin\" BINARY\n");
+         }},
         {"missing sheet", [&] { return dir.path("absent.cue"); }},
         {"sheet names a bin that is not there",
-         [&] { return sheet("elsewhere", "FILE \"elsewhere-data.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"); }},
+         [&] {
+             return sheet("elsewhere",
+                          "FILE \"elsewhere-data.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+         }},
         {"no bin beside the sheet",
          [&] {
              const fs::path cue = dir.path("binless.cue");
@@ -365,15 +376,17 @@ TEST(CdioDriveImage, BrokenImagesOpenAsNoDisc)
          }},
         {"bin shorter than the sheet says",
          [&] {
-             const fs::path cue = sheet("short", "FILE \"short.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
-                                                 "  TRACK 02 AUDIO\n    INDEX 01 00:01:00\n  TRACK 03 AUDIO\n"
-                                                 "    INDEX 01 00:02:00\n");
+             const fs::path cue = sheet("short", "FILE \"short.bin\" BINARY\n"
+                                                 "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+                                                 "  TRACK 02 AUDIO\n    INDEX 01 00:01:00\n"
+                                                 "  TRACK 03 AUDIO\n    INDEX 01 00:02:00\n");
              fs::resize_file(binPathFor(cue), std::uintmax_t{100} * kBytesPerSector);
              return cue;
          }},
         {"empty bin",
          [&] {
-             const fs::path cue = sheet("nodata", "FILE \"nodata.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+             const fs::path cue =
+                 sheet("nodata", "FILE \"nodata.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
              fs::resize_file(binPathFor(cue), 0);
              return cue;
          }},
@@ -419,7 +432,8 @@ TEST(CdioDriveImage, ConcurrentCallersEachGetWhatTheyAskedFor)
             for (int round = 0; round < 40; ++round) {
                 const int offset = round % 70;
                 const auto pcm = readSectors(*drive, (track - 1) * 75 + offset, 5);
-                if (!pcm || !carriesTone(*pcm, 0, 5 * kFramesPerSector, track, std::int64_t{offset} * kFramesPerSector))
+                const std::int64_t firstSample = std::int64_t{offset} * kFramesPerSector;
+                if (!pcm || !carriesTone(*pcm, 0, 5 * kFramesPerSector, track, firstSample))
                     ++failures;
             }
         });
@@ -438,8 +452,12 @@ TEST(CdioDriveImage, ConcurrentCallersEachGetWhatTheyAskedFor)
 
 TEST(CdioDrive, NothingToOpenGivesNull)
 {
-    const char *kDesignations[] = {"", "/nonexistent/dev/sr9", "/nonexistent/disc.cue", "/nonexistent/disc.bin",
-                                   "/nonexistent/disc.toc", "/nonexistent/disc.nrg"};
+    const char *kDesignations[] = {"",
+                                   "/nonexistent/dev/sr9",
+                                   "/nonexistent/disc.cue",
+                                   "/nonexistent/disc.bin",
+                                   "/nonexistent/disc.toc",
+                                   "/nonexistent/disc.nrg"};
     for (const char *designation : kDesignations)
         EXPECT_FALSE(CdioDrive::open(QString::fromUtf8(designation))) << designation;
 }
