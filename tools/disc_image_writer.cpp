@@ -58,12 +58,12 @@ void fillDataSector(Sector &sector, std::uint64_t &state)
     }
 }
 
-bool specIsWritable(const DiscImageSpec &spec)
+bool fitsOnACd(const DiscImageSpec &disc)
 {
-    if (spec.tracks.empty() || spec.tracks.size() > kMaxTracks)
+    if (disc.tracks.empty() || disc.tracks.size() > kMaxTracks)
         return false;
     std::int64_t total = 0;
-    for (const TrackSpec &track : spec.tracks) {
+    for (const TrackSpec &track : disc.tracks) {
         if (track.sectors <= 0 || track.sectors > kMaxDiscSectors)
             return false;
         total += track.sectors;
@@ -71,16 +71,16 @@ bool specIsWritable(const DiscImageSpec &spec)
     return total <= kMaxDiscSectors;
 }
 
-std::string cueSheetText(const std::string &binName, const DiscImageSpec &spec)
+std::string cueSheetText(const std::string &binName, const DiscImageSpec &disc)
 {
-    std::string text = "FILE \"" + binName + "\" " + (spec.bigEndian ? "MOTOROLA" : "BINARY") + "\n";
+    std::string text = "FILE \"" + binName + "\" " + (disc.bigEndian ? "MOTOROLA" : "BINARY") + "\n";
     std::int64_t start = 0;
-    for (std::size_t i = 0; i < spec.tracks.size(); ++i) {
+    for (std::size_t i = 0; i < disc.tracks.size(); ++i) {
         char number[8];
         std::snprintf(number, sizeof number, "%02d", static_cast<int>(i + 1));
-        text += std::string("  TRACK ") + number + (spec.tracks[i].data ? " MODE1/2352\n" : " AUDIO\n");
+        text += std::string("  TRACK ") + number + (disc.tracks[i].data ? " MODE1/2352\n" : " AUDIO\n");
         text += "    INDEX 01 " + msf(start) + "\n";
-        start += spec.tracks[i].sectors;
+        start += disc.tracks[i].sectors;
     }
     return text;
 }
@@ -100,15 +100,14 @@ std::int16_t toneSample(int track, std::int64_t k)
 
 std::filesystem::path binPathFor(const std::filesystem::path &cuePath)
 {
-    // libcdio looks for the bin by swapping the cue sheet's extension, keeping its case.
     std::filesystem::path bin = cuePath;
     bin.replace_extension(cuePath.extension() == ".CUE" ? ".BIN" : ".bin");
     return bin;
 }
 
-bool writeDiscImage(const std::filesystem::path &cuePath, const DiscImageSpec &spec)
+bool writeDiscImage(const std::filesystem::path &cuePath, const DiscImageSpec &disc)
 {
-    if (!specIsWritable(spec))
+    if (!fitsOnACd(disc))
         return false;
     const std::filesystem::path binPath = binPathFor(cuePath);
     if (binPath == cuePath)
@@ -118,15 +117,15 @@ bool writeDiscImage(const std::filesystem::path &cuePath, const DiscImageSpec &s
     if (!bin)
         return false;
     Sector sector{};
-    for (std::size_t i = 0; i < spec.tracks.size(); ++i) {
+    for (std::size_t i = 0; i < disc.tracks.size(); ++i) {
         const int number = static_cast<int>(i + 1);
-        const TrackSpec &track = spec.tracks[i];
+        const TrackSpec &track = disc.tracks[i];
         std::uint64_t noise = 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(number);
         for (std::int64_t s = 0; s < track.sectors; ++s) {
             if (track.data)
                 fillDataSector(sector, noise);
             else
-                fillToneSector(sector, number, s * kSamplesPerSector, spec.bigEndian);
+                fillToneSector(sector, number, s * kSamplesPerSector, disc.bigEndian);
             bin.write(reinterpret_cast<const char *>(sector.data()), sector.size());
         }
     }
@@ -137,7 +136,7 @@ bool writeDiscImage(const std::filesystem::path &cuePath, const DiscImageSpec &s
     std::ofstream cue(cuePath, std::ios::trunc);
     if (!cue)
         return false;
-    cue << cueSheetText(binPath.filename().string(), spec);
+    cue << cueSheetText(binPath.filename().string(), disc);
     cue.close();
     return static_cast<bool>(cue);
 }

@@ -23,13 +23,13 @@ double toneFrequency(int track);
 // at toneFrequency(track) and 44.1 kHz. Both channels carry it.
 std::int16_t toneSample(int track, std::int64_t k);
 
-// Writes a cue sheet at `cuePath` and its single bin file next to it (the same name with the
-// extension .bin). Tracks follow each other with no pregaps. False when the spec cannot be
-// written as a CD (no tracks, more than 99, an empty track, over 99 minutes in all) or a file
-// cannot be written.
-bool writeDiscImage(const std::filesystem::path &cuePath, const DiscImageSpec &spec);
+// Writes a cue sheet at `cuePath` and its single bin file next to it (binPathFor). Tracks follow
+// each other with no pregaps. False when `disc` cannot be written as a CD (no tracks, more than
+// 99, an empty track, over 100 minutes in all) or a file cannot be written.
+bool writeDiscImage(const std::filesystem::path &cuePath, const DiscImageSpec &disc);
 
-// Where writeDiscImage puts the bin file for `cuePath`.
+// Where writeDiscImage puts the bin file for `cuePath`: the same name ending in .bin (.BIN for
+// .CUE), which is where libcdio looks for it.
 std::filesystem::path binPathFor(const std::filesystem::path &cuePath);
 
 }  // namespace rondalin

@@ -76,13 +76,13 @@ int main(int argc, char **argv)
         return usage();
     const std::string_view out = argv[1];
 
-    DiscImageSpec spec;
+    DiscImageSpec disc;
     std::optional<std::int64_t> count;
     std::optional<TrackSpec> repeated;
     for (int i = 2; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--big-endian") {
-            spec.bigEndian = true;
+            disc.bigEndian = true;
         } else if (arg == "--tracks" && i + 1 < argc && !count) {
             count = parseNumber(argv[++i], 2);
             if (!count || *count < 1)
@@ -92,19 +92,19 @@ int main(int argc, char **argv)
             if (!repeated)
                 return usage();
         } else if (const auto track = parseLength(arg)) {
-            spec.tracks.push_back(*track);
+            disc.tracks.push_back(*track);
         } else {
             return usage();
         }
     }
-    if (count.has_value() != repeated.has_value() || (count && !spec.tracks.empty()))
+    if (count.has_value() != repeated.has_value() || (count && !disc.tracks.empty()))
         return usage();
     if (count)
-        spec.tracks.assign(static_cast<std::size_t>(*count), *repeated);
-    if (spec.tracks.empty())
+        disc.tracks.assign(static_cast<std::size_t>(*count), *repeated);
+    if (disc.tracks.empty())
         return usage();
 
-    if (!rondalin::writeDiscImage(out, spec)) {
+    if (!rondalin::writeDiscImage(out, disc)) {
         std::fprintf(stderr, "make-disc-image: cannot write %s\n", argv[1]);
         return 1;
     }

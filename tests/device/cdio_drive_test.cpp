@@ -42,10 +42,10 @@ class ImageDir {
 public:
     fs::path path(const std::string &name) const { return fs::path(m_dir.path().toStdString()) / name; }
 
-    fs::path write(const std::string &name, const DiscImageSpec &spec) const
+    fs::path write(const std::string &name, const DiscImageSpec &disc) const
     {
         const fs::path cue = path(name + ".cue");
-        EXPECT_TRUE(writeDiscImage(cue, spec)) << cue;
+        EXPECT_TRUE(writeDiscImage(cue, disc)) << cue;
         return cue;
     }
 
@@ -108,10 +108,10 @@ std::vector<std::int64_t> trackLengths(const TableOfContents &toc)
 
 DiscImageSpec audioTracks(std::initializer_list<std::int64_t> lengths)
 {
-    DiscImageSpec spec;
+    DiscImageSpec disc;
     for (const std::int64_t length : lengths)
-        spec.tracks.push_back({length, false});
-    return spec;
+        disc.tracks.push_back({length, false});
+    return disc;
 }
 
 // Restores an environment variable when the test is over.
@@ -152,10 +152,10 @@ TEST(CdioDriveImage, TableOfContentsHasEveryTrackExactToTheFrame)
         {sectors(0, 1, 30), false},
     };
     ImageDir dir;
-    DiscImageSpec spec;
+    DiscImageSpec disc;
     for (const Track &track : kTracks)
-        spec.tracks.push_back({track.sectors, track.data});
-    const auto drive = CdioDrive::open(designationOf(dir.write("lengths", spec)));
+        disc.tracks.push_back({track.sectors, track.data});
+    const auto drive = CdioDrive::open(designationOf(dir.write("lengths", disc)));
     ASSERT_TRUE(drive);
     const auto toc = drive->readToc();
     ASSERT_TRUE(toc);
@@ -173,8 +173,8 @@ TEST(CdioDriveImage, EachTrackPlaysItsOwnToneFromItsFirstSample)
 {
     ImageDir dir;
     const std::int64_t track2 = sectors(0, 2, 33);
-    const DiscImageSpec spec = audioTracks({sectors(0, 1, 7), track2, sectors(0, 3), sectors(0, 1)});
-    const auto drive = CdioDrive::open(designationOf(dir.write("tones", spec)));
+    const DiscImageSpec disc = audioTracks({sectors(0, 1, 7), track2, sectors(0, 3), sectors(0, 1)});
+    const auto drive = CdioDrive::open(designationOf(dir.write("tones", disc)));
     ASSERT_TRUE(drive);
     const auto toc = drive->readToc();
     ASSERT_TRUE(toc);
@@ -194,10 +194,10 @@ TEST(CdioDriveImage, EachTrackPlaysItsOwnToneFromItsFirstSample)
 TEST(CdioDriveImage, BigEndianImageReadsBackTheSameLittleEndianSamples)
 {
     ImageDir dir;
-    DiscImageSpec spec = audioTracks({sectors(0, 1, 10), sectors(0, 0, 40)});
-    const fs::path plainCue = dir.write("plain", spec);
-    spec.bigEndian = true;
-    const fs::path swappedCue = dir.write("swapped", spec);
+    DiscImageSpec disc = audioTracks({sectors(0, 1, 10), sectors(0, 0, 40)});
+    const fs::path plainCue = dir.write("plain", disc);
+    disc.bigEndian = true;
+    const fs::path swappedCue = dir.write("swapped", disc);
 
     // The stored bytes really are swapped: the second sample of track 1, high byte first.
     const std::string stored = readFile(binPathFor(swappedCue));
@@ -227,9 +227,9 @@ TEST(CdioDriveImage, BigEndianImageReadsBackTheSameLittleEndianSamples)
 TEST(CdioDriveImage, OpeningTheBinUsesItsCueSheetAndByteOrder)
 {
     ImageDir dir;
-    DiscImageSpec spec = audioTracks({sectors(0, 0, 20), sectors(0, 0, 30)});
-    spec.bigEndian = true;
-    const fs::path cue = dir.write("bybin", spec);
+    DiscImageSpec disc = audioTracks({sectors(0, 0, 20), sectors(0, 0, 30)});
+    disc.bigEndian = true;
+    const fs::path cue = dir.write("bybin", disc);
     const auto drive = CdioDrive::open(designationOf(binPathFor(cue)));
     ASSERT_TRUE(drive);
     const auto toc = drive->readToc();
@@ -261,8 +261,8 @@ TEST(CdioDriveImage, CdrdaoTocOpensThroughTheSameDrive)
 TEST(CdioDriveImage, ReadsStayWithinTheDisc)
 {
     ImageDir dir;
-    const DiscImageSpec spec = audioTracks({sectors(0, 0, 50), sectors(0, 0, 25)});
-    const auto drive = CdioDrive::open(designationOf(dir.write("bounds", spec)));
+    const DiscImageSpec disc = audioTracks({sectors(0, 0, 50), sectors(0, 0, 25)});
+    const auto drive = CdioDrive::open(designationOf(dir.write("bounds", disc)));
     ASSERT_TRUE(drive);
     const std::int32_t leadOut = drive->readToc()->leadOutLsn;
     ASSERT_EQ(leadOut, 75);
