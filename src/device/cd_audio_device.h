@@ -1,0 +1,106 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include "device/audio_output.h"
+#include "device/cd_drive.h"
+#include "device/drive_watch.h"
+#include "device/playback_engine.h"
+
+namespace rondalin {
+
+// The device's modes, in the codes the media control reports.
+enum DeviceMode : int {
+    kModeNotReady = 524,  // nothing open, or a closed drive without a disc
+    kModeStopped = 525,
+    kModePlaying = 526,
+    kModePaused = 529,
+    kModeOpen = 530,      // the tray is open
+};
+
+constexpr int kMaxTracks = 99;  // the most a CD can number
+
+struct DeviceOptions {
+    DriveOpener opener;
+    AudioOutputFactory outputFactory;
+    // How often the drive is looked at for tray and disc changes; 0 looks only when asked
+    // (checkDrive), which is what tests use to keep time in their own hands.
+    std::chrono::milliseconds watchInterval{1000};
+    EngineTuning tuning;
+};
+
+// The CD audio device under the media control: the open drive, its table of contents,
+// playback and position, in sectors. Lives on the window's thread.
+class CdAudioDevice : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CdAudioDevice(DeviceOptions options, QObject *parent = nullptr);
+    ~CdAudioDevice() override;
+
+    bool open(const QString &designation);
+    void close();
+    bool isOpen() const { return m_drive != nullptr; }
+
+    // Plays from `fromLsn`, or from the current position (resuming a pause) when not given,
+    // through the following audio tracks to the end of the last one.
+    bool play(std::optional<std::int32_t> fromLsn);
+    bool pause();
+    bool stop();
+    // Opens the tray, or closes it when it is open.
+    bool eject();
+
+    int mode();
+    std::int32_t positionLsn();
+
+    // Tracks in disc order, at most 99, counted from 1.
+    int trackCount() const { return static_cast<int>(m_tracks.size()); }
+    const TocEntry *track(int index) const;
+    std::int32_t trackStart(int index) const;
+    std::int32_t trackLengthSectors(int index) const;
+    // The track (counted from 1) that holds `lsn`: the first before its start, the last after its end.
+    int trackAt(std::int32_t lsn) const;
+
+    // One look at the drive now, as the watch would take it.
+    void checkDrive();
+
+signals:
+    // The disc, the tray or the playback changed by itself (a new disc, an open tray, the end).
+    void stateChanged();
+
+private:
+    enum class State { Closed, NoDisc, TrayOpen, Stopped, Playing, Paused };
+
+    void applyReport(const DriveReport &report);
+    void takeToc(const std::optional<TableOfContents> &toc);
+    void clearDisc(State state);
+    void stopPlayback();
+    bool finishIfDone();  // true when playback had just reached its end
+    void startWatch();
+    std::int64_t heardBytes() const;
+
+    DeviceOptions m_options;
+    std::shared_ptr<CdDrive> m_drive;
+    std::vector<TocEntry> m_tracks;
+    std::int32_t m_endLsn = 0;  // first sector after the last listed track
+    State m_state = State::Closed;
+    DriveState m_driveState = DriveState::NoDisc;
+    std::int32_t m_positionLsn = 0;
+    std::unique_ptr<PlaybackEngine> m_engine;
+    std::unique_ptr<AudioOutput> m_output;
+    std::unique_ptr<DriveWatch> m_watch;
+    std::uint64_t m_generation = 0;  // bumps on every open and close, to drop stale reports
+    QTimer m_endCheck;               // notices the end of the disc while nobody asks
+    std::int64_t m_stallBytes = -1;
+    std::chrono::steady_clock::time_point m_stallSince;
+};
+
+}  // namespace rondalin

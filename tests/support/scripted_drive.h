@@ -1,0 +1,80 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "device/cd_drive.h"
+
+namespace rondalin::testing {
+
+// The disc a scripted drive holds: track lengths in sectors, and which tracks are data.
+struct ScriptedDisc {
+    std::vector<std::int32_t> lengths;
+    std::set<int> dataTracks;  // counted from 1
+    std::int32_t firstLsn = 0;
+
+    // A disc of `count` tracks of `seconds` each.
+    static ScriptedDisc uniform(int count, int seconds);
+};
+
+// The 16-bit sample a scripted disc holds at `lsn`, sample `index` (0..1175) of the sector:
+// it names the sector, so a test can tell from the PCM which sector was played.
+std::int16_t scriptedSample(std::int32_t lsn, int index);
+
+// State shared between a test and every drive object opened on the same designation, so
+// a test can open the tray or change the disc under the device.
+struct ScriptedDriveState {
+    std::mutex mutex;
+    bool trayOpen = false;
+    bool hasDisc = false;
+    bool pendingChange = false;
+    ScriptedDisc disc;
+    std::set<std::int32_t> badSectors;
+    std::atomic<int> opens{0};
+    std::atomic<int> reads{0};
+    bool canEject = true;
+
+    void insert(ScriptedDisc disc);  // closes the tray on a new disc
+    void openTray();
+    void removeDisc();
+    TableOfContents toc() const;     // with the mutex held by the caller
+};
+
+class ScriptedDrive : public CdDrive {
+public:
+    explicit ScriptedDrive(std::shared_ptr<ScriptedDriveState> state) : m_state(std::move(state)) {}
+
+    DriveStatus poll() override;
+    std::optional<TableOfContents> readToc() override;
+    bool readAudio(std::int32_t lsn, int count, std::span<std::byte> out) override;
+    bool eject() override;
+    bool closeTray() override;
+
+private:
+    std::shared_ptr<ScriptedDriveState> m_state;
+};
+
+// A set of scripted drives by designation. Designations without a state open nothing, as
+// a path that is not a CD drive.
+class ScriptedDrives {
+public:
+    std::shared_ptr<ScriptedDriveState> add(const QString &designation);
+    std::shared_ptr<ScriptedDriveState> get(const QString &designation) const;
+    DriveOpener opener();
+    // Every open attempted, by designation, in order, whether it found a drive or not.
+    const QStringList &openLog() const { return *m_log; }
+
+private:
+    std::map<QString, std::shared_ptr<ScriptedDriveState>> m_drives;
+    std::shared_ptr<QStringList> m_log = std::make_shared<QStringList>();
+};
+
+}  // namespace rondalin::testing
