@@ -17,7 +17,7 @@
 #include "support/tone_source.h"
 
 using namespace rondalin;
-using namespace rondalin::test;
+using namespace rondalin::testing;
 using namespace std::chrono_literals;
 
 // These play into the private PulseAudio server of tests/support/with-pulse and listen to

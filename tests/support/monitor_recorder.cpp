@@ -8,7 +8,7 @@
 #include "support/event_wait.h"
 #include "support/sound_server.h"
 
-namespace rondalin::test {
+namespace rondalin::testing {
 
 MonitorRecorder::~MonitorRecorder()
 {
@@ -66,4 +66,4 @@ QByteArray MonitorRecorder::finish()
     return file.readAll();
 }
 
-}  // namespace rondalin::test
+}  // namespace rondalin::testing
