@@ -33,6 +33,7 @@ namespace {
 
 constexpr std::int64_t kSectorsPerSecond = 75;
 constexpr int kBenchTracks = 5;
+constexpr int kSettleSeconds = 5;
 
 struct Options {
     int seconds = 60;
@@ -119,6 +120,16 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // The first seconds carry the one-off cost of connecting to the sound server and filling
+    // the buffers; the steady figure leaves them out.
+    const int settleSeconds = options->seconds >= 4 * kSettleSeconds ? kSettleSeconds : 0;
+    rusage settled = before;
+    std::int32_t settledSectors = 0;
+    QTimer::singleShot(std::chrono::seconds(settleSeconds), Qt::PreciseTimer, &app, [&] {
+        settled = usageNow();
+        settledSectors = device.positionLsn() - firstLsn;
+    });
+
     std::int32_t heardSectors = 0;
     QTimer::singleShot(std::chrono::seconds(options->seconds), Qt::PreciseTimer, &app, [&] {
         heardSectors = device.positionLsn() - firstLsn;
@@ -138,6 +149,9 @@ int main(int argc, char **argv)
                 double(after.ru_utime.tv_sec - before.ru_utime.tv_sec) + double(after.ru_utime.tv_usec - before.ru_utime.tv_usec) / 1e6,
                 double(after.ru_stime.tv_sec - before.ru_stime.tv_sec) + double(after.ru_stime.tv_usec - before.ru_stime.tv_usec) / 1e6);
     std::printf("cpu per minute:    %.3f s\n", audioMinutes > 0 ? cpu / audioMinutes : 0.0);
+    const double steadyMinutes = double(heardSectors - settledSectors) / kSectorsPerSecond / 60;
+    if (settleSeconds > 0 && steadyMinutes > 0)
+        std::printf("  after the first %d s: %.3f s\n", settleSeconds, (cpuSeconds(after) - cpuSeconds(settled)) / steadyMinutes);
     std::printf("cpu in all:        %.3f s\n", cpuSeconds(after));
     std::printf("peak rss:          %.1f MB\n", double(after.ru_maxrss) / 1024);
     return heardSectors > 0 ? 0 : 1;

@@ -197,8 +197,9 @@ TEST_F(PulseAudioOutput, PauseHoldsThePositionAndTheSound)
 
 TEST_F(PulseAudioOutput, ASourceThatRunsDryCarriesOnWithoutLoss)
 {
-    ToneSource source({{1000, kFramesPerSecond}, {1500, kFramesPerSecond}});
-    source.stallAt(kFramesPerSecond * 6 / 10, 600ms);
+    // The dry spell outlasts anything the output can have buffered, so it is heard.
+    ToneSource source({{1000, kFramesPerSecond * 5 / 2}, {1500, kFramesPerSecond}});
+    source.stallAt(kFramesPerSecond * 2, 2s);
     ASSERT_TRUE(m_output.start(source));
     ASSERT_TRUE(sampleUntil([&] { return m_output.playedBytes() == source.totalBytes(); }, 20s))
             << "played " << m_output.playedBytes() << " of " << source.totalBytes();
@@ -210,7 +211,8 @@ TEST_F(PulseAudioOutput, ASourceThatRunsDryCarriesOnWithoutLoss)
     EXPECT_EQ(tones[0].frequency, 1000);
     EXPECT_EQ(tones[1].frequency, 1000);
     EXPECT_EQ(tones[2].frequency, 1500);
-    EXPECT_NEAR(double(recording.toneFrames()), double(kFramesPerSecond * 2), 3 * kWindowFrames);
+    EXPECT_GE(tones[1].firstFrame - tones[0].endFrame, kFramesPerSecond / 2) << describe(recording.all());
+    EXPECT_NEAR(double(recording.toneFrames()), double(kFramesPerSecond * 7 / 2), 3 * kWindowFrames);
 
     const auto worst = worstDisagreement(m_samples, recording, source.totalBytes());
     std::cout << "playedBytes() against the recording: at most " << ms(worst) << " ms apart\n";
