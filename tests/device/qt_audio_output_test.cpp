@@ -42,6 +42,7 @@ double ms(std::int64_t bytes)
 struct Sample {
     std::int64_t played = 0;
     std::int64_t recorded = 0;
+    std::chrono::steady_clock::time_point at;
 };
 
 // What the recording shows: its tones in order, and how many frames of tone it holds up to
@@ -120,7 +121,7 @@ protected:
     {
         return spinUntil(
                 [&] {
-                    m_samples.push_back({m_output.playedBytes(), m_recorder.recordedBytes()});
+                    m_samples.push_back({m_output.playedBytes(), m_recorder.recordedBytes(), std::chrono::steady_clock::now()});
                     return done();
                 },
                 timeout, 10ms);
@@ -142,6 +143,7 @@ protected:
 TEST_F(PulseAudioOutput, PlaysWhatItPullsAndCountsWhatWasHeard)
 {
     ToneSource source({{1000, kFramesPerSecond * 3 / 2}, {1500, kFramesPerSecond * 3 / 2}});
+    const auto began = std::chrono::steady_clock::now();
     ASSERT_TRUE(m_output.start(source));
     ASSERT_TRUE(sampleUntil([&] { return m_output.playedBytes() == source.totalBytes(); }, 20s))
             << "played " << m_output.playedBytes() << " of " << source.totalBytes();
@@ -159,6 +161,12 @@ TEST_F(PulseAudioOutput, PlaysWhatItPullsAndCountsWhatWasHeard)
     const auto worst = worstDisagreement(m_samples, recording, source.totalBytes());
     std::cout << "playedBytes() against the recording: at most " << ms(worst) << " ms apart\n";
     EXPECT_LE(worst, kToleranceBytes);
+
+    // Whatever the server reports, no more can have been heard than there was time for.
+    for (const auto &s : m_samples) {
+        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(s.at - began).count();
+        ASSERT_LE(s.played, us * kBytesPerSecond / 1'000'000);
+    }
 }
 
 TEST_F(PulseAudioOutput, PauseHoldsThePositionAndTheSound)
