@@ -67,6 +67,8 @@ qint64 PcmSourceDevice::readData(char *data, qint64 maxSize)
     m_partialSize = m_source.exhausted() ? 0 : static_cast<int>(filled - whole);
     std::memcpy(m_partial.data(), out.data() + whole, static_cast<std::size_t>(m_partialSize));
     const auto handed = static_cast<qint64>(whole);
+    if (handed > 0 && m_observer)
+        m_observer(m_handedOut);
     m_handedOut += handed;
 
     if (handed == 0 && !m_source.exhausted())

@@ -28,6 +28,7 @@ public:
     static constexpr int kStarvedRetryMs = 25;
 
     using RoomProbe = std::function<qint64()>;
+    using HandOutObserver = std::function<void(std::int64_t handedSoFar)>;
 
     explicit PcmSourceDevice(PcmSource &source, QObject *parent = nullptr);
 
@@ -35,6 +36,10 @@ public:
     // read leaves less room than `minRead` (as `room` reports it before that read), the next
     // read gives nothing and readyRead() follows `rest` later.
     void restBetweenRefills(RoomProbe room, qint64 minRead, std::chrono::milliseconds rest);
+
+    // Told the count handed out so far just before a read hands out more: the moments where
+    // a stretch without new data ends.
+    void observeHandOuts(HandOutObserver observer) { m_observer = std::move(observer); }
 
     bool isSequential() const override { return true; }
     bool atEnd() const override;
@@ -55,6 +60,7 @@ private:
     PcmSource &m_source;
     QTimer m_retry;
     RoomProbe m_room;
+    HandOutObserver m_observer;
     qint64 m_minRead = 0;
     std::chrono::milliseconds m_rest{0};
     bool m_resting = false;

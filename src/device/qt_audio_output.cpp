@@ -51,7 +51,11 @@ bool QtAudioOutput::start(PcmSource &source)
     if (device.isNull() || !device.isFormatSupported(pcmFormat()))
         return false;
 
+    m_ceiling = {};
+    m_playedNsBeforePause = 0;
+    m_sinceResume.invalidate();
     m_device = std::make_unique<PcmSourceDevice>(source);
+    m_device->observeHandOuts([this](std::int64_t handed) { m_ceiling.observe(handed, playNs()); });
     m_sink = std::make_unique<QAudioSink>(device, pcmFormat());
     m_sink->setBufferSize(kBufferMs * kBytesPerSecond / 1000);
     m_sink->start(m_device.get());
@@ -65,7 +69,6 @@ bool QtAudioOutput::start(PcmSource &source)
     QAudioSink *sink = m_sink.get();
     m_device->restBetweenRefills([sink] { return sink->bytesFree(); }, kPullPeriodBytes, rest);
 
-    m_playedNsBeforePause = 0;
     m_sinceResume.start();
     return true;
 }
@@ -113,17 +116,21 @@ std::int64_t QtAudioOutput::measurePlayed() const
 
     // Qt 6.4 on PulseAudio counts as processed what the server has read from the stream less
     // the sink's latency, carried forward on the wall clock between the server's timing
-    // reports: what is being heard, not what was handed over. Until the server has measured
-    // the sink's latency, and when a timing report is stale, that runs ahead, up to all that
-    // was handed over; the time spent playing bounds it.
+    // reports: what is being heard, not what was handed over. But it runs ahead until the
+    // server has measured the sink's latency, and after a dry spell, when a stale report is
+    // carried forward over the refill; in both cases up to all that was handed over. The
+    // ceiling of what there was time to hear bounds it.
     //
     // bufferSize() less bytesFree() is no measure of what still waits: once a stream has run
     // dry the server stops asking for more, and bytesFree() stays short with nothing queued.
     const std::int64_t byServer = bytesForUSecs(m_sink->processedUSecs());
-    const std::int64_t playingNs = m_playedNsBeforePause + (m_sinceResume.isValid() ? m_sinceResume.nsecsElapsed() : 0);
-    const std::int64_t byClock = bytesForUSecs(playingNs / 1000);
-    const std::int64_t heard = std::min({m_device->bytesHandedOut(), byServer, byClock});
+    const std::int64_t heard = std::min(byServer, m_ceiling.at(m_device->bytesHandedOut(), playNs()));
     return std::max(m_played, heard);
+}
+
+std::int64_t QtAudioOutput::playNs() const
+{
+    return m_playedNsBeforePause + (m_sinceResume.isValid() ? m_sinceResume.nsecsElapsed() : 0);
 }
 
 void QtAudioOutput::halt()

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 
 #include "device/audio_output.h"
+#include "device/heard_ceiling.h"
 
 QT_BEGIN_NAMESPACE
 class QAudioSink;
@@ -45,15 +46,16 @@ public:
 
 private:
     std::int64_t measurePlayed() const;
+    std::int64_t playNs() const;
     void halt();
 
     // Declared before the sink so that the sink, which reads from it, goes first.
     std::unique_ptr<PcmSourceDevice> m_device;
     std::unique_ptr<QAudioSink> m_sink;
-    // How long the output has played, pauses left out: nothing can have been heard for
-    // longer than that.
+    // How long the output has played, pauses left out.
     QElapsedTimer m_sinceResume;
     std::int64_t m_playedNsBeforePause = 0;
+    HeardCeiling m_ceiling;
     // The last figure handed out: what has been heard never shrinks, and it stands while the
     // sink is suspended or stopped.
     mutable std::int64_t m_played = 0;
