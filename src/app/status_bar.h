@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QStatusBar>
+
+class QLabel;
+
+namespace rondalin {
+
+// A status bar of text panels counted from 1; the window uses one.
+class StatusBar : public QStatusBar {
+    Q_OBJECT
+
+public:
+    explicit StatusBar(QWidget *parent = nullptr);
+
+    // A panel that does not exist takes no text and reads empty.
+    void setPanelText(int panel, const QString &text);
+    QString panelText(int panel) const;
+
+private:
+    QLabel *m_panel = nullptr;
+};
+
+}  // namespace rondalin
