@@ -9,8 +9,8 @@ PcmRingBuffer::PcmRingBuffer(std::size_t capacity) : m_storage(std::max<std::siz
 
 std::size_t PcmRingBuffer::available() const
 {
-    return static_cast<std::size_t>(m_written.load(std::memory_order_acquire)
-                                    - m_read.load(std::memory_order_acquire));
+    return static_cast<std::size_t>(m_written.load(std::memory_order_seq_cst)
+                                    - m_read.load(std::memory_order_seq_cst));
 }
 
 std::size_t PcmRingBuffer::freeSpace() const
@@ -42,33 +42,39 @@ std::size_t PcmRingBuffer::read(std::span<std::byte> out)
     const std::size_t first = std::min(count, capacity() - start);
     std::memcpy(out.data(), m_storage.data() + start, first);
     std::memcpy(out.data() + first, m_storage.data(), count - first);
-    const std::size_t freeBefore = capacity() - static_cast<std::size_t>(written - read);
-    m_read.store(read + count, std::memory_order_release);
-    // Wake the producer only when the free space crosses what it waits for, so that a
-    // consumer pulling small pieces does not wake it on every pull.
-    const std::size_t threshold = m_wakeThreshold.load(std::memory_order_relaxed);
-    if (freeBefore < threshold && freeBefore + count >= threshold)
+    m_read.store(read + count, std::memory_order_seq_cst);
+    // Wake the producer only once the space it waits for is there, so that a consumer
+    // pulling small pieces does not wake it on every pull. The flag and the counters are
+    // sequentially consistent: either this side sees the producer waiting, or the producer
+    // sees the space this read freed.
+    if (m_producerWaiting.load(std::memory_order_seq_cst)
+        && freeSpace() >= m_wakeThreshold.load(std::memory_order_seq_cst)) {
+        m_producerWaiting.store(false, std::memory_order_seq_cst);
         wakeAll();
+    }
     return count;
 }
 
 void PcmRingBuffer::waitForSpace(std::size_t bytes, const std::atomic<bool> &cancelled)
 {
     const std::size_t wanted = std::min(bytes, capacity());
-    m_wakeThreshold.store(wanted, std::memory_order_relaxed);
+    m_wakeThreshold.store(wanted, std::memory_order_seq_cst);
     for (;;) {
-        // Load the wake-up count before looking at the space: a read that frees space after
-        // the look also bumps the count, so the wait below returns at once.
-        const std::uint32_t seen = m_wakeups.load(std::memory_order_acquire);
-        if (cancelled.load(std::memory_order_acquire) || freeSpace() >= wanted)
+        // The wake-up count is loaded before the space is looked at: a wake-up after the
+        // look changes the count, so the wait below returns at once.
+        const std::uint32_t seen = m_wakeups.load(std::memory_order_seq_cst);
+        m_producerWaiting.store(true, std::memory_order_seq_cst);
+        if (cancelled.load(std::memory_order_seq_cst) || freeSpace() >= wanted) {
+            m_producerWaiting.store(false, std::memory_order_seq_cst);
             return;
-        m_wakeups.wait(seen, std::memory_order_acquire);
+        }
+        m_wakeups.wait(seen, std::memory_order_seq_cst);
     }
 }
 
 void PcmRingBuffer::wakeAll()
 {
-    m_wakeups.fetch_add(1, std::memory_order_acq_rel);
+    m_wakeups.fetch_add(1, std::memory_order_seq_cst);
     m_wakeups.notify_all();
 }
 

@@ -35,6 +35,7 @@ private:
     std::atomic<std::uint64_t> m_read{0};     // total bytes ever read
     std::atomic<std::uint32_t> m_wakeups{0};
     std::atomic<std::size_t> m_wakeThreshold{0};  // free space the producer waits for
+    std::atomic<bool> m_producerWaiting{false};
 };
 
 }  // namespace rondalin

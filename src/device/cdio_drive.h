@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "device/cd_drive.h"
+#include "device/cdio_handle.h"
+
+namespace rondalin {
+
+// A real CD drive or a disc image (cue/bin, cdrdao toc, nrg) read through libcdio.
+//
+// An image never changes: its table of contents is read and checked once, when it is opened,
+// and an image whose table does not fit its data does not open. A real drive is watched for
+// an open tray and a changed disc, and its handle is opened afresh for every new disc because
+// libcdio keeps the first table of contents it reads for as long as a handle lives.
+class CdioDrive : public CdDrive {
+public:
+    // Null when nothing can be opened at `designation`: no such device, or an image that is
+    // missing, malformed or inconsistent with its data.
+    static std::unique_ptr<CdDrive> open(const QString &designation);
+
+    DriveStatus poll() override;
+    std::optional<TableOfContents> readToc() override;
+    bool readAudio(std::int32_t lsn, int count, std::span<std::byte> out) override;
+    bool eject() override;
+    bool closeTray() override;
+    void setReadSpeed(int speed) override;
+
+private:
+    CdioDrive(std::string source, CdioHandle handle, std::vector<bool> bigEndianTracks);
+
+    // For real drives; each is called with m_mutex held.
+    void watchDevice();
+    void reopenDevice();
+    const std::optional<TableOfContents> &currentToc();
+    bool isBigEndian(std::int32_t lsn) const;
+
+    std::mutex m_mutex;
+    std::string m_source;
+    CdioHandle m_handle;
+    bool m_isImage = false;
+    std::vector<bool> m_bigEndianTracks;  // by position in the table of contents
+    std::optional<TableOfContents> m_toc;
+    bool m_tocKnown = false;      // m_toc describes the disc in the drive
+    bool m_trayOpen = false;
+    bool m_changePending = false;  // a disc change seen since poll() last reported one
+};
+
+}  // namespace rondalin

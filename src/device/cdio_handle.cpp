@@ -1,0 +1,246 @@
+#include "device/cdio_handle.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <utility>
+
+#include <cdio/cdio.h>
+#include <cdio/logging.h>
+#include <cdio/mmc.h>
+
+namespace rondalin {
+
+namespace {
+
+std::mutex &libraryLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+// libcdio's own handler prints warnings about every odd cue sheet to stdout and ends the
+// process on an error message, which it sends for a .bin whose cue sheet is unusable. Ours
+// stays quiet unless RONDALIN_CDIO_LOG is set, and never exits except on libcdio's own
+// assertions, past which its state cannot be trusted.
+void logHandler(cdio_log_level_t level, const char message[])
+{
+    static const bool verbose = [] {
+        const char *value = std::getenv("RONDALIN_CDIO_LOG");
+        return value != nullptr && *value != '\0';
+    }();
+    if (level == CDIO_LOG_ASSERT) {
+        std::fprintf(stderr, "libcdio assertion: %s\n", message);
+        std::abort();
+    }
+    if (verbose && level >= CDIO_LOG_WARN)
+        std::fprintf(stderr, "libcdio: %s\n", message);
+}
+
+// Called with the library lock held.
+void installLogHandler()
+{
+    static bool installed = false;
+    if (!installed) {
+        cdio_log_set_handler(logHandler);
+        installed = true;
+    }
+}
+
+driver_id_t driverFor(CdioSource kind)
+{
+    switch (kind) {
+    case CdioSource::Device:
+        return DRIVER_DEVICE;
+    case CdioSource::CueSheet:
+        return DRIVER_BINCUE;
+    case CdioSource::CdrdaoToc:
+        return DRIVER_CDRDAO;
+    case CdioSource::NeroImage:
+        return DRIVER_NRG;
+    case CdioSource::Any:
+        break;
+    }
+    return DRIVER_UNKNOWN;
+}
+
+}  // namespace
+
+CdioHandle::~CdioHandle()
+{
+    if (m_cdio) {
+        std::lock_guard guard(libraryLock());
+        cdio_destroy(m_cdio);
+    }
+}
+
+CdioHandle::CdioHandle(CdioHandle &&other) noexcept : m_cdio(std::exchange(other.m_cdio, nullptr)) {}
+
+CdioHandle &CdioHandle::operator=(CdioHandle &&other) noexcept
+{
+    if (this != &other) {
+        CdioHandle old(std::move(*this));
+        m_cdio = std::exchange(other.m_cdio, nullptr);
+    }
+    return *this;
+}
+
+CdioHandle CdioHandle::open(const std::string &source, CdioSource kind)
+{
+    if (source.empty())
+        return {};  // libcdio would pick a default device instead
+    std::lock_guard guard(libraryLock());
+    installLogHandler();
+    return CdioHandle(cdio_open(source.c_str(), driverFor(kind)));
+}
+
+std::vector<std::string> CdioHandle::systemDrives()
+{
+    std::vector<std::string> drives;
+    std::lock_guard guard(libraryLock());
+    installLogHandler();
+    char **list = cdio_get_devices(DRIVER_DEVICE);
+    if (!list)
+        return drives;
+    for (char **entry = list; *entry; ++entry)
+        drives.emplace_back(*entry);
+    cdio_free_device_list(list);
+    return drives;
+}
+
+bool CdioHandle::closeTray(const std::string &device)
+{
+    if (device.empty())
+        return false;
+    std::lock_guard guard(libraryLock());
+    installLogHandler();
+    driver_id_t driver = DRIVER_DEVICE;
+    return cdio_close_tray(device.c_str(), &driver) == DRIVER_OP_SUCCESS;
+}
+
+bool CdioHandle::isImage() const
+{
+    if (!m_cdio)
+        return false;
+    std::lock_guard guard(libraryLock());
+    const driver_id_t driver = cdio_get_driver_id(m_cdio);
+    return driver == DRIVER_BINCUE || driver == DRIVER_CDRDAO || driver == DRIVER_NRG;
+}
+
+CdioHandle::Tray CdioHandle::trayStatus() const
+{
+    if (!m_cdio)
+        return Tray::Unknown;
+    std::lock_guard guard(libraryLock());
+    switch (mmc_get_tray_status(m_cdio)) {
+    case 1:
+        return Tray::Open;
+    case 0:
+        return Tray::Closed;
+    default:
+        return Tray::Unknown;
+    }
+}
+
+CdioHandle::MediaChange CdioHandle::mediaChanged()
+{
+    if (!m_cdio)
+        return MediaChange::Unknown;
+    std::lock_guard guard(libraryLock());
+    switch (cdio_get_media_changed(m_cdio)) {
+    case 1:
+        return MediaChange::Changed;
+    case 0:
+        return MediaChange::Unchanged;
+    default:
+        return MediaChange::Unknown;
+    }
+}
+
+std::optional<int> CdioHandle::firstTrackNumber() const
+{
+    if (!m_cdio)
+        return std::nullopt;
+    std::lock_guard guard(libraryLock());
+    const track_t first = cdio_get_first_track_num(m_cdio);
+    if (first == CDIO_INVALID_TRACK)
+        return std::nullopt;
+    return first;
+}
+
+std::optional<int> CdioHandle::trackCount() const
+{
+    if (!m_cdio)
+        return std::nullopt;
+    std::lock_guard guard(libraryLock());
+    const track_t count = cdio_get_num_tracks(m_cdio);
+    if (count == CDIO_INVALID_TRACK)
+        return std::nullopt;
+    return count;
+}
+
+std::optional<std::int32_t> CdioHandle::trackStart(int number) const
+{
+    if (!m_cdio || number < 1 || number > CDIO_CD_MAX_TRACKS)
+        return std::nullopt;
+    std::lock_guard guard(libraryLock());
+    const lsn_t lsn = cdio_get_track_lsn(m_cdio, static_cast<track_t>(number));
+    if (lsn == CDIO_INVALID_LSN)
+        return std::nullopt;
+    return lsn;
+}
+
+std::optional<std::int32_t> CdioHandle::leadOut() const
+{
+    if (!m_cdio)
+        return std::nullopt;
+    std::lock_guard guard(libraryLock());
+    const lsn_t lsn = cdio_get_track_lsn(m_cdio, CDIO_CDROM_LEADOUT_TRACK);
+    if (lsn == CDIO_INVALID_LSN)
+        return std::nullopt;
+    return lsn;
+}
+
+std::optional<CdioHandle::TrackKind> CdioHandle::trackKind(int number) const
+{
+    if (!m_cdio || number < 1 || number > CDIO_CD_MAX_TRACKS)
+        return std::nullopt;
+    std::lock_guard guard(libraryLock());
+    switch (cdio_get_track_format(m_cdio, static_cast<track_t>(number))) {
+    case TRACK_FORMAT_AUDIO:
+        return TrackKind::Audio;
+    case TRACK_FORMAT_ERROR:
+        return std::nullopt;
+    default:
+        return TrackKind::Data;
+    }
+}
+
+bool CdioHandle::readAudioSectors(std::int32_t lsn, int count, void *out) const
+{
+    if (!m_cdio || count <= 0 || !out)
+        return false;
+    std::lock_guard guard(libraryLock());
+    return cdio_read_audio_sectors(m_cdio, out, lsn, static_cast<std::uint32_t>(count)) == DRIVER_OP_SUCCESS;
+}
+
+bool CdioHandle::eject()
+{
+    if (!m_cdio)
+        return false;
+    std::lock_guard guard(libraryLock());
+    // On success, and also when the driver cannot eject at all, libcdio destroys the handle
+    // and clears the pointer it was given.
+    const driver_return_code_t result = cdio_eject_media(&m_cdio);
+    return result == DRIVER_OP_SUCCESS;
+}
+
+bool CdioHandle::setSpeed(int speed) const
+{
+    if (!m_cdio)
+        return false;
+    std::lock_guard guard(libraryLock());
+    return cdio_set_speed(m_cdio, speed) == DRIVER_OP_SUCCESS;
+}
+
+}  // namespace rondalin

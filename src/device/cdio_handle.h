@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct _CdIo;
+
+namespace rondalin {
+
+// Which libcdio driver opens a source.
+enum class CdioSource {
+    Any,        // let libcdio decide, as for device paths
+    Device,     // a real drive
+    CueSheet,   // cue/bin image
+    CdrdaoToc,  // cdrdao toc image
+    NeroImage,  // nrg image
+};
+
+// The one owner of a libcdio handle and the only place that calls libcdio. Its return codes
+// and sentinels become the optional and enum values below here and nowhere else.
+//
+// libcdio keeps process-wide state (its driver table and a logger that is not re-entrant), so
+// every call made through this class is serialised on one library-wide lock.
+class CdioHandle {
+public:
+    enum class Tray { Open, Closed, Unknown };
+    enum class MediaChange { Changed, Unchanged, Unknown };
+    enum class TrackKind { Audio, Data };
+
+    CdioHandle() = default;
+    ~CdioHandle();
+    CdioHandle(CdioHandle &&other) noexcept;
+    CdioHandle &operator=(CdioHandle &&other) noexcept;
+    CdioHandle(const CdioHandle &) = delete;
+    CdioHandle &operator=(const CdioHandle &) = delete;
+
+    // A closed handle when libcdio cannot open `source`.
+    static CdioHandle open(const std::string &source, CdioSource kind);
+
+    // The system's CD drives, in libcdio's order.
+    static std::vector<std::string> systemDrives();
+
+    // Closes the tray of the drive at `device`; libcdio does this by name, not by handle.
+    static bool closeTray(const std::string &device);
+
+    bool isOpen() const { return m_cdio != nullptr; }
+    bool isImage() const;
+
+    Tray trayStatus() const;
+    MediaChange mediaChanged();
+
+    std::optional<int> firstTrackNumber() const;
+    std::optional<int> trackCount() const;
+    std::optional<std::int32_t> trackStart(int number) const;
+    std::optional<std::int32_t> leadOut() const;
+    std::optional<TrackKind> trackKind(int number) const;
+
+    // Reads `count` raw CD-DA sectors into `out`, which holds at least count * 2352 bytes.
+    bool readAudioSectors(std::int32_t lsn, int count, void *out) const;
+
+    // Ejects the disc. libcdio frees the handle when the eject works, and also when the driver
+    // cannot eject at all, so the handle may be closed afterwards.
+    bool eject();
+
+    bool setSpeed(int speed) const;
+
+private:
+    explicit CdioHandle(_CdIo *cdio) : m_cdio(cdio) {}
+
+    _CdIo *m_cdio = nullptr;
+};
+
+}  // namespace rondalin

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QStringList>
+
+#include "device/cd_drive.h"
+
+namespace rondalin {
+
+// The drives to offer, in order. When RONDALIN_DRIVES holds a colon-separated list of device
+// paths or disc images, that list (without empty entries) replaces the system's CD drives.
+QStringList listDriveDesignations();
+
+// Opens designations with CdioDrive.
+DriveOpener cdioDriveOpener();
+
+}  // namespace rondalin

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+namespace rondalin {
+
+// A number in [0, 1) in single precision from 24 random bits: never 1.0, which a float
+// uniform distribution can return after rounding.
+float unitFromBits(std::uint32_t bits);
+
+// floor(r x tracks) + 1 with the product in double precision: 1 to tracks for r in [0, 1),
+// and 1 when the disc has no tracks.
+int trackFromDraw(float r, int tracks);
+
+// A random track from 1 to `tracks`, the generator reseeded from the system clock first.
+int PickRandomTrack(int tracks);
+
+}  // namespace rondalin

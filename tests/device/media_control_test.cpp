@@ -1,0 +1,374 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include "device/media_control.h"
+#include "disc/packed_time.h"
+#include "support/manual_output.h"
+#include "support/scripted_drive.h"
+
+using namespace rondalin;
+using namespace rondalin::testing;
+using Button = MediaControl::Button;
+
+namespace {
+
+const QString kDrive = QStringLiteral("/dev/sr0");
+
+struct MediaControlTest : ::testing::Test {
+    ScriptedDrives drives;
+    std::shared_ptr<ScriptedDriveState> state = drives.add(kDrive);
+    ManualClock clock;
+    std::unique_ptr<MediaControl> M;
+
+    void SetUp() override { makeControl(); }
+
+    void makeControl()
+    {
+        M = std::make_unique<MediaControl>(
+            DeviceOptions{drives.opener(), clock.factory(), std::chrono::milliseconds(0), {}});
+        M->resize(145, 25);
+    }
+
+    void openDisc(ScriptedDisc disc)
+    {
+        state->insert(std::move(disc));
+        M->setFileName(kDrive);
+        ASSERT_TRUE(M->setCommand("Open"));
+        M->setTimeFormat(kFormatTmsf);
+    }
+
+    bool playTrack(int t)
+    {
+        M->setFrom(static_cast<std::uint32_t>(t));
+        return M->setCommand("Play");
+    }
+
+    TmsfTime position() { return decodeTmsf(M->Position()); }
+};
+
+// Tracks of 10 s each unless a test says otherwise.
+ScriptedDisc fiveTracks()
+{
+    return ScriptedDisc::uniform(5, 10);
+}
+
+}  // namespace
+
+TEST_F(MediaControlTest, OpenAndCloseReportTracksAndModes)
+{
+    EXPECT_EQ(M->Mode(), kModeNotReady);
+    EXPECT_EQ(M->Tracks(), 0);
+    openDisc(fiveTracks());
+    EXPECT_EQ(M->Mode(), kModeStopped);
+    EXPECT_EQ(M->Tracks(), 5);
+    EXPECT_EQ(position(), (TmsfTime{1, 0, 0, 0}));
+    EXPECT_TRUE(M->setCommand("Close"));
+    EXPECT_EQ(M->Mode(), kModeNotReady);
+    EXPECT_EQ(M->Tracks(), 0);
+    EXPECT_EQ(M->Position(), 0u);
+}
+
+TEST_F(MediaControlTest, OpenWithoutADiscOrADrive)
+{
+    M->setFileName(kDrive);
+    EXPECT_TRUE(M->setCommand("Open"));  // an empty drive opens, with nothing on it
+    EXPECT_EQ(M->Mode(), kModeNotReady);
+    EXPECT_EQ(M->Tracks(), 0);
+
+    state->openTray();
+    EXPECT_TRUE(M->setCommand("Open"));
+    EXPECT_EQ(M->Mode(), kModeOpen);
+
+    M->setFileName("/not/a/drive");
+    EXPECT_FALSE(M->setCommand("Open"));
+    EXPECT_EQ(M->Mode(), kModeNotReady);
+    EXPECT_EQ(M->Tracks(), 0);
+    EXPECT_FALSE(M->setCommand("Play"));
+    EXPECT_FALSE(M->setCommand("Bogus"));
+}
+
+TEST_F(MediaControlTest, TrackLengthAnswersForTheSelectedTrack)
+{
+    openDisc({.lengths = {3 * 4500 + 7 * 75 + 74, 10 * 4500 + 45 * 75}, .dataTracks = {}, .firstLsn = 0});
+    M->setTrack(1);
+    EXPECT_EQ(decodeMsf(M->TrackLength()), (MsfTime{3, 7, 74}));
+    M->setTrack(2);
+    EXPECT_EQ(decodeMsf(M->TrackLength()), (MsfTime{10, 45, 0}));
+    for (int t : {0, 3, -1, 1000}) {
+        M->setTrack(t);
+        EXPECT_EQ(M->Track(), t);  // reads back whatever was written
+        EXPECT_EQ(M->TrackLength(), 0u);
+    }
+}
+
+TEST_F(MediaControlTest, PlaysFromATrackToTheEndOfTheDiscAndStandsStopped)
+{
+    openDisc(fiveTracks());
+    ASSERT_TRUE(playTrack(3));
+    EXPECT_EQ(M->Mode(), kModePlaying);
+    EXPECT_EQ(position(), (TmsfTime{3, 0, 0, 0}));
+    clock.advanceSectors(5 * 75 + 3);
+    EXPECT_EQ(position(), (TmsfTime{3, 0, 5, 3}));
+    clock.advanceSectors(10 * 75);
+    EXPECT_EQ(position(), (TmsfTime{4, 0, 5, 3}));
+    clock.playToEnd();
+    EXPECT_EQ(clock.log().played, 3 * 750 * kBytesPerSector);
+    EXPECT_EQ(M->Mode(), kModeStopped);
+    EXPECT_EQ(position().track, 5u);
+    EXPECT_EQ(clock.log().stops, 1);
+}
+
+TEST_F(MediaControlTest, PlayAfterPauseResumesWhereItWas)
+{
+    openDisc(fiveTracks());
+    ASSERT_TRUE(playTrack(2));
+    clock.advanceSectors(2 * 75);
+    ASSERT_TRUE(M->setCommand("Pause"));
+    EXPECT_EQ(M->Mode(), kModePaused);
+    EXPECT_EQ(clock.advanceSectors(75), 0);  // a paused output plays nothing
+    EXPECT_EQ(position(), (TmsfTime{2, 0, 2, 0}));
+    ASSERT_TRUE(M->setCommand("Play"));
+    EXPECT_EQ(M->Mode(), kModePlaying);
+    clock.advanceSectors(75);
+    EXPECT_EQ(position(), (TmsfTime{2, 0, 3, 0}));
+    EXPECT_EQ(clock.log().starts, 1);  // resumed, not restarted
+}
+
+TEST_F(MediaControlTest, StopReturnsToTheStartOfTheDisc)
+{
+    openDisc(fiveTracks());
+    ASSERT_TRUE(playTrack(4));
+    clock.advanceSectors(100);
+    ASSERT_TRUE(M->setCommand("Stop"));
+    EXPECT_EQ(M->Mode(), kModeStopped);
+    EXPECT_EQ(position(), (TmsfTime{1, 0, 0, 0}));
+    EXPECT_FALSE(clock.log().running);
+    ASSERT_TRUE(M->setCommand("Play"));  // no From written: from where it stands
+    EXPECT_EQ(position(), (TmsfTime{1, 0, 0, 0}));
+}
+
+TEST_F(MediaControlTest, AFromThatNamesNoTrackChangesNothing)
+{
+    openDisc(fiveTracks());
+    ASSERT_TRUE(playTrack(2));
+    clock.advanceSectors(75);
+    for (std::uint32_t from : {0u, 6u, 255u, packTmsf({2, 0, 10, 0}), packTmsf({1, 9, 0, 0})}) {
+        M->setFrom(from);
+        EXPECT_FALSE(M->setCommand("Play")) << from;
+        EXPECT_EQ(M->Mode(), kModePlaying);
+        EXPECT_EQ(position(), (TmsfTime{2, 0, 1, 0}));
+    }
+    EXPECT_EQ(clock.log().starts, 1);
+}
+
+TEST_F(MediaControlTest, AFromWithinATrackPlaysFromThere)
+{
+    openDisc(fiveTracks());
+    M->setFrom(packTmsf({4, 0, 3, 10}));
+    ASSERT_TRUE(M->setCommand("Play"));
+    EXPECT_EQ(position(), (TmsfTime{4, 0, 3, 10}));
+}
+
+TEST_F(MediaControlTest, DataTracksAreListedButPassedOver)
+{
+    ScriptedDisc disc = ScriptedDisc::uniform(4, 2);
+    disc.dataTracks = {2, 4};
+    openDisc(disc);
+    EXPECT_EQ(M->Tracks(), 4);
+    clock.log().record = true;
+    ASSERT_TRUE(playTrack(1));
+    clock.playToEnd();
+    const auto &heard = clock.log().heard;
+    ASSERT_EQ(heard.size(), 2u * 150 * kBytesPerSector);  // tracks 1 and 3 only
+    std::int16_t firstOfSecondHalf = 0;
+    std::memcpy(&firstOfSecondHalf, heard.data() + 150 * kBytesPerSector, 2);
+    EXPECT_EQ(firstOfSecondHalf, scriptedSample(300, 0));  // track 3 starts at sector 300
+    EXPECT_EQ(M->Mode(), kModeStopped);
+
+    ASSERT_TRUE(playTrack(2));  // from a data track: the next audio track
+    EXPECT_EQ(position(), (TmsfTime{3, 0, 0, 0}));
+    EXPECT_FALSE(playTrack(4));  // nothing audible after it
+}
+
+TEST_F(MediaControlTest, NoMoreThan99TracksAreReported)
+{
+    openDisc(ScriptedDisc::uniform(120, 1));
+    EXPECT_EQ(M->Tracks(), 99);
+    M->setTrack(99);
+    EXPECT_EQ(decodeMsf(M->TrackLength()), (MsfTime{0, 1, 0}));
+    ASSERT_TRUE(playTrack(99));
+    EXPECT_EQ(clock.playToEnd(), 75 * kBytesPerSector);  // the disc ends with track 99
+}
+
+TEST_F(MediaControlTest, TrayOpenedUnderAPlayingDiscThenANewDisc)
+{
+    openDisc(fiveTracks());
+    ASSERT_TRUE(playTrack(1));
+    state->openTray();
+    M->device().checkDrive();
+    EXPECT_EQ(M->Mode(), kModeOpen);
+    EXPECT_EQ(M->Tracks(), 0);
+    EXPECT_FALSE(clock.log().running);
+
+    state->insert(ScriptedDisc::uniform(8, 5));
+    M->device().checkDrive();
+    EXPECT_EQ(M->Mode(), kModeStopped);
+    EXPECT_EQ(M->Tracks(), 8);
+}
+
+TEST_F(MediaControlTest, ADiscSwappedWhileOpenIsReadAgain)
+{
+    openDisc(fiveTracks());
+    state->insert(ScriptedDisc::uniform(12, 5));  // the drive reports a media change
+    M->device().checkDrive();
+    EXPECT_EQ(M->Tracks(), 12);
+    state->removeDisc();
+    M->device().checkDrive();
+    EXPECT_EQ(M->Mode(), kModeNotReady);
+    EXPECT_EQ(M->Tracks(), 0);
+}
+
+TEST_F(MediaControlTest, EjectOpensTheTrayAndClosesItAgain)
+{
+    openDisc(fiveTracks());
+    M->press(Button::Eject);
+    EXPECT_EQ(M->Mode(), kModeOpen);
+    M->press(Button::Eject);
+    EXPECT_EQ(M->Mode(), kModeStopped);
+    EXPECT_EQ(M->Tracks(), 5);
+}
+
+// The own actions of Prev and Next after their events, with and without the handler
+// choosing a track.
+TEST_F(MediaControlTest, PrevAndNextOwnActions)
+{
+    struct Case {
+        const char *name;
+        Button button;
+        int track;             // selected and playing
+        int secondsIn;         // into the track when pressed
+        int handlerWrites;     // the handler writes this Track (0: it writes none)
+        int expectedTrack;     // playing afterwards, from its start
+    };
+    const Case cases[] = {
+        {"next on a middle track steps", Button::Next, 3, 5, 0, 4},
+        {"next on the first track steps", Button::Next, 1, 5, 0, 2},
+        {"next on the last track stays", Button::Next, 5, 5, 0, 5},
+        {"next with a chosen track", Button::Next, 3, 5, 1, 1},
+        {"prev late in a track restarts it", Button::Prev, 3, 5, 0, 3},
+        {"prev early in a track steps back", Button::Prev, 3, 1, 0, 2},
+        {"prev early in the first track restarts it", Button::Prev, 1, 1, 0, 1},
+        {"prev with a chosen track", Button::Prev, 1, 5, 5, 5},
+        {"prev early with a chosen track", Button::Prev, 3, 1, 4, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        makeControl();
+        openDisc(fiveTracks());
+        M->setTrack(c.track);
+        ASSERT_TRUE(playTrack(c.track));
+        clock.advanceSectors(c.secondsIn * 75);
+        int events = 0;
+        auto handler = [&](qint16 &) {
+            ++events;
+            // A handler in the window's form: maybe choose a track, then restart it.
+            if (c.handlerWrites)
+                M->setTrack(c.handlerWrites);
+            M->setFrom(static_cast<std::uint32_t>(M->Track()));
+            M->setCommand("Play");
+        };
+        QObject::connect(M.get(), &MediaControl::PrevClick, M.get(), handler);
+        QObject::connect(M.get(), &MediaControl::NextClick, M.get(), handler);
+        M->press(c.button);
+        EXPECT_EQ(events, 1);
+        EXPECT_EQ(position(), (TmsfTime{static_cast<unsigned>(c.expectedTrack), 0, 0, 0}));
+        EXPECT_EQ(M->Track(), c.expectedTrack);
+        EXPECT_EQ(M->Mode(), kModePlaying);
+    }
+}
+
+TEST_F(MediaControlTest, CancelledPrevOrNextTakesNoStep)
+{
+    openDisc(fiveTracks());
+    M->setTrack(2);
+    ASSERT_TRUE(playTrack(2));
+    QObject::connect(M.get(), &MediaControl::NextClick, M.get(), [](qint16 &cancel) { cancel = 1; });
+    M->press(Button::Next);
+    EXPECT_EQ(position().track, 2u);
+}
+
+TEST_F(MediaControlTest, CompletionEventsFollowTheButtonsOwnActionsOnly)
+{
+    openDisc(fiveTracks());
+    std::vector<std::pair<QString, int>> seen;
+    QObject::connect(M.get(), &MediaControl::PlayCompleted, M.get(), [&](qint32 error) {
+        seen.emplace_back("play", M->Mode());
+        EXPECT_EQ(error, 0);
+    });
+    QObject::connect(M.get(), &MediaControl::StopCompleted, M.get(), [&](qint32) { seen.emplace_back("stop", M->Mode()); });
+    bool pauseSawPlaying = false;
+    QObject::connect(M.get(), &MediaControl::PauseClick, M.get(), [&](qint16 &) { pauseSawPlaying = M->Mode() == kModePlaying; });
+
+    playTrack(1);
+    M->setCommand("Stop");
+    EXPECT_TRUE(seen.empty());  // commands from the program raise no completion
+
+    M->button(Button::Play)->click();
+    M->press(Button::Pause);
+    EXPECT_TRUE(pauseSawPlaying);  // the event comes before the pause
+    EXPECT_EQ(M->Mode(), kModePaused);
+    M->press(Button::Stop);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], std::make_pair(QString("play"), int(kModePlaying)));
+    EXPECT_EQ(seen[1], std::make_pair(QString("stop"), int(kModeStopped)));
+}
+
+TEST_F(MediaControlTest, StatusUpdatesFollowTheIntervalAndTheDevice)
+{
+    QSignalSpy updates(M.get(), &MediaControl::StatusUpdate);
+    EXPECT_EQ(M->UpdateInterval(), 1000);
+    M->setUpdateInterval(20);
+    QTest::qWait(150);
+    EXPECT_EQ(updates.count(), 0);  // nothing open: not ready
+
+    openDisc(fiveTracks());
+    EXPECT_TRUE(updates.wait(1000));
+    M->setUpdateInterval(0);
+    updates.clear();
+    QTest::qWait(150);
+    EXPECT_EQ(updates.count(), 0);
+
+    M->setUpdateInterval(1000);
+    EXPECT_TRUE(updates.wait(3000));
+}
+
+TEST_F(MediaControlTest, ButtonsAreNamedAndWorkFromTheKeyboard)
+{
+    const char *names[] = {"Prev", "Next", "Play", "Pause", "Stop", "Eject"};
+    for (int i = 0; i < MediaControl::kButtonCount; ++i) {
+        EXPECT_EQ(M->button(static_cast<Button>(i))->accessibleName(), QString(names[i]));
+        EXPECT_EQ(M->button(static_cast<Button>(i))->toolTip(), QString(names[i]));
+    }
+    openDisc(fiveTracks());
+    M->show();
+    M->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(M.get()));
+    M->SetFocus();
+    EXPECT_TRUE(qobject_cast<QToolButton *>(QApplication::focusWidget()));
+    M->button(Button::Play)->setFocus();
+    QTest::keyClick(M->button(Button::Play), Qt::Key_Right);
+    EXPECT_TRUE(M->button(Button::Pause)->hasFocus());
+    QTest::keyClick(M->button(Button::Pause), Qt::Key_Left);
+    QTest::keyClick(M->button(Button::Play), Qt::Key_Return);
+    EXPECT_EQ(M->Mode(), kModePlaying);
+    QTest::keyClick(M->button(Button::Play), Qt::Key_Left);
+    QTest::keyClick(M->button(Button::Next), Qt::Key_Left);
+    EXPECT_TRUE(M->button(Button::Prev)->hasFocus());
+    QTest::keyClick(M->button(Button::Prev), Qt::Key_Left);  // wraps to the last
+    EXPECT_TRUE(M->button(Button::Eject)->hasFocus());
+}

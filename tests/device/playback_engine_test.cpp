@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "device/playback_engine.h"
+#include "support/manual_output.h"
+#include "support/scripted_drive.h"
+
+using namespace rondalin;
+using namespace rondalin::testing;
+
+namespace {
+
+struct EngineFixture : ::testing::Test {
+    std::shared_ptr<ScriptedDriveState> state = std::make_shared<ScriptedDriveState>();
+    std::shared_ptr<ScriptedDrive> drive = std::make_shared<ScriptedDrive>(state);
+
+    void SetUp() override { state->insert(ScriptedDisc::uniform(3, 10)); }
+
+    // Pulls everything the engine produces.
+    static std::vector<std::byte> drain(PlaybackEngine &engine)
+    {
+        std::vector<std::byte> all, buffer(3000);
+        while (!engine.exhausted()) {
+            const std::size_t got = engine.pull(buffer);
+            all.insert(all.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got));
+        }
+        return all;
+    }
+
+    static std::int16_t sampleAt(const std::vector<std::byte> &pcm, std::size_t sector, int index)
+    {
+        std::int16_t v = 0;
+        std::memcpy(&v, pcm.data() + sector * kBytesPerSector + 2 * static_cast<std::size_t>(index), 2);
+        return v;
+    }
+};
+
+}  // namespace
+
+TEST_F(EngineFixture, DeliversEverySegmentInOrderAndNothingElse)
+{
+    PlaybackEngine engine(drive, {{100, 160}, {500, 510}}, {.bufferSectors = 20, .chunkSectors = 7});
+    engine.start();
+    const auto pcm = drain(engine);
+    ASSERT_EQ(pcm.size(), 70u * kBytesPerSector);
+    EXPECT_EQ(engine.totalBytes(), 70 * kBytesPerSector);
+    for (std::size_t s = 0; s < 70; ++s) {
+        const std::int32_t lsn = s < 60 ? 100 + static_cast<std::int32_t>(s) : 500 + static_cast<std::int32_t>(s - 60);
+        ASSERT_EQ(sampleAt(pcm, s, 0), scriptedSample(lsn, 0)) << s;
+        ASSERT_EQ(sampleAt(pcm, s, 1175), scriptedSample(lsn, 1175)) << s;
+    }
+}
+
+TEST_F(EngineFixture, HeardSectorFollowsThePlayedBytesAcrossSegments)
+{
+    PlaybackEngine engine(drive, {{100, 160}, {500, 510}});
+    EXPECT_EQ(engine.sectorAt(0), 100);
+    EXPECT_EQ(engine.sectorAt(kBytesPerSector - 1), 100);
+    EXPECT_EQ(engine.sectorAt(59 * kBytesPerSector), 159);
+    EXPECT_EQ(engine.sectorAt(60 * kBytesPerSector), 500);
+    EXPECT_EQ(engine.sectorAt(70 * kBytesPerSector), 510);
+    EXPECT_EQ(engine.sectorAt(1000 * kBytesPerSector), 510);
+}
+
+TEST_F(EngineFixture, UnreadableSectorsPlayAsSilenceAndPlaybackGoesOn)
+{
+    state->badSectors = {105, 106, 130};
+    PlaybackEngine engine(drive, {{100, 140}}, {.bufferSectors = 40, .chunkSectors = 16, .readRetries = 2});
+    engine.start();
+    const auto pcm = drain(engine);
+    ASSERT_EQ(pcm.size(), 40u * kBytesPerSector);
+    EXPECT_EQ(engine.silencedSectors(), 3);
+    for (std::size_t s = 0; s < 40; ++s) {
+        const std::int32_t lsn = 100 + static_cast<std::int32_t>(s);
+        const bool bad = state->badSectors.contains(lsn);
+        EXPECT_EQ(sampleAt(pcm, s, 3), bad ? 0 : scriptedSample(lsn, 3)) << lsn;
+    }
+}
+
+TEST_F(EngineFixture, ReadsAheadNoFurtherThanItsBuffer)
+{
+    PlaybackEngine engine(drive, {{0, 2000}}, {.bufferSectors = 30, .chunkSectors = 10});
+    engine.start();
+    // Give the reader time to fill the ring; it must then stop reading.
+    for (int i = 0; i < 200 && state->reads < 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(state->reads.load(), 3);
+    engine.cancel();
+    EXPECT_FALSE(engine.exhausted());
+}
+
+TEST_F(EngineFixture, CancelWhileTheReaderWaitsReturnsPromptly)
+{
+    auto engine = std::make_unique<PlaybackEngine>(drive, std::vector<PlaySegment>{{0, 2000}},
+                                                   EngineTuning{.bufferSectors = 10, .chunkSectors = 10});
+    engine->start();
+    engine.reset();  // joins the reader, which is blocked on a full ring
+    SUCCEED();
+}

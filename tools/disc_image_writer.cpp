@@ -1,0 +1,144 @@
+#include "disc_image_writer.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <numbers>
+#include <string>
+
+namespace rondalin {
+
+namespace {
+
+constexpr int kSectorBytes = 2352;
+constexpr int kSamplesPerSector = 588;  // stereo sample pairs in one CD-DA sector
+constexpr double kToneAmplitude = 8192.0;
+constexpr int kMaxTracks = 99;
+constexpr std::int64_t kFramesPerSecond = 75;
+constexpr std::int64_t kFramesPerMinute = 60 * kFramesPerSecond;
+constexpr std::int64_t kMaxDiscSectors = 100 * kFramesPerMinute;  // INDEX minutes have two digits
+constexpr double kSampleRate = 44100.0;
+
+using Sector = std::array<unsigned char, kSectorBytes>;
+
+std::string msf(std::int64_t sectors)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(sectors / kFramesPerMinute),
+                  static_cast<int>(sectors / kFramesPerSecond % 60),
+                  static_cast<int>(sectors % kFramesPerSecond));
+    return text;
+}
+
+void fillToneSector(Sector &sector, int track, std::int64_t firstSample, bool bigEndian)
+{
+    for (int i = 0; i < kSamplesPerSector; ++i) {
+        const auto value = static_cast<std::uint16_t>(toneSample(track, firstSample + i));
+        const auto low = static_cast<unsigned char>(value & 0xFF);
+        const auto high = static_cast<unsigned char>(value >> 8);
+        const unsigned char first = bigEndian ? high : low;
+        const unsigned char second = bigEndian ? low : high;
+        unsigned char *frame = sector.data() + i * 4;
+        frame[0] = first;
+        frame[1] = second;
+        frame[2] = first;
+        frame[3] = second;
+    }
+}
+
+// xorshift64: the same bytes on every run, different for every data track.
+void fillDataSector(Sector &sector, std::uint64_t &state)
+{
+    for (unsigned char &byte : sector) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        byte = static_cast<unsigned char>(state >> 56);
+    }
+}
+
+bool fitsOnACd(const DiscImageSpec &disc)
+{
+    if (disc.tracks.empty() || disc.tracks.size() > kMaxTracks)
+        return false;
+    std::int64_t total = 0;
+    for (const TrackSpec &track : disc.tracks) {
+        if (track.sectors <= 0 || track.sectors > kMaxDiscSectors)
+            return false;
+        total += track.sectors;
+    }
+    return total <= kMaxDiscSectors;
+}
+
+std::string cueSheetText(const std::string &binName, const DiscImageSpec &disc)
+{
+    std::string text = "FILE \"" + binName + "\" " + (disc.bigEndian ? "MOTOROLA" : "BINARY") + "\n";
+    std::int64_t start = 0;
+    for (std::size_t i = 0; i < disc.tracks.size(); ++i) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%02d", static_cast<int>(i + 1));
+        text += std::string("  TRACK ") + number + (disc.tracks[i].data ? " MODE1/2352\n" : " AUDIO\n");
+        text += "    INDEX 01 " + msf(start) + "\n";
+        start += disc.tracks[i].sectors;
+    }
+    return text;
+}
+
+}  // namespace
+
+double toneFrequency(int track)
+{
+    return 200.0 + 100.0 * track;
+}
+
+std::int16_t toneSample(int track, std::int64_t k)
+{
+    const double phase = 2.0 * std::numbers::pi * toneFrequency(track) * static_cast<double>(k) / kSampleRate;
+    return static_cast<std::int16_t>(std::lround(kToneAmplitude * std::sin(phase)));
+}
+
+std::filesystem::path binPathFor(const std::filesystem::path &cuePath)
+{
+    std::filesystem::path bin = cuePath;
+    bin.replace_extension(cuePath.extension() == ".CUE" ? ".BIN" : ".bin");
+    return bin;
+}
+
+bool writeDiscImage(const std::filesystem::path &cuePath, const DiscImageSpec &disc)
+{
+    if (!fitsOnACd(disc))
+        return false;
+    const std::filesystem::path binPath = binPathFor(cuePath);
+    if (binPath == cuePath)
+        return false;
+
+    std::ofstream bin(binPath, std::ios::binary | std::ios::trunc);
+    if (!bin)
+        return false;
+    Sector sector{};
+    for (std::size_t i = 0; i < disc.tracks.size(); ++i) {
+        const int number = static_cast<int>(i + 1);
+        const TrackSpec &track = disc.tracks[i];
+        std::uint64_t noise = 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(number);
+        for (std::int64_t s = 0; s < track.sectors; ++s) {
+            if (track.data)
+                fillDataSector(sector, noise);
+            else
+                fillToneSector(sector, number, s * kSamplesPerSector, disc.bigEndian);
+            bin.write(reinterpret_cast<const char *>(sector.data()), sector.size());
+        }
+    }
+    bin.close();
+    if (!bin)
+        return false;
+
+    std::ofstream cue(cuePath, std::ios::trunc);
+    if (!cue)
+        return false;
+    cue << cueSheetText(binPath.filename().string(), disc);
+    cue.close();
+    return static_cast<bool>(cue);
+}
+
+}  // namespace rondalin

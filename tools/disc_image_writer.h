@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace rondalin {
+
+struct TrackSpec {
+    std::int64_t sectors = 0;  // length exact to the frame (1/75 s)
+    bool data = false;         // a MODE1/2352 track of pseudo-random bytes instead of a tone
+};
+
+struct DiscImageSpec {
+    std::vector<TrackSpec> tracks;
+    bool bigEndian = false;  // audio stored byte-swapped and declared MOTOROLA in the cue sheet
+};
+
+// The tone of audio track `track` (numbered from 1), so that every track sounds different.
+double toneFrequency(int track);
+
+// Sample `k` of track `track`, counted from the track's first sample: a sine of amplitude 8192
+// at toneFrequency(track) and 44.1 kHz. Both channels carry it.
+std::int16_t toneSample(int track, std::int64_t k);
+
+// Writes a cue sheet at `cuePath` and its single bin file next to it (binPathFor). Tracks follow
+// each other with no pregaps. False when `disc` cannot be written as a CD (no tracks, more than
+// 99, an empty track, over 100 minutes in all) or a file cannot be written.
+bool writeDiscImage(const std::filesystem::path &cuePath, const DiscImageSpec &disc);
+
+// Where writeDiscImage puts the bin file for `cuePath`: the same name ending in .bin (.BIN for
+// .CUE), which is where libcdio looks for it.
+std::filesystem::path binPathFor(const std::filesystem::path &cuePath);
+
+}  // namespace rondalin
