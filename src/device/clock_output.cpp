@@ -1,0 +1,91 @@
+#include "device/clock_output.h"
+
+#include <algorithm>
+
+namespace rondalin {
+
+namespace {
+
+constexpr std::int64_t kSampleRate = 44100;
+constexpr std::int64_t kBytesPerFrame = 4;
+constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+// A tick's worth with room for a late one; larger debts are pulled in several gulps.
+constexpr std::size_t kScratchBytes = 64 * 1024;
+
+}  // namespace
+
+ClockOutput::ClockOutput()
+{
+    m_timer.setInterval(kTickMs);
+    m_timer.setTimerType(Qt::CoarseTimer);
+    QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { catchUp(); });
+}
+
+bool ClockOutput::start(PcmSource &source)
+{
+    stop();
+    m_source = &source;
+    m_pulled = 0;
+    m_scratch.resize(kScratchBytes);
+    run();
+    return true;
+}
+
+void ClockOutput::pause()
+{
+    if (!m_running)
+        return;
+    catchUp();
+    m_running = false;
+    m_timer.stop();
+}
+
+void ClockOutput::resume()
+{
+    if (m_source && !m_running && !m_source->exhausted())
+        run();
+}
+
+void ClockOutput::stop()
+{
+    m_running = false;
+    m_timer.stop();
+    m_source = nullptr;
+}
+
+void ClockOutput::run()
+{
+    m_running = true;
+    m_framesDue = 0;
+    m_clock.start();
+    m_timer.start();
+}
+
+void ClockOutput::catchUp()
+{
+    if (!m_running || !m_source)
+        return;
+    const std::int64_t ns = m_clock.nsecsElapsed();
+    // In two parts so that a disc left playing round for weeks cannot overflow.
+    const std::int64_t framesDue = ns / kNsPerSecond * kSampleRate + ns % kNsPerSecond * kSampleRate / kNsPerSecond;
+    std::int64_t owed = (framesDue - m_framesDue) * kBytesPerFrame;
+    // A device that runs dry plays silence and does not make up for it afterwards; neither
+    // does the clock: whatever the source cannot give now is not owed later.
+    m_framesDue = framesDue;
+
+    while (owed > 0) {
+        const auto chunk = static_cast<std::size_t>(std::min<std::int64_t>(owed, std::int64_t(m_scratch.size())));
+        const std::size_t got = m_source->pull(std::span(m_scratch).first(chunk));
+        m_pulled += static_cast<std::int64_t>(got);
+        owed -= static_cast<std::int64_t>(got);
+        if (got == 0)
+            break;
+    }
+
+    if (m_source->exhausted()) {
+        m_running = false;
+        m_timer.stop();
+    }
+}
+
+}  // namespace rondalin

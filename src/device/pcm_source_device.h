@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include <QIODevice>
+#include <QTimer>
+
+#include "device/audio_output.h"
+
+namespace rondalin {
+
+// Presents a PcmSource as the sequential, read-only QIODevice that QAudioSink pulls from.
+//
+// QAudioSink (Qt 6.4, PulseAudio) stops asking for data the first time a read returns 0 bytes
+// and only starts again on readyRead(). The source has no signal of its own, so while it has
+// nothing ready the device looks again after a short pause and announces readyRead() then;
+// nothing is invented in the meantime, so every byte handed out is a byte of the source.
+// Reads are whole frames only: PulseAudio refuses writes that split a frame.
+class PcmSourceDevice : public QIODevice {
+    Q_OBJECT
+
+public:
+    static constexpr int kBytesPerFrame = 4;
+    static constexpr int kStarvedRetryMs = 25;
+
+    explicit PcmSourceDevice(PcmSource &source, QObject *parent = nullptr);
+
+    bool isSequential() const override { return true; }
+    bool atEnd() const override;
+    qint64 bytesAvailable() const override;
+
+    // Bytes given to the reader so far.
+    std::int64_t bytesHandedOut() const { return m_handedOut; }
+
+    // Drops a pending look at a starved source, so a paused or stopped sink is not woken.
+    void cancelRetry();
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+    qint64 writeData(const char *data, qint64 maxSize) override;
+
+private:
+    PcmSource &m_source;
+    QTimer m_retry;
+    // The tail of a pull that ended inside a frame, given out first on the next read.
+    std::array<std::byte, kBytesPerFrame> m_partial{};
+    int m_partialSize = 0;
+    std::int64_t m_handedOut = 0;
+};
+
+}  // namespace rondalin

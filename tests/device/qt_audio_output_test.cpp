@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include <QAudioDevice>
+#include <QMediaDevices>
+
+#include "device/qt_audio_output.h"
+#include "support/event_wait.h"
+#include "support/goertzel.h"
+#include "support/monitor_recorder.h"
+#include "support/sound_server.h"
+#include "support/tone_source.h"
+
+using namespace rondalin;
+using namespace rondalin::test;
+using namespace std::chrono_literals;
+
+// These play into the private PulseAudio server of tests/support/with-pulse and listen to
+// its null sink's monitor with parec: what is recorded must be what was played, and
+// playedBytes() must follow what the recording shows was heard.
+
+namespace {
+
+constexpr std::int64_t kFramesPerSecond = 44100;
+constexpr std::int64_t kBytesPerSecond = kFramesPerSecond * 4;
+constexpr std::int64_t kToleranceBytes = kBytesPerSecond / 10;  // 100 ms
+constexpr std::int64_t kWindowFrames = 441;
+constexpr std::array<double, 2> kTones{1000, 1500};
+
+double ms(std::int64_t bytes)
+{
+    return double(bytes) * 1000.0 / kBytesPerSecond;
+}
+
+// One look, taken at the same moment, at what the output says was heard and how far the
+// recording had got.
+struct Sample {
+    std::int64_t played = 0;
+    std::int64_t recorded = 0;
+};
+
+// What the recording shows: its tones in order, and how many frames of tone it holds up to
+// any point, which is how much of the source a listener had heard by then.
+class Recording {
+public:
+    explicit Recording(const QByteArray &raw)
+    {
+        const auto mono = monoFrames(std::as_bytes(std::span(raw.constData(), std::size_t(raw.size()))));
+        m_segments = toneSegments(mono, kTones, int(kWindowFrames));
+    }
+
+    std::vector<ToneSegment> tones() const
+    {
+        std::vector<ToneSegment> out;
+        std::copy_if(m_segments.begin(), m_segments.end(), std::back_inserter(out),
+                     [](const ToneSegment &s) { return s.frequency != 0; });
+        return out;
+    }
+
+    std::vector<ToneSegment> all() const { return m_segments; }
+
+    std::int64_t toneFramesBefore(std::int64_t frame) const
+    {
+        std::int64_t n = 0;
+        for (const auto &s : m_segments) {
+            if (s.frequency != 0 && s.firstFrame < frame)
+                n += std::min(frame, s.endFrame) - s.firstFrame;
+        }
+        return n;
+    }
+
+    std::int64_t toneFrames() const { return toneFramesBefore(m_segments.empty() ? 0 : m_segments.back().endFrame); }
+
+private:
+    std::vector<ToneSegment> m_segments;
+};
+
+std::string describe(const std::vector<ToneSegment> &segments)
+{
+    std::string text;
+    for (const auto &s : segments)
+        text += std::to_string(int(s.frequency)) + " Hz for " + std::to_string((s.endFrame - s.firstFrame) * 1000 / kFramesPerSecond) + " ms; ";
+    return text;
+}
+
+// Compares every sample taken while the tones were being heard with the recording, and
+// returns the largest difference in bytes.
+std::int64_t worstDisagreement(const std::vector<Sample> &samples, const Recording &recording, std::int64_t total)
+{
+    std::int64_t worst = 0;
+    int compared = 0;
+    for (const auto &s : samples) {
+        const std::int64_t heard = recording.toneFramesBefore(s.recorded / 4) * 4;
+        if (heard <= 0 || heard >= total)
+            continue;
+        worst = std::max(worst, std::abs(s.played - heard));
+        ++compared;
+    }
+    EXPECT_GT(compared, 50) << "too few samples while the tones played";
+    return worst;
+}
+
+class PulseAudioOutput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!privateSoundServerRunning())
+            GTEST_SKIP() << "needs the private PulseAudio server of tests/support/with-pulse";
+        ASSERT_FALSE(QMediaDevices::defaultAudioOutput().isNull());
+        ASSERT_TRUE(m_recorder.start()) << m_recorder.errorText().toStdString();
+    }
+
+    // Runs the event loop, noting what was played against what was recorded, until `done`.
+    bool sampleUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout)
+    {
+        return spinUntil(
+                [&] {
+                    m_samples.push_back({m_output.playedBytes(), m_recorder.recordedBytes()});
+                    return done();
+                },
+                timeout, 10ms);
+    }
+
+    void sampleFor(std::chrono::milliseconds duration)
+    {
+        const auto until = std::chrono::steady_clock::now() + duration;
+        sampleUntil([&] { return std::chrono::steady_clock::now() >= until; }, duration + 1s);
+    }
+
+    QtAudioOutput m_output;
+    MonitorRecorder m_recorder;
+    std::vector<Sample> m_samples;
+};
+
+}  // namespace
+
+TEST_F(PulseAudioOutput, PlaysWhatItPullsAndCountsWhatWasHeard)
+{
+    ToneSource source({{1000, kFramesPerSecond * 3 / 2}, {1500, kFramesPerSecond * 3 / 2}});
+    ASSERT_TRUE(m_output.start(source));
+    ASSERT_TRUE(sampleUntil([&] { return m_output.playedBytes() == source.totalBytes(); }, 20s))
+            << "played " << m_output.playedBytes() << " of " << source.totalBytes();
+    sampleFor(300ms);
+    const Recording recording(m_recorder.finish());
+
+    const auto tones = recording.tones();
+    ASSERT_EQ(tones.size(), 2u) << describe(recording.all());
+    EXPECT_EQ(tones[0].frequency, 1000);
+    EXPECT_EQ(tones[1].frequency, 1500);
+    EXPECT_EQ(tones[0].endFrame, tones[1].firstFrame) << "a gap between the tones";
+    for (const auto &t : tones)
+        EXPECT_NEAR(double(t.endFrame - t.firstFrame), kFramesPerSecond * 1.5, 2 * kWindowFrames);
+
+    const auto worst = worstDisagreement(m_samples, recording, source.totalBytes());
+    std::cout << "playedBytes() against the recording: at most " << ms(worst) << " ms apart\n";
+    EXPECT_LE(worst, kToleranceBytes);
+}
+
+TEST_F(PulseAudioOutput, PauseHoldsThePositionAndTheSound)
+{
+    ToneSource source({{1000, kFramesPerSecond}, {1500, kFramesPerSecond}});
+    ASSERT_TRUE(m_output.start(source));
+    ASSERT_TRUE(sampleUntil([&] { return m_output.playedBytes() >= kBytesPerSecond / 2; }, 10s));
+
+    m_output.pause();
+    const auto atPause = m_output.playedBytes();
+    const auto pulledAtPause = source.pulledBytes();
+    const auto samplesBefore = m_samples.size();
+    sampleFor(700ms);
+    for (auto i = samplesBefore; i < m_samples.size(); ++i)
+        ASSERT_EQ(m_samples[i].played, atPause) << "the position moved while paused";
+    EXPECT_EQ(source.pulledBytes(), pulledAtPause) << "pulled while paused";
+
+    m_output.resume();
+    ASSERT_TRUE(sampleUntil([&] { return m_output.playedBytes() == source.totalBytes(); }, 20s));
+    sampleFor(300ms);
+    const Recording recording(m_recorder.finish());
+
+    // 1000 Hz, the pause, the rest of the 1000 Hz, then 1500 Hz; nothing lost or repeated.
+    const auto tones = recording.tones();
+    ASSERT_EQ(tones.size(), 3u) << describe(recording.all());
+    EXPECT_EQ(tones[0].frequency, 1000);
+    EXPECT_EQ(tones[1].frequency, 1000);
+    EXPECT_EQ(tones[2].frequency, 1500);
+    EXPECT_GE(tones[1].firstFrame - tones[0].endFrame, kFramesPerSecond / 2) << "the pause was not heard";
+    EXPECT_NEAR(double(recording.toneFrames()), double(kFramesPerSecond * 2), 3 * kWindowFrames);
+
+    const auto worst = worstDisagreement(m_samples, recording, source.totalBytes());
+    std::cout << "playedBytes() against the recording: at most " << ms(worst) << " ms apart\n";
+    EXPECT_LE(worst, kToleranceBytes);
+}
+
+TEST_F(PulseAudioOutput, ASourceThatRunsDryCarriesOnWithoutLoss)
+{
+    ToneSource source({{1000, kFramesPerSecond}, {1500, kFramesPerSecond}});
+    source.stallAt(kFramesPerSecond * 6 / 10, 600ms);
+    ASSERT_TRUE(m_output.start(source));
+    ASSERT_TRUE(sampleUntil([&] { return m_output.playedBytes() == source.totalBytes(); }, 20s))
+            << "played " << m_output.playedBytes() << " of " << source.totalBytes();
+    sampleFor(300ms);
+    const Recording recording(m_recorder.finish());
+
+    const auto tones = recording.tones();
+    ASSERT_EQ(tones.size(), 3u) << describe(recording.all());
+    EXPECT_EQ(tones[0].frequency, 1000);
+    EXPECT_EQ(tones[1].frequency, 1000);
+    EXPECT_EQ(tones[2].frequency, 1500);
+    EXPECT_NEAR(double(recording.toneFrames()), double(kFramesPerSecond * 2), 3 * kWindowFrames);
+
+    const auto worst = worstDisagreement(m_samples, recording, source.totalBytes());
+    std::cout << "playedBytes() against the recording: at most " << ms(worst) << " ms apart\n";
+    EXPECT_LE(worst, kToleranceBytes);
+}
+
+TEST_F(PulseAudioOutput, StopSilencesAndEndsPulling)
+{
+    ToneSource source({{1000, kFramesPerSecond * 10}});
+    ASSERT_TRUE(m_output.start(source));
+    ASSERT_TRUE(sampleUntil([&] { return m_output.playedBytes() >= kBytesPerSecond / 2; }, 10s));
+
+    m_output.stop();
+    const auto atStop = m_output.playedBytes();
+    const auto pulled = source.pulledBytes();
+    const auto recordedAtStop = m_recorder.recordedBytes();
+    spinFor(500ms);
+    EXPECT_EQ(source.pulledBytes(), pulled);
+    EXPECT_EQ(m_output.playedBytes(), atStop);
+    const Recording recording(m_recorder.finish());
+
+    // What was still buffered when stop came may sound briefly, no more.
+    const auto toneAfterStop = recording.toneFrames() - recording.toneFramesBefore(recordedAtStop / 4);
+    EXPECT_LE(toneAfterStop * 4, kToleranceBytes * 3) << describe(recording.all());
+    EXPECT_NEAR(double(recording.toneFrames() * 4), double(atStop), double(kToleranceBytes * 3));
+}
+
+TEST_F(PulseAudioOutput, StartsAfreshAfterStop)
+{
+    ToneSource first({{1000, kFramesPerSecond * 10}});
+    ASSERT_TRUE(m_output.start(first));
+    ASSERT_TRUE(spinUntil([&] { return m_output.playedBytes() >= kBytesPerSecond / 4; }, 10s));
+    m_output.stop();
+
+    ToneSource second({{1500, kFramesPerSecond / 2}});
+    ASSERT_TRUE(m_output.start(second));
+    EXPECT_LT(m_output.playedBytes(), kBytesPerSecond / 4);
+    ASSERT_TRUE(spinUntil([&] { return m_output.playedBytes() == second.totalBytes(); }, 10s));
+    const Recording recording(m_recorder.finish());
+    const auto tones = recording.tones();
+    ASSERT_FALSE(tones.empty());
+    EXPECT_EQ(tones.back().frequency, 1500);
+    EXPECT_NEAR(double(tones.back().endFrame - tones.back().firstFrame), kFramesPerSecond / 2, 2 * kWindowFrames);
+}

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include <QAudioDevice>
+#include <QMediaDevices>
+
+#include "device/qt_audio_output.h"
+#include "device/system_audio_output.h"
+#include "support/event_wait.h"
+#include "support/goertzel.h"
+#include "support/monitor_recorder.h"
+#include "support/sound_server.h"
+#include "support/tone_source.h"
+
+using namespace rondalin;
+using namespace rondalin::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr std::int64_t kFramesPerSecond = 44100;
+constexpr std::int64_t kBytesPerSecond = kFramesPerSecond * 4;
+
+}  // namespace
+
+// Runs as its own process with PULSE_SERVER naming a socket that does not exist, because Qt
+// looks for the sound server once per process, on first use.
+TEST(NoSoundServer, TheSystemOutputFallsBackToTheSilentClock)
+{
+    if (!soundServerAbsent())
+        GTEST_SKIP() << "needs PULSE_SERVER to name a socket that does not exist";
+    EXPECT_TRUE(QMediaDevices::defaultAudioOutput().isNull());
+
+    ToneSource direct({{1000, kFramesPerSecond}});
+    QtAudioOutput qtOutput;
+    EXPECT_FALSE(qtOutput.start(direct));
+
+    ToneSource source({{1000, kFramesPerSecond * 60}});
+    const auto began = std::chrono::steady_clock::now();
+    auto output = makeSystemAudioOutput();
+    ASSERT_TRUE(output->start(source));
+    EXPECT_TRUE(static_cast<SystemAudioOutput &>(*output).isSilent());
+    spinFor(1s);
+    const auto played = output->playedBytes();
+    const auto elapsedUs = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began).count();
+    EXPECT_GE(played, kBytesPerSecond / 2);
+    EXPECT_LE(played, elapsedUs * kBytesPerSecond / 1'000'000);
+
+    output->pause();
+    const auto atPause = output->playedBytes();
+    spinFor(300ms);
+    EXPECT_EQ(output->playedBytes(), atPause);
+}
+
+TEST(PulseAudioSystemOutput, PlaysIntoTheSoundServer)
+{
+    if (!privateSoundServerRunning())
+        GTEST_SKIP() << "needs the private PulseAudio server of tests/support/with-pulse";
+    MonitorRecorder recorder;
+    ASSERT_TRUE(recorder.start()) << recorder.errorText().toStdString();
+
+    ToneSource source({{1500, kFramesPerSecond / 2}});
+    auto output = makeSystemAudioOutput();
+    ASSERT_TRUE(output->start(source));
+    EXPECT_FALSE(static_cast<SystemAudioOutput &>(*output).isSilent());
+    ASSERT_TRUE(spinUntil([&] { return output->playedBytes() == source.totalBytes(); }, 10s));
+    spinFor(200ms);
+
+    const QByteArray raw = recorder.finish();
+    const auto mono = monoFrames(std::as_bytes(std::span(raw.constData(), std::size_t(raw.size()))));
+    const double candidates[] = {1000, 1500};
+    std::int64_t heard = 0;
+    for (const auto &s : toneSegments(mono, candidates)) {
+        EXPECT_NE(s.frequency, 1000);
+        if (s.frequency == 1500)
+            heard += s.endFrame - s.firstFrame;
+    }
+    EXPECT_NEAR(double(heard), kFramesPerSecond / 2, 2 * 441);
+}

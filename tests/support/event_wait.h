@@ -1,0 +1,16 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+namespace rondalin::test {
+
+// Runs the event loop for `duration`, sleeping between events.
+void spinFor(std::chrono::milliseconds duration);
+
+// Runs the event loop until `done` holds, looking every `step`; false when `timeout` passed
+// first.
+bool spinUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout,
+               std::chrono::milliseconds step = std::chrono::milliseconds(10));
+
+}  // namespace rondalin::test

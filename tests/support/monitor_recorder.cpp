@@ -1,0 +1,69 @@
+#include "support/monitor_recorder.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include <QFile>
+
+#include "support/event_wait.h"
+#include "support/sound_server.h"
+
+namespace rondalin::test {
+
+MonitorRecorder::~MonitorRecorder()
+{
+    if (m_parec.state() != QProcess::NotRunning) {
+        m_parec.terminate();
+        if (!m_parec.waitForFinished(3000))
+            m_parec.kill();
+        m_parec.waitForFinished(3000);
+    }
+}
+
+bool MonitorRecorder::start(std::chrono::milliseconds timeout)
+{
+    if (!m_dir.isValid()) {
+        m_error = QStringLiteral("no temporary directory");
+        return false;
+    }
+    m_path = m_dir.filePath(QStringLiteral("monitor.raw"));
+    // A short fragment, so that the file grows in step with what the sink plays.
+    m_parec.start(QStringLiteral("parec"),
+                  {QStringLiteral("-d"), QString::fromLatin1(kNullSinkMonitor),
+                   QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"),
+                   QStringLiteral("--channels=2"), QStringLiteral("--raw"),
+                   QStringLiteral("--latency-msec=10"), m_path});
+    if (!m_parec.waitForStarted(5000)) {
+        m_error = QStringLiteral("parec did not start: ") + m_parec.errorString();
+        return false;
+    }
+    const bool flowing = spinUntil(
+            [this] { return recordedBytes() > 0 || m_parec.state() == QProcess::NotRunning; },
+            timeout);
+    if (!flowing || m_parec.state() == QProcess::NotRunning) {
+        m_error = QStringLiteral("parec recorded nothing: ") + QString::fromLocal8Bit(m_parec.readAllStandardError());
+        return false;
+    }
+    return true;
+}
+
+std::int64_t MonitorRecorder::recordedBytes() const
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(m_path.toStdString(), error);
+    return error ? 0 : static_cast<std::int64_t>(size);
+}
+
+QByteArray MonitorRecorder::finish()
+{
+    if (m_parec.state() != QProcess::NotRunning) {
+        m_parec.terminate();
+        m_parec.waitForFinished(5000);
+    }
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+}  // namespace rondalin::test

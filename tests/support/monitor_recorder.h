@@ -1,0 +1,44 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace rondalin::test {
+
+// Records what the private server's null sink plays, with parec on its monitor, into a file
+// as raw 44.1 kHz 16-bit stereo, so that a test can hear what was played and, from the
+// file's growth, when.
+class MonitorRecorder {
+public:
+    MonitorRecorder() = default;
+    ~MonitorRecorder();
+
+    MonitorRecorder(const MonitorRecorder &) = delete;
+    MonitorRecorder &operator=(const MonitorRecorder &) = delete;
+
+    // Starts recording and returns once sound arrives. A freshly started null sink can take
+    // a couple of seconds before it delivers anything, and whatever plays before then is
+    // neither recorded nor, from the stream's side, played.
+    bool start(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+    // Bytes recorded so far: grows with the sink's clock, a few milliseconds behind.
+    std::int64_t recordedBytes() const;
+
+    // Stops parec and returns everything it recorded.
+    QByteArray finish();
+
+    QString errorText() const { return m_error; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    QProcess m_parec;
+    QString m_error;
+};
+
+}  // namespace rondalin::test

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "device/audio_output.h"
+
+namespace rondalin::test {
+
+// A stretch of a tone (or of silence, at 0 Hz) in frames of 44.1 kHz stereo.
+struct ToneSpan {
+    double frequency = 0;
+    std::int64_t frames = 0;
+};
+
+// A PcmSource that plays a fixed sequence of sine tones, the same on both channels, and can
+// be told to run dry for a while, like a reader waiting for a drive.
+class ToneSource : public PcmSource {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit ToneSource(std::vector<ToneSpan> spans, double amplitude = 0.5);
+
+    std::size_t pull(std::span<std::byte> out) override;
+    bool exhausted() const override { return m_position >= m_total; }
+
+    // Once `frame` frames have been pulled, gives nothing for `duration` of wall time.
+    void stallAt(std::int64_t frame, std::chrono::milliseconds duration);
+    // Gives at most `bytes` per pull, any count, not only whole frames.
+    void limitPull(std::size_t bytes) { m_maxPull = bytes; }
+
+    std::int64_t totalBytes() const { return m_total; }
+    std::int64_t pulledBytes() const { return m_position; }
+    int pullCount() const { return m_pulls; }
+    // When the stall began and ended, once it has.
+    std::optional<Clock::time_point> stallBegan() const { return m_stallBegan; }
+    std::optional<Clock::time_point> stallEnded() const { return m_stallEnded; }
+
+    // The 16-bit value of frame `frame`, as pulled.
+    std::int16_t sampleAt(std::int64_t frame) const;
+
+private:
+    std::vector<ToneSpan> m_spans;
+    double m_amplitude;
+    std::int64_t m_total = 0;
+    std::int64_t m_position = 0;  // bytes
+    std::size_t m_maxPull = 0;    // 0: no limit
+    int m_pulls = 0;
+    std::optional<std::int64_t> m_stallAtByte;
+    std::chrono::milliseconds m_stallFor{0};
+    std::optional<Clock::time_point> m_stallBegan;
+    std::optional<Clock::time_point> m_stallEnded;
+};
+
+}  // namespace rondalin::test
