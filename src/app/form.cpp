@@ -105,6 +105,7 @@ void Form::connectHandlers()
         const auto index = static_cast<qint16>(n);
         connect(z(n), &QPushButton::clicked, this, [this, index] { z_Click(index); });
     }
+    connectPlaybackHandlers();
 }
 
 QPushButton *Form::z(int index) const

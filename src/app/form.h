@@ -54,6 +54,15 @@ public:
     void x_Scroll();
     void z_Click(qint16 index);
 
+    // The media control's transport buttons (src/playback/transport_handlers.cpp).
+    void M_PrevClick(qint16 &Cancel);
+    void M_NextClick(qint16 &Cancel);
+    void M_PauseClick(qint16 &Cancel);
+    void M_PlayCompleted(qint32 Errorcode);
+    void M_StopCompleted(qint32 Errorcode);
+    // Once a second while the disc is watched (src/playback/status_monitor.cpp).
+    void M_StatusUpdate();
+
     // Track button `index`, 1 to 10; null for any other index.
     QPushButton *z(int index) const;
 
@@ -79,6 +88,7 @@ private:
     void createTrackButtons();
     void placeControls();
     void connectHandlers();
+    void connectPlaybackHandlers();
     void setOuterHeight(int twips);
     int measuredDecoration() const;
     void followFrame();
