@@ -5,6 +5,7 @@
 //
 // usage: startup_bench [--runs N] [RONDALIN MAKE_DISC_IMAGE]
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -94,6 +95,8 @@ std::optional<RunResult> runOnce(const std::string &player, const std::string &i
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    // The player's notes (no sound server and the like) would drown the figures.
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 
     std::vector<std::string> extra{"RONDALIN_DRIVES=" + image, "RONDALIN_STARTUP_STAMP=1"};
     if (offscreen)

@@ -1,6 +1,8 @@
 #include "app/drive_selector.h"
 
 #include <QAbstractItemView>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 namespace rondalin {
 
@@ -33,6 +35,19 @@ void DriveSelector::onActivated(int position)
         return;
     m_reportedEntry = position;
     emit changed();
+}
+
+// The box is far narrower than most designations: it shows their end, which names the
+// drive or the image file, rather than a common beginning such as "/dev/" or "/home/".
+void DriveSelector::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideLeft, field.width());
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 void DriveSelector::showDesignationAsTip()

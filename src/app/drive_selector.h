@@ -25,6 +25,9 @@ public:
 signals:
     void changed();
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void onActivated(int position);
     void showDesignationAsTip();

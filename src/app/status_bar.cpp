@@ -4,13 +4,13 @@
 
 namespace rondalin {
 
-StatusBar::StatusBar(QWidget *parent) : QStatusBar(parent), m_panel(new QLabel(this))
+StatusBar::StatusBar(QWidget *parent) : QWidget(parent), m_panel(new QLabel(this))
 {
-    // The window has a fixed size: there is nothing to grip.
-    setSizeGripEnabled(false);
+    // It lies over the track buttons in the compact window and must hide them.
+    setAutoFillBackground(true);
     m_panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_panel->setIndent(2);
     m_panel->setAccessibleName(QStringLiteral("Status"));
-    addWidget(m_panel, 1);
 }
 
 void StatusBar::setPanelText(int panel, const QString &text)
@@ -22,6 +22,12 @@ void StatusBar::setPanelText(int panel, const QString &text)
 QString StatusBar::panelText(int panel) const
 {
     return panel == 1 ? m_panel->text() : QString();
+}
+
+void StatusBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_panel->setGeometry(rect().adjusted(1, 1, -1, 0));
 }
 
 }  // namespace rondalin
