@@ -161,9 +161,9 @@ struct PlayerEndToEnd : ::testing::Test {
 TEST_F(PlayerEndToEnd, PlaysTheDiscAsTheUserAsks)
 {
     const QString cue = dir.filePath("disc.cue");
-    DiscImageSpec spec;
-    spec.tracks.assign(kTracks, TrackSpec{kTrackSeconds * 75, false});
-    ASSERT_TRUE(writeDiscImage(cue.toStdString(), spec));
+    DiscImageSpec disc;
+    disc.tracks.assign(kTracks, TrackSpec{kTrackSeconds * 75, false});
+    ASSERT_TRUE(writeDiscImage(cue.toStdString(), disc));
     ASSERT_TRUE(recorder.start()) << recorder.errorText().toStdString();
 
     const auto launched = std::chrono::steady_clock::now();
