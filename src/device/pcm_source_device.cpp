@@ -1,6 +1,5 @@
 #include "device/pcm_source_device.h"
 
-#include <algorithm>
 #include <cstring>
 #include <span>
 
@@ -10,9 +9,18 @@ PcmSourceDevice::PcmSourceDevice(PcmSource &source, QObject *parent)
     : QIODevice(parent), m_source(source)
 {
     m_retry.setSingleShot(true);
-    m_retry.setInterval(kStarvedRetryMs);
-    connect(&m_retry, &QTimer::timeout, this, &QIODevice::readyRead);
+    connect(&m_retry, &QTimer::timeout, this, [this] {
+        m_resting = false;
+        emit readyRead();
+    });
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+void PcmSourceDevice::restBetweenRefills(RoomProbe room, qint64 minRead, std::chrono::milliseconds rest)
+{
+    m_room = std::move(room);
+    m_minRead = minRead;
+    m_rest = rest;
 }
 
 bool PcmSourceDevice::atEnd() const
@@ -30,6 +38,7 @@ qint64 PcmSourceDevice::bytesAvailable() const
 void PcmSourceDevice::cancelRetry()
 {
     m_retry.stop();
+    m_resting = false;
 }
 
 qint64 PcmSourceDevice::readData(char *data, qint64 maxSize)
@@ -37,6 +46,11 @@ qint64 PcmSourceDevice::readData(char *data, qint64 maxSize)
     const qint64 wanted = maxSize - maxSize % kBytesPerFrame;
     if (wanted <= 0)
         return 0;
+    if (m_resting) {
+        if (!m_retry.isActive())
+            m_retry.start(m_rest);
+        return 0;
+    }
     auto out = std::as_writable_bytes(std::span(data, static_cast<std::size_t>(wanted)));
 
     std::memcpy(out.data(), m_partial.data(), static_cast<std::size_t>(m_partialSize));
@@ -52,11 +66,14 @@ qint64 PcmSourceDevice::readData(char *data, qint64 maxSize)
     // A part-frame at the very end of the source can never be completed; it is dropped.
     m_partialSize = m_source.exhausted() ? 0 : static_cast<int>(filled - whole);
     std::memcpy(m_partial.data(), out.data() + whole, static_cast<std::size_t>(m_partialSize));
-    m_handedOut += static_cast<std::int64_t>(whole);
+    const auto handed = static_cast<qint64>(whole);
+    m_handedOut += handed;
 
-    if (whole == 0 && !m_source.exhausted())
-        m_retry.start();
-    return static_cast<qint64>(whole);
+    if (handed == 0 && !m_source.exhausted())
+        m_retry.start(kStarvedRetryMs);
+    else if (handed > 0 && m_room && m_room() - handed < m_minRead)
+        m_resting = true;
+    return handed;
 }
 
 qint64 PcmSourceDevice::writeData(const char *, qint64)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include <QIODevice>
 #include <QTimer>
@@ -25,7 +27,14 @@ public:
     static constexpr int kBytesPerFrame = 4;
     static constexpr int kStarvedRetryMs = 25;
 
+    using RoomProbe = std::function<qint64()>;
+
     explicit PcmSourceDevice(PcmSource &source, QObject *parent = nullptr);
+
+    // Has the reader rest between refills instead of topping up a little at a time: once a
+    // read leaves less room than `minRead` (as `room` reports it before that read), the next
+    // read gives nothing and readyRead() follows `rest` later.
+    void restBetweenRefills(RoomProbe room, qint64 minRead, std::chrono::milliseconds rest);
 
     bool isSequential() const override { return true; }
     bool atEnd() const override;
@@ -34,7 +43,8 @@ public:
     // Bytes given to the reader so far.
     std::int64_t bytesHandedOut() const { return m_handedOut; }
 
-    // Drops a pending look at a starved source, so a paused or stopped sink is not woken.
+    // Drops a pending readyRead(), so that a paused or stopped reader is not woken, and ends
+    // a rest: the next read is served.
     void cancelRetry();
 
 protected:
@@ -44,6 +54,10 @@ protected:
 private:
     PcmSource &m_source;
     QTimer m_retry;
+    RoomProbe m_room;
+    qint64 m_minRead = 0;
+    std::chrono::milliseconds m_rest{0};
+    bool m_resting = false;
     // The tail of a pull that ended inside a frame, given out first on the next read.
     std::array<std::byte, kBytesPerFrame> m_partial{};
     int m_partialSize = 0;

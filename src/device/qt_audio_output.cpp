@@ -1,6 +1,7 @@
 #include "device/qt_audio_output.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <QAudioDevice>
 #include <QAudioSink>
@@ -15,11 +16,12 @@ namespace {
 constexpr int kSampleRate = 44100;
 constexpr int kChannels = 2;
 constexpr std::int64_t kBytesPerSecond = std::int64_t{kSampleRate} * PcmSourceDevice::kBytesPerFrame;
+// What Qt 6.4's PulseAudio sink reads at a time.
+constexpr qint64 kPullPeriodBytes = kBytesPerSecond / 50;
 
-constexpr std::int64_t bytesForUSecs(qint64 usecs)
+constexpr std::int64_t bytesForUSecs(std::int64_t usecs)
 {
-    const std::int64_t frames = usecs * kSampleRate / 1'000'000;
-    return frames * PcmSourceDevice::kBytesPerFrame;
+    return usecs * kSampleRate / 1'000'000 * PcmSourceDevice::kBytesPerFrame;
 }
 
 }  // namespace
@@ -57,6 +59,14 @@ bool QtAudioOutput::start(PcmSource &source)
         halt();
         return false;
     }
+    // The sink reads on its own timer, so the first read comes after this; the granted
+    // buffer is known by now.
+    const auto rest = std::chrono::milliseconds(m_sink->bufferSize() * 1000 / kBytesPerSecond * kRestPercent / 100);
+    QAudioSink *sink = m_sink.get();
+    m_device->restBetweenRefills([sink] { return sink->bytesFree(); }, kPullPeriodBytes, rest);
+
+    m_playedNsBeforePause = 0;
+    m_sinceResume.start();
     return true;
 }
 
@@ -70,12 +80,16 @@ void QtAudioOutput::pause()
     m_played = measurePlayed();
     m_device->cancelRetry();
     m_sink->suspend();
+    m_playedNsBeforePause += m_sinceResume.nsecsElapsed();
+    m_sinceResume.invalidate();
 }
 
 void QtAudioOutput::resume()
 {
-    if (m_sink && m_sink->state() == QAudio::SuspendedState)
+    if (m_sink && m_sink->state() == QAudio::SuspendedState) {
         m_sink->resume();
+        m_sinceResume.start();
+    }
 }
 
 void QtAudioOutput::stop()
@@ -97,12 +111,18 @@ std::int64_t QtAudioOutput::measurePlayed() const
     if (state != QAudio::ActiveState && state != QAudio::IdleState)
         return m_played;
 
-    // Qt 6.4 on PulseAudio counts as processed what the server has read from the stream
-    // less the sink's own latency, carried forward on the wall clock between the server's
-    // timing reports: what is being heard, not what was handed over. bufferSize() less
-    // bytesFree() is no measure of what still waits: once a stream has run dry the server
-    // stops asking for more, and bytesFree() stays short with nothing left to play.
-    const std::int64_t heard = std::min(m_device->bytesHandedOut(), bytesForUSecs(m_sink->processedUSecs()));
+    // Qt 6.4 on PulseAudio counts as processed what the server has read from the stream less
+    // the sink's latency, carried forward on the wall clock between the server's timing
+    // reports: what is being heard, not what was handed over. Until the server has measured
+    // the sink's latency, and when a timing report is stale, that runs ahead, up to all that
+    // was handed over; the time spent playing bounds it.
+    //
+    // bufferSize() less bytesFree() is no measure of what still waits: once a stream has run
+    // dry the server stops asking for more, and bytesFree() stays short with nothing queued.
+    const std::int64_t byServer = bytesForUSecs(m_sink->processedUSecs());
+    const std::int64_t playingNs = m_playedNsBeforePause + (m_sinceResume.isValid() ? m_sinceResume.nsecsElapsed() : 0);
+    const std::int64_t byClock = bytesForUSecs(playingNs / 1000);
+    const std::int64_t heard = std::min({m_device->bytesHandedOut(), byServer, byClock});
     return std::max(m_played, heard);
 }
 
@@ -115,6 +135,7 @@ void QtAudioOutput::halt()
     }
     m_sink.reset();
     m_device.reset();
+    m_sinceResume.invalidate();
 }
 
 }  // namespace rondalin

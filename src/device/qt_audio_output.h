@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QAudioFormat>
+#include <QElapsedTimer>
 
 #include "device/audio_output.h"
 
@@ -17,12 +18,19 @@ class PcmSourceDevice;
 
 // Plays through the system's default audio device with a QAudioSink that pulls from the
 // source (44.1 kHz, 16-bit signed, stereo).
+//
+// Qt 6.4's PulseAudio sink wakes every 20 ms while it pulls and hands the server 20 ms at a
+// time, whatever the buffer; on a small machine those wake-ups are most of what playing
+// costs. So the buffer is large and the sink is filled in one go, then left to rest while a
+// third of it plays: a few wake-ups a second instead of fifty. Pause and stop are still
+// immediate, since the server drops what is buffered.
 class QtAudioOutput : public AudioOutput {
 public:
-    // The latency asked of the sound server, which splits it between the stream's buffer and
-    // the device's (PulseAudio grants a stream buffer of about 145 ms for it). Enough to ride
-    // out a busy window thread, small enough that pause and stop are heard at once.
-    static constexpr int kBufferMs = 250;
+    // The latency asked of the sound server, which splits it between the stream's buffer
+    // and the device's: PulseAudio grants a stream buffer of about 1 s for it.
+    static constexpr int kBufferMs = 2000;
+    // The share of the granted buffer that plays while the sink rests.
+    static constexpr int kRestPercent = 33;
 
     QtAudioOutput();
     ~QtAudioOutput() override;
@@ -42,6 +50,10 @@ private:
     // Declared before the sink so that the sink, which reads from it, goes first.
     std::unique_ptr<PcmSourceDevice> m_device;
     std::unique_ptr<QAudioSink> m_sink;
+    // How long the output has played, pauses left out: nothing can have been heard for
+    // longer than that.
+    QElapsedTimer m_sinceResume;
+    std::int64_t m_playedNsBeforePause = 0;
     // The last figure handed out: what has been heard never shrinks, and it stands while the
     // sink is suspended or stopped.
     mutable std::int64_t m_played = 0;

@@ -8,8 +8,8 @@
 namespace rondalin {
 
 // The player's output: the system's sound device when there is one, else a silent clock so
-// that the player still plays. The choice is made afresh on every start, so a sound server
-// that comes up later is used from the next start on.
+// that the player still plays. The choice is made on every start; Qt itself looks for the
+// sound server once, when the process first asks for a device.
 class SystemAudioOutput : public AudioOutput {
 public:
     bool start(PcmSource &source) override;

@@ -7,7 +7,7 @@
 #include "support/tone_source.h"
 
 using namespace rondalin;
-using namespace rondalin::test;
+using namespace rondalin::testing;
 using namespace std::chrono_literals;
 
 namespace {

@@ -10,7 +10,7 @@
 #include "support/tone_source.h"
 
 using namespace rondalin;
-using namespace rondalin::test;
+using namespace rondalin::testing;
 using namespace std::chrono_literals;
 
 namespace {
@@ -100,4 +100,39 @@ TEST(PcmSourceDevice, ACancelledLookStaysQuiet)
     device.cancelRetry();
     spinFor(4 * std::chrono::milliseconds(PcmSourceDevice::kStarvedRetryMs));
     EXPECT_EQ(announced, 0);
+}
+
+TEST(PcmSourceDevice, RestsOnceTheReaderIsFullAndAnnouncesTheNextRefill)
+{
+    ToneSource source({{1000, 44100}});
+    PcmSourceDevice device(source);
+    qint64 room = 10000;
+    device.restBetweenRefills([&] { return room; }, 1000, 40ms);
+    int announced = 0;
+    QObject::connect(&device, &QIODevice::readyRead, &device, [&] { ++announced; });
+
+    char buffer[4000];
+    // 10000 of room less 4000 read leaves plenty: no rest yet.
+    EXPECT_EQ(device.read(buffer, sizeof buffer), 4000);
+    room = 4500;
+    EXPECT_EQ(device.read(buffer, sizeof buffer), 4000);  // leaves 500: full
+    room = 8000;
+    EXPECT_EQ(device.read(buffer, sizeof buffer), 0) << "read while resting";
+    EXPECT_FALSE(device.atEnd());
+    EXPECT_EQ(device.bytesHandedOut(), 8000);
+
+    ASSERT_TRUE(spinUntil([&] { return announced > 0; }, 5s));
+    EXPECT_EQ(device.read(buffer, sizeof buffer), 4000);
+}
+
+TEST(PcmSourceDevice, CancellingEndsARest)
+{
+    ToneSource source({{1000, 44100}});
+    PcmSourceDevice device(source);
+    device.restBetweenRefills([] { return qint64{0}; }, 1000, 10s);
+    char buffer[4000];
+    EXPECT_EQ(device.read(buffer, sizeof buffer), 4000);
+    EXPECT_EQ(device.read(buffer, sizeof buffer), 0);
+    device.cancelRetry();
+    EXPECT_EQ(device.read(buffer, sizeof buffer), 4000);
 }

@@ -17,7 +17,7 @@
 #include "support/tone_source.h"
 
 using namespace rondalin;
-using namespace rondalin::test;
+using namespace rondalin::testing;
 using namespace std::chrono_literals;
 
 // These play into the private PulseAudio server of tests/support/with-pulse and listen to
@@ -42,6 +42,7 @@ double ms(std::int64_t bytes)
 struct Sample {
     std::int64_t played = 0;
     std::int64_t recorded = 0;
+    std::chrono::steady_clock::time_point at;
 };
 
 // What the recording shows: its tones in order, and how many frames of tone it holds up to
@@ -120,7 +121,7 @@ protected:
     {
         return spinUntil(
                 [&] {
-                    m_samples.push_back({m_output.playedBytes(), m_recorder.recordedBytes()});
+                    m_samples.push_back({m_output.playedBytes(), m_recorder.recordedBytes(), std::chrono::steady_clock::now()});
                     return done();
                 },
                 timeout, 10ms);
@@ -142,6 +143,7 @@ protected:
 TEST_F(PulseAudioOutput, PlaysWhatItPullsAndCountsWhatWasHeard)
 {
     ToneSource source({{1000, kFramesPerSecond * 3 / 2}, {1500, kFramesPerSecond * 3 / 2}});
+    const auto began = std::chrono::steady_clock::now();
     ASSERT_TRUE(m_output.start(source));
     ASSERT_TRUE(sampleUntil([&] { return m_output.playedBytes() == source.totalBytes(); }, 20s))
             << "played " << m_output.playedBytes() << " of " << source.totalBytes();
@@ -159,6 +161,12 @@ TEST_F(PulseAudioOutput, PlaysWhatItPullsAndCountsWhatWasHeard)
     const auto worst = worstDisagreement(m_samples, recording, source.totalBytes());
     std::cout << "playedBytes() against the recording: at most " << ms(worst) << " ms apart\n";
     EXPECT_LE(worst, kToleranceBytes);
+
+    // Whatever the server reports, no more can have been heard than there was time for.
+    for (const auto &s : m_samples) {
+        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(s.at - began).count();
+        ASSERT_LE(s.played, us * kBytesPerSecond / 1'000'000);
+    }
 }
 
 TEST_F(PulseAudioOutput, PauseHoldsThePositionAndTheSound)
@@ -197,8 +205,9 @@ TEST_F(PulseAudioOutput, PauseHoldsThePositionAndTheSound)
 
 TEST_F(PulseAudioOutput, ASourceThatRunsDryCarriesOnWithoutLoss)
 {
-    ToneSource source({{1000, kFramesPerSecond}, {1500, kFramesPerSecond}});
-    source.stallAt(kFramesPerSecond * 6 / 10, 600ms);
+    // The dry spell outlasts anything the output can have buffered, so it is heard.
+    ToneSource source({{1000, kFramesPerSecond * 5 / 2}, {1500, kFramesPerSecond}});
+    source.stallAt(kFramesPerSecond * 2, 2s);
     ASSERT_TRUE(m_output.start(source));
     ASSERT_TRUE(sampleUntil([&] { return m_output.playedBytes() == source.totalBytes(); }, 20s))
             << "played " << m_output.playedBytes() << " of " << source.totalBytes();
@@ -210,7 +219,8 @@ TEST_F(PulseAudioOutput, ASourceThatRunsDryCarriesOnWithoutLoss)
     EXPECT_EQ(tones[0].frequency, 1000);
     EXPECT_EQ(tones[1].frequency, 1000);
     EXPECT_EQ(tones[2].frequency, 1500);
-    EXPECT_NEAR(double(recording.toneFrames()), double(kFramesPerSecond * 2), 3 * kWindowFrames);
+    EXPECT_GE(tones[1].firstFrame - tones[0].endFrame, kFramesPerSecond / 2) << describe(recording.all());
+    EXPECT_NEAR(double(recording.toneFrames()), double(kFramesPerSecond * 7 / 2), 3 * kWindowFrames);
 
     const auto worst = worstDisagreement(m_samples, recording, source.totalBytes());
     std::cout << "playedBytes() against the recording: at most " << ms(worst) << " ms apart\n";

@@ -3,7 +3,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
-namespace rondalin::test {
+namespace rondalin::testing {
 
 void spinFor(std::chrono::milliseconds duration)
 {
@@ -24,4 +24,4 @@ bool spinUntil(const std::function<bool()> &done, std::chrono::milliseconds time
     return true;
 }
 
-}  // namespace rondalin::test
+}  // namespace rondalin::testing

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <functional>
 
-namespace rondalin::test {
+namespace rondalin::testing {
 
 // Runs the event loop for `duration`, sleeping between events.
 void spinFor(std::chrono::milliseconds duration);
@@ -13,4 +13,4 @@ void spinFor(std::chrono::milliseconds duration);
 bool spinUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout,
                std::chrono::milliseconds step = std::chrono::milliseconds(10));
 
-}  // namespace rondalin::test
+}  // namespace rondalin::testing

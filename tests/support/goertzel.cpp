@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace rondalin::test {
+namespace rondalin::testing {
 
 std::vector<float> monoFrames(std::span<const std::byte> pcm)
 {
@@ -62,4 +62,4 @@ std::vector<ToneSegment> toneSegments(std::span<const float> mono, std::span<con
     return segments;
 }
 
-}  // namespace rondalin::test
+}  // namespace rondalin::testing

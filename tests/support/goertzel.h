@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-namespace rondalin::test {
+namespace rondalin::testing {
 
 constexpr int kToneSampleRate = 44100;
 
@@ -32,4 +32,4 @@ std::vector<ToneSegment> toneSegments(std::span<const float> mono, std::span<con
                                       int windowFrames = 441, double minAmplitude = 0.05,
                                       int sampleRate = kToneSampleRate);
 
-}  // namespace rondalin::test
+}  // namespace rondalin::testing

@@ -7,7 +7,7 @@
 
 #include "support/goertzel.h"
 
-using namespace rondalin::test;
+using namespace rondalin::testing;
 
 namespace {
 

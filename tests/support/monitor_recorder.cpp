@@ -9,7 +9,7 @@
 #include "support/event_wait.h"
 #include "support/sound_server.h"
 
-namespace rondalin::test {
+namespace rondalin::testing {
 
 MonitorRecorder::~MonitorRecorder()
 {
@@ -78,4 +78,4 @@ QByteArray MonitorRecorder::finish()
     return file.readAll();
 }
 
-}  // namespace rondalin::test
+}  // namespace rondalin::testing

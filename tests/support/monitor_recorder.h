@@ -8,7 +8,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-namespace rondalin::test {
+namespace rondalin::testing {
 
 // Records what the private server's null sink plays, with parec on its monitor, into a file
 // as raw 44.1 kHz 16-bit stereo, so that a test can hear what was played and, from the
@@ -45,4 +45,4 @@ private:
     QString m_error;
 };
 
-}  // namespace rondalin::test
+}  // namespace rondalin::testing

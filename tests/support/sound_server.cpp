@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QtGlobal>
 
-namespace rondalin::test {
+namespace rondalin::testing {
 
 QString pulseSocketPath()
 {
@@ -24,4 +24,4 @@ bool soundServerAbsent()
     return !path.isEmpty() && !QFileInfo::exists(path);
 }
 
-}  // namespace rondalin::test
+}  // namespace rondalin::testing

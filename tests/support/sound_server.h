@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace rondalin::test {
+namespace rondalin::testing {
 
 // The PulseAudio tests run under tests/support/with-pulse, which starts a private server
 // with a null sink and names its socket in PULSE_SERVER ("unix:/path"). These tell a test
@@ -21,4 +21,4 @@ bool soundServerAbsent();
 inline constexpr const char *kNullSink = "rondalin_null";
 inline constexpr const char *kNullSinkMonitor = "rondalin_null.monitor";
 
-}  // namespace rondalin::test
+}  // namespace rondalin::testing

@@ -6,7 +6,7 @@
 
 #include "support/goertzel.h"
 
-namespace rondalin::test {
+namespace rondalin::testing {
 
 ToneSource::ToneSource(std::vector<ToneSpan> spans, double amplitude)
     : m_spans(std::move(spans)), m_amplitude(amplitude)
@@ -70,4 +70,4 @@ std::size_t ToneSource::pull(std::span<std::byte> out)
     return static_cast<std::size_t>(count);
 }
 
-}  // namespace rondalin::test
+}  // namespace rondalin::testing

@@ -9,7 +9,7 @@
 
 #include "device/audio_output.h"
 
-namespace rondalin::test {
+namespace rondalin::testing {
 
 // A stretch of a tone (or of silence, at 0 Hz) in frames of 44.1 kHz stereo.
 struct ToneSpan {
@@ -56,4 +56,4 @@ private:
     std::optional<Clock::time_point> m_stallEnded;
 };
 
-}  // namespace rondalin::test
+}  // namespace rondalin::testing
