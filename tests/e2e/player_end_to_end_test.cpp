@@ -24,7 +24,7 @@ namespace rondalin {
 namespace {
 
 using namespace std::chrono_literals;
-using test::MonitorRecorder;
+using testing::MonitorRecorder;
 
 constexpr int kTracks = 8;
 constexpr int kTrackSeconds = 3;
@@ -109,7 +109,7 @@ struct PlayerEndToEnd : ::testing::Test {
 
     void SetUp() override
     {
-        if (!test::privateSoundServerRunning() || qEnvironmentVariableIsEmpty("DISPLAY"))
+        if (!testing::privateSoundServerRunning() || qEnvironmentVariableIsEmpty("DISPLAY"))
             GTEST_SKIP() << "needs a private sound server and an X display";
         for (int t = 1; t <= kTracks; ++t)
             tones.push_back(toneFrequency(t));
@@ -119,11 +119,11 @@ struct PlayerEndToEnd : ::testing::Test {
     int sounding()
     {
         const QByteArray pcm = recorder.tail(44100 * 4 / 5);  // the last 200 ms
-        const auto mono = test::monoFrames(std::as_bytes(std::span(pcm.constData(), static_cast<std::size_t>(pcm.size()))));
+        const auto mono = testing::monoFrames(std::as_bytes(std::span(pcm.constData(), static_cast<std::size_t>(pcm.size()))));
         int best = 0;
         double loudest = 0.05;
         for (int t = 1; t <= kTracks; ++t) {
-            const double amplitude = test::toneAmplitude(mono, toneFrequency(t));
+            const double amplitude = testing::toneAmplitude(mono, toneFrequency(t));
             if (amplitude > loudest) {
                 loudest = amplitude;
                 best = t;
@@ -134,13 +134,13 @@ struct PlayerEndToEnd : ::testing::Test {
 
     bool waitForTrack(int track, std::chrono::milliseconds timeout)
     {
-        return test::spinUntil([&] { return sounding() == track; }, timeout, 50ms);
+        return testing::spinUntil([&] { return sounding() == track; }, timeout, 50ms);
     }
 
     // True when nothing sounds at any look during `duration`.
     bool staysSilent(std::chrono::milliseconds duration)
     {
-        return !test::spinUntil([&] { return sounding() != 0; }, duration, 100ms);
+        return !testing::spinUntil([&] { return sounding() != 0; }, duration, 100ms);
     }
 
     // What sounds over `duration`, one entry a look, runs of the same track folded into one.
@@ -152,7 +152,7 @@ struct PlayerEndToEnd : ::testing::Test {
             const int t = sounding();
             if (t != 0 && (heard.empty() || heard.back() != t))
                 heard.push_back(t);
-            test::spinFor(100ms);
+            testing::spinFor(100ms);
         }
         return heard;
     }
@@ -173,7 +173,7 @@ TEST_F(PlayerEndToEnd, PlaysTheDiscAsTheUserAsks)
     std::printf("first sound %lld ms after launch\n", static_cast<long long>(startedAfter.count()));
 
     player.clickToolbar(2);  // show the track list
-    test::spinFor(300ms);
+    testing::spinFor(300ms);
     player.clickTrackButton(3);
     EXPECT_TRUE(waitForTrack(3, 2s)) << "a click on a track button";
 
