@@ -21,10 +21,10 @@ struct ImagePlayback : ::testing::Test {
     ManualClock clock;
     std::unique_ptr<MediaControl> M;
 
-    void openImage(const DiscImageSpec &spec)
+    void openImage(const DiscImageSpec &disc)
     {
         const QString cue = dir.filePath("disc.cue");
-        ASSERT_TRUE(writeDiscImage(cue.toStdString(), spec));
+        ASSERT_TRUE(writeDiscImage(cue.toStdString(), disc));
         M = std::make_unique<MediaControl>(
             DeviceOptions{cdioDriveOpener(), clock.factory(), std::chrono::milliseconds(0), {}});
         M->setFileName(cue);

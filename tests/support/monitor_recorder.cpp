@@ -1,5 +1,6 @@
 #include "support/monitor_recorder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -52,6 +53,17 @@ std::int64_t MonitorRecorder::recordedBytes() const
     std::error_code error;
     const auto size = std::filesystem::file_size(m_path.toStdString(), error);
     return error ? 0 : static_cast<std::int64_t>(size);
+}
+
+QByteArray MonitorRecorder::tail(std::int64_t bytes) const
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const std::int64_t size = file.size() / 4 * 4;
+    const std::int64_t from = std::max<std::int64_t>(size - bytes / 4 * 4, 0);
+    file.seek(from);
+    return file.read(size - from);
 }
 
 QByteArray MonitorRecorder::finish()

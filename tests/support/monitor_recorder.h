@@ -29,6 +29,10 @@ public:
     // Bytes recorded so far: grows with the sink's clock, a few milliseconds behind.
     std::int64_t recordedBytes() const;
 
+    // The last `bytes` recorded (fewer at the start), whole stereo frames only: what the
+    // sink is playing about now.
+    QByteArray tail(std::int64_t bytes) const;
+
     // Stops parec and returns everything it recorded.
     QByteArray finish();
 

@@ -1,0 +1,58 @@
+#include "app/drive_selector.h"
+
+#include <QAbstractItemView>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+
+namespace rondalin {
+
+DriveSelector::DriveSelector(const QStringList &designations, QWidget *parent) : QComboBox(parent)
+{
+    addItems(designations);
+    m_reportedEntry = currentIndex();
+    setAccessibleName(QStringLiteral("Drive"));
+    // Designations of disc images are long paths, far wider than the box: the open list and
+    // the tooltip show them whole.
+    view()->setTextElideMode(Qt::ElideNone);
+    view()->setMinimumWidth(view()->sizeHintForColumn(0) + 8);
+    showDesignationAsTip();
+    connect(this, &QComboBox::activated, this, &DriveSelector::onActivated);
+    connect(this, &QComboBox::currentIndexChanged, this, &DriveSelector::showDesignationAsTip);
+}
+
+bool DriveSelector::selectEntry(int position)
+{
+    if (position < 0 || position >= count())
+        return false;
+    m_reportedEntry = position;
+    setCurrentIndex(position);
+    return true;
+}
+
+void DriveSelector::onActivated(int position)
+{
+    if (position == m_reportedEntry)
+        return;
+    m_reportedEntry = position;
+    emit changed();
+}
+
+// The box is far narrower than most designations: it shows their end, which names the
+// drive or the image file, rather than a common beginning such as "/dev/" or "/home/".
+void DriveSelector::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideLeft, field.width());
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+void DriveSelector::showDesignationAsTip()
+{
+    setToolTip(currentText());
+}
+
+}  // namespace rondalin

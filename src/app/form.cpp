@@ -1,0 +1,221 @@
+#include "app/form.h"
+
+#include <QCloseEvent>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "app/fonts.h"
+
+namespace rondalin {
+
+namespace {
+
+constexpr int kWindowPointSize = 9;
+constexpr int kTrackButtonPointSize = 12;
+const QColor kImageMaskColor(192, 192, 192);
+
+struct ToolbarButtonInfo {
+    const char *name;
+    bool isSwitch;
+};
+const ToolbarButtonInfo kToolbarButtons[kToolbarButtonCount] = {
+    {"Reload", false}, {"TrackList", true}, {"Random", true}};
+
+QStringList toolbarImagePaths()
+{
+    return {QStringLiteral(":/rondalin/reload.png"), QStringLiteral(":/rondalin/tracklist.png"),
+            QStringLiteral(":/rondalin/random.png")};
+}
+
+}  // namespace
+
+Form::Form(const QStringList &drives, DeviceOptions options, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      ImageList1(toolbarImagePaths(), kImageMaskColor),
+      Toolbar1(new Toolbar(this)),
+      Drive1(new DriveSelector(drives, Toolbar1)),
+      M(new MediaControl(std::move(options), this)),
+      Info(new StatusBar(this)),
+      x(new ScrollBar(this))
+{
+    setWindowTitle(QStringLiteral("Rondalin"));
+    setWindowIcon(QIcon(QStringLiteral(":/rondalin/rondalin.png")));
+    setFont(gothicFont(kWindowPointSize));
+    setFixedSize(pixelsX(kClientWidth), pixelsY(kDesignClientHeight));
+
+    createToolbarButtons();
+    createTrackButtons();
+    x->setPageStep(kTrackButtonCount);
+    x->setAccessibleName(QStringLiteral("Tracks"));
+    placeControls();
+    connectHandlers();
+}
+
+Form::~Form() = default;
+
+void Form::createToolbarButtons()
+{
+    for (int i = 1; i <= kToolbarButtonCount; ++i) {
+        const ToolbarButtonInfo &info = kToolbarButtons[i - 1];
+        Toolbar1->addButton(QString::fromLatin1(info.name), ImageList1.image(i), info.isSwitch);
+    }
+}
+
+void Form::createTrackButtons()
+{
+    const QFont font = gothicFont(kTrackButtonPointSize);
+    for (int n = 1; n <= kTrackButtonCount; ++n) {
+        auto *button = new QPushButton(n == 1 ? QStringLiteral("[00]00:00") : QStringLiteral("Command1"), this);
+        button->setFont(font);
+        button->installEventFilter(this);
+        m_trackButtons[static_cast<std::size_t>(n - 1)] = button;
+        m_trackButtonRects[static_cast<std::size_t>(n - 1)] = trackButtonRect(n);
+    }
+}
+
+void Form::placeControls()
+{
+    Toolbar1->setGeometry(pixels(kToolbarRect));
+    for (int i = 1; i <= Toolbar1->buttonCount(); ++i)
+        Toolbar1->button(i)->setGeometry(pixels(toolbarButtonRect(i)));
+    Drive1->setGeometry(pixels(kDriveSelectorRect));
+    M->setGeometry(pixels(kMediaControlRect));
+    for (int n = 1; n <= kTrackButtonCount; ++n)
+        z(n)->setGeometry(pixels(m_trackButtonRects[static_cast<std::size_t>(n - 1)]));
+    x->setGeometry(pixels(m_scrollBarRect));
+    dockStatusBar();
+    // Docked at the bottom, the status bar covers whatever reaches below the client area's end.
+    Info->raise();
+}
+
+void Form::dockStatusBar()
+{
+    const int statusHeight = pixelsY(kStatusBarHeight);
+    Info->setGeometry(0, height() - statusHeight, width(), statusHeight);
+}
+
+void Form::connectHandlers()
+{
+    connect(Toolbar1, &Toolbar::ButtonClick, this, &Form::Toolbar1_ButtonClick);
+    connect(Drive1, &DriveSelector::changed, this, &Form::Drive1_Change);
+    connect(x, &ScrollBar::changed, this, &Form::x_Change);
+    connect(x, &ScrollBar::scrolling, this, &Form::x_Scroll);
+    for (int n = 1; n <= kTrackButtonCount; ++n) {
+        const auto index = static_cast<qint16>(n);
+        connect(z(n), &QPushButton::clicked, this, [this, index] { z_Click(index); });
+    }
+    connectPlaybackHandlers();
+}
+
+QPushButton *Form::z(int index) const
+{
+    if (index < 1 || index > kTrackButtonCount)
+        return nullptr;
+    return m_trackButtons[static_cast<std::size_t>(index - 1)];
+}
+
+QRect Form::pixels(const TwipsRect &rect) const
+{
+    return twipsToPixels(rect, logicalDpiX(), logicalDpiY());
+}
+
+int Form::pixelsX(int twips) const
+{
+    return twipsToPixels(twips, logicalDpiX());
+}
+
+int Form::pixelsY(int twips) const
+{
+    return twipsToPixels(twips, logicalDpiY());
+}
+
+int Form::measuredDecoration() const
+{
+    return frameGeometry().height() - geometry().height();
+}
+
+void Form::setOuterHeight(int twips)
+{
+    m_outerHeight = twips;
+    m_decorationUsed = measuredDecoration();
+    setFixedHeight(clientHeightFor(pixelsY(twips), m_decorationUsed, pixelsY(kFallbackDecorationHeight)));
+    dockStatusBar();
+}
+
+// A height set before the window manager framed the window was worked out without the frame.
+void Form::followFrame()
+{
+    if (m_outerHeight && measuredDecoration() != m_decorationUsed)
+        setOuterHeight(*m_outerHeight);
+}
+
+void Form::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    followFrame();
+}
+
+void Form::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    followFrame();
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    qint16 cancel = 0;
+    Form_Unload(cancel);
+    if (cancel != 0)
+        event->ignore();
+    else
+        event->accept();
+}
+
+void Form::Form_Load()
+{
+    move(0, 0);
+    for (int i = 1; i <= Drive1->entryCount(); ++i) {
+        // The last pass asks for an entry past the end; it is refused and the last drive stays selected.
+        Drive1->selectEntry(i);
+        M->setCommand(QStringLiteral("Close"));
+        M->setFileName(Drive1->designation());
+        M->setCommand(QStringLiteral("Open"));
+        if (M->Tracks() > 0)
+            break;
+    }
+    TrackLoad();
+}
+
+void Form::Drive1_Change()
+{
+    M->setFileName(Drive1->designation());
+    TrackLoad();
+}
+
+void Form::Form_Unload(qint16 &cancel)
+{
+    Q_UNUSED(cancel);
+    M->setCommand(QStringLiteral("Stop"));
+    M->setCommand(QStringLiteral("Close"));
+}
+
+void Form::rreload()
+{
+    const TrackListLayout layout =
+        trackListLayout(TrackListFlag, kClientWidth, x->isVisibleTo(this), m_scrollBarRect.width);
+    setOuterHeight(layout.outerHeight);
+    if (!layout.placement)
+        return;
+    if (layout.placement->scrollBarLeft) {
+        m_scrollBarRect.left = *layout.placement->scrollBarLeft;
+        x->setGeometry(pixels(m_scrollBarRect));
+    }
+    for (int n = 1; n <= kTrackButtonCount; ++n) {
+        TwipsRect &rect = m_trackButtonRects[static_cast<std::size_t>(n - 1)];
+        rect.width = layout.placement->trackButtonWidth;
+        z(n)->setGeometry(pixels(rect));
+    }
+}
+
+}  // namespace rondalin

@@ -1,0 +1,25 @@
+#include "app/image_list.h"
+
+#include <QBitmap>
+#include <QPixmap>
+
+namespace rondalin {
+
+ImageList::ImageList(const QStringList &resourcePaths, QColor maskColor)
+{
+    for (const QString &path : resourcePaths) {
+        QPixmap pixmap(path);
+        if (!pixmap.isNull())
+            pixmap.setMask(pixmap.createMaskFromColor(maskColor, Qt::MaskInColor));
+        m_images.emplace_back(pixmap);
+    }
+}
+
+QIcon ImageList::image(int index) const
+{
+    if (index < 1 || index > count())
+        return {};
+    return m_images[static_cast<std::size_t>(index - 1)];
+}
+
+}  // namespace rondalin

@@ -1,0 +1,47 @@
+#include "app/toolbar.h"
+
+#include <QToolButton>
+
+namespace rondalin {
+
+Toolbar::Toolbar(QWidget *parent) : QWidget(parent)
+{
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+}
+
+void Toolbar::addButton(const QString &name, const QIcon &image, bool isSwitch)
+{
+    auto *b = new QToolButton(this);
+    b->setIcon(image);
+    b->setIconSize(QSize(16, 16));
+    b->setToolTip(name);
+    b->setAccessibleName(name);
+    b->setObjectName(name);
+    b->setAutoRaise(true);
+    b->setCheckable(isSwitch);
+    m_buttons.push_back(b);
+    const int position = buttonCount();
+    connect(b, &QToolButton::clicked, this, [this, position] { emit ButtonClick(position); });
+}
+
+QToolButton *Toolbar::button(int position) const
+{
+    if (position < 1 || position > buttonCount())
+        return nullptr;
+    return m_buttons[static_cast<std::size_t>(position - 1)];
+}
+
+void Toolbar::setPressed(int position, bool pressed)
+{
+    if (QToolButton *b = button(position))
+        b->setChecked(pressed);
+}
+
+bool Toolbar::isPressed(int position) const
+{
+    const QToolButton *b = button(position);
+    return b && b->isChecked();
+}
+
+}  // namespace rondalin

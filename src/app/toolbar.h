@@ -1,0 +1,38 @@
+#pragma once
+
+#include <vector>
+
+#include <QIcon>
+#include <QWidget>
+
+class QToolButton;
+
+namespace rondalin {
+
+// A strip of image buttons told apart by position, counted from 1. A click reports the
+// position; each button's pressed state is whatever the program last set, as a click's own
+// toggle is overwritten by the handler.
+class Toolbar : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Toolbar(QWidget *parent = nullptr);
+
+    // Appends a button named `name` (its tooltip and accessible name) showing `image`; a switch
+    // button shows a pressed state.
+    void addButton(const QString &name, const QIcon &image, bool isSwitch);
+    int buttonCount() const { return static_cast<int>(m_buttons.size()); }
+    // Null for a position without a button.
+    QToolButton *button(int position) const;
+
+    void setPressed(int position, bool pressed);
+    bool isPressed(int position) const;
+
+signals:
+    void ButtonClick(int position);
+
+private:
+    std::vector<QToolButton *> m_buttons;
+};
+
+}  // namespace rondalin

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QPushButton>
+#include <QTest>
+
+#include "support/form_harness.h"
+
+namespace rondalin {
+namespace {
+
+using testing::FormHarness;
+using testing::numberedDisc;
+using testing::numberedLabel;
+
+struct ProbeCase {
+    const char *name;
+    QStringList listed;
+    QStringList withDisc;    // listed drives that hold a 3-track disc
+    QStringList emptyDrives;  // listed drives that are drives but hold no disc
+    QStringList expectedOpens;
+    QString expectedDrive;
+    int expectedTracks;
+};
+
+class Probe : public ::testing::TestWithParam<ProbeCase> {};
+
+TEST_P(Probe, OpensDrivesFromTheSecondOnAndLoadsWhatItFound)
+{
+    const ProbeCase &c = GetParam();
+    FormHarness h;
+    for (const QString &d : c.withDisc)
+        h.addDisc(d, numberedDisc(3));
+    for (const QString &d : c.emptyDrives)
+        h.addEmptyDrive(d);
+    Form &form = h.load(c.listed);
+
+    EXPECT_EQ(h.openLog(), c.expectedOpens);
+    EXPECT_EQ(form.Drive1->designation(), c.expectedDrive);
+    EXPECT_EQ(form.M->FileName(), c.expectedDrive);
+    EXPECT_EQ(form.M->Tracks(), c.expectedTracks);
+    if (c.expectedTracks > 0) {
+        EXPECT_EQ(form.z(1)->text(), numberedLabel(1));
+        EXPECT_EQ(h.outerHeight(), h.pixelsY(1485));
+        EXPECT_TRUE(form.Info->panelText(1).isEmpty());
+    } else {
+        EXPECT_EQ(form.Info->panelText(1), "No disk");
+        EXPECT_TRUE(form.z(1)->text().isEmpty());
+        // No layout pass: the window keeps its design size, the same compact strip.
+        EXPECT_EQ(form.height(), h.pixelsY(1095));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FormLoad, Probe,
+    ::testing::Values(
+        // The first drive is never tried; the probe stops at the disc, and TrackLoad opens it again.
+        ProbeCase{"floppy_hard_disk_cd", {"/dev/fd0", "/dev/sda", "/dev/sr0"}, {"/dev/sr0"}, {},
+                  {"/dev/sda", "/dev/sr0", "/dev/sr0"}, "/dev/sr0", 3},
+        ProbeCase{"stops_at_the_first_disc", {"/dev/sr0", "/dev/sr1", "/dev/sr2"}, {"/dev/sr1", "/dev/sr2"}, {},
+                  {"/dev/sr1", "/dev/sr1"}, "/dev/sr1", 3},
+        // The last pass cannot select past the end and tries the last drive a second time.
+        ProbeCase{"no_disc_anywhere", {"/dev/fd0", "/dev/sr0", "/dev/sr1"}, {}, {"/dev/sr0", "/dev/sr1"},
+                  {"/dev/sr0", "/dev/sr1", "/dev/sr1", "/dev/sr1"}, "/dev/sr1", 0},
+        ProbeCase{"disc_only_in_the_first_drive", {"/dev/sr0", "/dev/sr1"}, {"/dev/sr0"}, {"/dev/sr1"},
+                  {"/dev/sr1", "/dev/sr1", "/dev/sr1"}, "/dev/sr1", 0},
+        // A single entry: the only pass fails its selection and tries the drive selected at creation.
+        ProbeCase{"single_entry_with_disc", {"/dev/sr0"}, {"/dev/sr0"}, {}, {"/dev/sr0", "/dev/sr0"}, "/dev/sr0", 3},
+        ProbeCase{"single_entry_empty", {"/dev/sr0"}, {}, {"/dev/sr0"}, {"/dev/sr0", "/dev/sr0"}, "/dev/sr0", 0},
+        // Without drives the probe does nothing; the load opens the empty designation and finds nothing.
+        ProbeCase{"no_drives", {}, {}, {}, {""}, "", 0}),
+    [](const ::testing::TestParamInfo<ProbeCase> &info) { return std::string(info.param.name); });
+
+TEST(FormLoad, MovesTheWindowToTheTopLeftCorner)
+{
+    FormHarness h;
+    Form &form = h.make({});
+    form.move(300, 200);
+    form.Form_Load();
+    EXPECT_EQ(form.pos(), QPoint(0, 0));
+}
+
+TEST(FormLoad, LeavesTheDiscStoppedAtTrackOne)
+{
+    FormHarness h;
+    h.addDisc("/dev/sr0", numberedDisc(4));
+    Form &form = h.load({"/dev/sr0"});
+    EXPECT_EQ(form.M->Mode(), kModeStopped);
+    EXPECT_EQ(form.M->Track(), 1);
+    EXPECT_EQ(form.M->TimeFormat(), kFormatTmsf);
+    EXPECT_EQ(h.clock().log().starts, 0);
+}
+
+TEST(DriveChange, PickingAnotherDriveLoadsItsDisc)
+{
+    FormHarness h;
+    h.addEmptyDrive("/dev/sr0");
+    h.addDisc("/dev/sr1", numberedDisc(12));
+    Form &form = h.load({"/dev/sr0", "/dev/sr1", "/dev/sr2"});
+    ASSERT_EQ(form.M->Tracks(), 12);
+
+    // The user goes up to the first drive: it is empty.
+    form.Drive1->setFocus();
+    QTest::keyClick(form.Drive1, Qt::Key_Up);
+    EXPECT_EQ(form.M->FileName(), "/dev/sr0");
+    EXPECT_EQ(form.Info->panelText(1), "No disk");
+    EXPECT_FALSE(form.x->isVisibleTo(&form));
+    EXPECT_TRUE(form.z(1)->text().isEmpty());
+
+    // And back down to the disc.
+    QTest::keyClick(form.Drive1, Qt::Key_Down);
+    EXPECT_EQ(form.M->FileName(), "/dev/sr1");
+    EXPECT_EQ(form.z(10)->text(), numberedLabel(10));
+    EXPECT_TRUE(form.x->isVisibleTo(&form));
+    EXPECT_EQ(h.openLog().count("/dev/sr1"), 3);
+    EXPECT_EQ(h.openLog().count("/dev/sr0"), 1);
+}
+
+TEST(FormUnload, ClosingTheWindowStopsAndClosesTheDevice)
+{
+    FormHarness h;
+    h.addDisc("/dev/sr0", numberedDisc(4));
+    Form &form = h.load({"/dev/sr0"});
+    form.show();
+    form.z(2)->click();
+    ASSERT_EQ(form.M->Mode(), kModePlaying);
+
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(form.M->Mode(), kModeNotReady);
+    EXPECT_EQ(form.M->Tracks(), 0);
+    EXPECT_FALSE(h.clock().log().running);
+}
+
+}  // namespace
+}  // namespace rondalin

@@ -1,0 +1,71 @@
+#include "support/form_harness.h"
+
+#include <chrono>
+
+#include "app/layout.h"
+#include "disc/labels.h"
+#include "disc/packed_time.h"
+
+namespace rondalin::testing {
+
+ScriptedDisc numberedDisc(int tracks)
+{
+    ScriptedDisc disc;
+    for (int i = 1; i <= tracks; ++i)
+        disc.lengths.push_back((60 + i) * kFramesPerSecond);
+    return disc;
+}
+
+QString numberedLabel(int track)
+{
+    const auto seconds = static_cast<unsigned>(60 + track);
+    return trackLabel(static_cast<unsigned>(track), seconds / 60, seconds % 60);
+}
+
+FormHarness::~FormHarness() = default;
+
+std::shared_ptr<ScriptedDriveState> FormHarness::addEmptyDrive(const QString &designation)
+{
+    return m_drives.add(designation);
+}
+
+std::shared_ptr<ScriptedDriveState> FormHarness::addDisc(const QString &designation, ScriptedDisc disc)
+{
+    auto state = m_drives.add(designation);
+    state->insert(std::move(disc));
+    return state;
+}
+
+Form &FormHarness::make(const QStringList &listed)
+{
+    DeviceOptions options;
+    options.opener = m_drives.opener();
+    options.outputFactory = m_clock.factory();
+    options.watchInterval = std::chrono::milliseconds(0);
+    m_form = std::make_unique<Form>(listed, std::move(options));
+    return *m_form;
+}
+
+Form &FormHarness::load(const QStringList &listed)
+{
+    make(listed).Form_Load();
+    return *m_form;
+}
+
+int FormHarness::pixelsX(int twips) const
+{
+    return twipsToPixels(twips, m_form->logicalDpiX());
+}
+
+int FormHarness::pixelsY(int twips) const
+{
+    return twipsToPixels(twips, m_form->logicalDpiY());
+}
+
+int FormHarness::outerHeight() const
+{
+    const int frame = m_form->frameGeometry().height();
+    return frame > m_form->height() ? frame : m_form->height() + pixelsY(kFallbackDecorationHeight);
+}
+
+}  // namespace rondalin::testing

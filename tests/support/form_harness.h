@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+#include <QStringList>
+
+#include "app/form.h"
+#include "support/manual_output.h"
+#include "support/scripted_drive.h"
+
+namespace rondalin::testing {
+
+// A disc whose track i lasts 60 + i seconds, so that every label differs: track 7 is [07]01:07.
+ScriptedDisc numberedDisc(int tracks);
+QString numberedLabel(int track);
+
+// The main window over scripted drives and a manual clock: no watch thread, no sound card.
+// Drives are added first; the window is made once they are all there.
+class FormHarness {
+public:
+    ~FormHarness();
+
+    // A drive that is there but holds no disc.
+    std::shared_ptr<ScriptedDriveState> addEmptyDrive(const QString &designation);
+    std::shared_ptr<ScriptedDriveState> addDisc(const QString &designation, ScriptedDisc disc);
+
+    // Makes the window with Drive1 listing `listed`, without running Form_Load.
+    Form &make(const QStringList &listed);
+    // Makes the window and runs Form_Load.
+    Form &load(const QStringList &listed);
+
+    Form &form() { return *m_form; }
+    ManualClock &clock() { return m_clock; }
+    const QStringList &openLog() const { return m_drives.openLog(); }
+
+    // Pixels of a design length on the window's screen.
+    int pixelsX(int twips) const;
+    int pixelsY(int twips) const;
+    // The window's height with title bar and border: as the window manager frames it, or with
+    // the design's decoration where no frame is reported.
+    int outerHeight() const;
+
+private:
+    ScriptedDrives m_drives;
+    ManualClock m_clock;
+    std::unique_ptr<Form> m_form;
+};
+
+}  // namespace rondalin::testing
