@@ -41,6 +41,12 @@ void PcmSourceDevice::cancelRetry()
     m_resting = false;
 }
 
+void PcmSourceDevice::wake()
+{
+    cancelRetry();
+    emit readyRead();
+}
+
 qint64 PcmSourceDevice::readData(char *data, qint64 maxSize)
 {
     const qint64 wanted = maxSize - maxSize % kBytesPerFrame;

@@ -51,6 +51,8 @@ public:
     // Drops a pending readyRead(), so that a paused or stopped reader is not woken, and ends
     // a rest: the next read is served.
     void cancelRetry();
+    // Ends a rest or a wait for data at once and asks the sink to read again.
+    void wake();
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;

@@ -26,7 +26,36 @@ constexpr std::int64_t bytesForUSecs(std::int64_t usecs)
 
 }  // namespace
 
-QtAudioOutput::QtAudioOutput() = default;
+QtAudioOutput::QtAudioOutput()
+{
+    m_stallCheck.setInterval(500);
+    m_stallCheck.setTimerType(Qt::CoarseTimer);
+    QObject::connect(&m_stallCheck, &QTimer::timeout, [this] { checkForStall(); });
+}
+
+// After an underrun PulseAudio holds the stream until its whole buffer is full again, but the
+// sink only ever writes whole 20 ms periods and waits for a period's room: when the buffer is
+// not a multiple of the period, both wait for each other and the sound stops for good. When
+// nothing has been handed over for a good while though the source has more, the stream is
+// started by hand (a resume triggers playback at once).
+void QtAudioOutput::checkForStall()
+{
+    if (!m_sink || !m_device || m_device->atEnd() || m_sink->state() == QAudio::SuspendedState) {
+        m_stillChecks = 0;
+        return;
+    }
+    const std::int64_t handed = m_device->bytesHandedOut();
+    m_stillChecks = handed == m_handedAtCheck ? m_stillChecks + 1 : 0;
+    m_handedAtCheck = handed;
+    // A rest between refills is still for a while too; a stall lasts well past it.
+    const auto still = std::chrono::milliseconds(m_stillChecks * m_stallCheck.interval());
+    if (still <= 2 * m_rest + std::chrono::milliseconds(500))
+        return;
+    m_stillChecks = 0;
+    m_sink->suspend();
+    m_sink->resume();
+    m_device->wake();
+}
 
 QtAudioOutput::~QtAudioOutput()
 {
@@ -68,6 +97,10 @@ bool QtAudioOutput::start(PcmSource &source)
     const auto rest = std::chrono::milliseconds(m_sink->bufferSize() * 1000 / kBytesPerSecond * kRestPercent / 100);
     QAudioSink *sink = m_sink.get();
     m_device->restBetweenRefills([sink] { return sink->bytesFree(); }, kPullPeriodBytes, rest);
+    m_rest = rest;
+    m_handedAtCheck = -1;
+    m_stillChecks = 0;
+    m_stallCheck.start();
 
     m_sinceResume.start();
     return true;
@@ -135,13 +168,19 @@ std::int64_t QtAudioOutput::playNs() const
 
 void QtAudioOutput::halt()
 {
+    m_stallCheck.stop();
     if (m_sink) {
         m_played = measurePlayed();
         m_device->cancelRetry();
         m_sink->stop();
     }
-    m_sink.reset();
-    m_device.reset();
+    // Qt's PulseAudio sink runs the event loop in its destructor; deleted here, it would
+    // call back into whatever stopped it (a new play, the status monitor) half-way through.
+    // Once stopped it reads no more, so it and its device can go when the loop is back.
+    if (m_sink)
+        m_sink.release()->deleteLater();
+    if (m_device)
+        m_device.release()->deleteLater();
     m_sinceResume.invalidate();
 }
 

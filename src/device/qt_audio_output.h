@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <chrono>
 #include <memory>
 
 #include <QAudioFormat>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include "device/audio_output.h"
 #include "device/heard_ceiling.h"
@@ -48,6 +50,7 @@ private:
     std::int64_t measurePlayed() const;
     std::int64_t playNs() const;
     void halt();
+    void checkForStall();
 
     // Declared before the sink so that the sink, which reads from it, goes first.
     std::unique_ptr<PcmSourceDevice> m_device;
@@ -56,6 +59,11 @@ private:
     QElapsedTimer m_sinceResume;
     std::int64_t m_playedNsBeforePause = 0;
     HeardCeiling m_ceiling;
+    // Looks now and then that the stream still moves; see checkForStall.
+    QTimer m_stallCheck;
+    std::int64_t m_handedAtCheck = -1;
+    int m_stillChecks = 0;
+    std::chrono::milliseconds m_rest{0};
     // The last figure handed out: what has been heard never shrinks, and it stands while the
     // sink is suspended or stopped.
     mutable std::int64_t m_played = 0;
