@@ -8,6 +8,21 @@
 
 namespace rondalin {
 
+// What flows from the disc to the outputs: CD audio, 44.1 kHz, 16-bit signed, stereo.
+constexpr int kSampleRate = 44100;
+constexpr int kChannels = 2;
+constexpr int kBytesPerFrame = 4;
+constexpr std::int64_t kAudioBytesPerSecond = std::int64_t{kSampleRate} * kBytesPerFrame;
+
+// Whole frames of PCM in `ns` nanoseconds of play, as bytes. Worked in two parts so that a
+// disc left playing round for weeks cannot overflow.
+constexpr std::int64_t bytesForNs(std::int64_t ns)
+{
+    constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+    const std::int64_t frames = ns / kNsPerSecond * kSampleRate + ns % kNsPerSecond * kSampleRate / kNsPerSecond;
+    return frames * kBytesPerFrame;
+}
+
 // Where an audio output pulls 44.1 kHz, 16-bit stereo PCM from. One consumer thread only.
 class PcmSource {
 public:

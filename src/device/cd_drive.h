@@ -13,8 +13,6 @@
 namespace rondalin {
 
 constexpr int kBytesPerSector = 2352;  // one CD-DA sector: 588 stereo frames of 16-bit samples
-constexpr int kSamplesPerSecond = 44100;
-constexpr int kAudioBytesPerSecond = kSamplesPerSecond * 4;
 
 struct TocEntry {
     int number = 0;               // the track number written on the disc

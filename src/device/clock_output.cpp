@@ -6,9 +6,6 @@ namespace rondalin {
 
 namespace {
 
-constexpr std::int64_t kSampleRate = 44100;
-constexpr std::int64_t kBytesPerFrame = 4;
-constexpr std::int64_t kNsPerSecond = 1'000'000'000;
 // A tick's worth with room for a late one; larger debts are pulled in several gulps.
 constexpr std::size_t kScratchBytes = 64 * 1024;
 
@@ -56,7 +53,7 @@ void ClockOutput::stop()
 void ClockOutput::run()
 {
     m_running = true;
-    m_framesDue = 0;
+    m_bytesDue = 0;
     m_clock.start();
     m_timer.start();
 }
@@ -65,13 +62,11 @@ void ClockOutput::catchUp()
 {
     if (!m_running || !m_source)
         return;
-    const std::int64_t ns = m_clock.nsecsElapsed();
-    // In two parts so that a disc left playing round for weeks cannot overflow.
-    const std::int64_t framesDue = ns / kNsPerSecond * kSampleRate + ns % kNsPerSecond * kSampleRate / kNsPerSecond;
-    std::int64_t owed = (framesDue - m_framesDue) * kBytesPerFrame;
+    const std::int64_t bytesDue = bytesForNs(m_clock.nsecsElapsed());
+    std::int64_t owed = bytesDue - m_bytesDue;
     // A device that runs dry plays silence and does not make up for it afterwards; neither
     // does the clock: whatever the source cannot give now is not owed later.
-    m_framesDue = framesDue;
+    m_bytesDue = bytesDue;
 
     while (owed > 0) {
         const auto chunk = static_cast<std::size_t>(std::min<std::int64_t>(owed, std::int64_t(m_scratch.size())));

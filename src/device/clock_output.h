@@ -34,7 +34,7 @@ private:
     PcmSource *m_source = nullptr;
     QTimer m_timer;
     QElapsedTimer m_clock;           // restarted on every start and resume
-    std::int64_t m_framesDue = 0;    // frames of m_clock's time already settled with the source
+    std::int64_t m_bytesDue = 0;     // bytes of m_clock's time already settled with the source
     std::int64_t m_pulled = 0;
     bool m_running = false;
     std::vector<std::byte> m_scratch;

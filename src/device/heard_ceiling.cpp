@@ -2,21 +2,9 @@
 
 #include <algorithm>
 
+#include "device/audio_output.h"
+
 namespace rondalin {
-
-namespace {
-
-constexpr std::int64_t kSampleRate = 44100;
-constexpr std::int64_t kBytesPerFrame = 4;
-constexpr std::int64_t kNsPerSecond = 1'000'000'000;
-
-std::int64_t bytesForNs(std::int64_t ns)
-{
-    const std::int64_t frames = ns / kNsPerSecond * kSampleRate + ns % kNsPerSecond * kSampleRate / kNsPerSecond;
-    return frames * kBytesPerFrame;
-}
-
-}  // namespace
 
 void HeardCeiling::observe(std::int64_t handed, std::int64_t playNs)
 {

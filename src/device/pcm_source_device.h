@@ -24,7 +24,6 @@ class PcmSourceDevice : public QIODevice {
     Q_OBJECT
 
 public:
-    static constexpr int kBytesPerFrame = 4;
     static constexpr int kStarvedRetryMs = 25;
 
     using RoomProbe = std::function<qint64()>;

@@ -13,16 +13,8 @@ namespace rondalin {
 
 namespace {
 
-constexpr int kSampleRate = 44100;
-constexpr int kChannels = 2;
-constexpr std::int64_t kBytesPerSecond = std::int64_t{kSampleRate} * PcmSourceDevice::kBytesPerFrame;
 // What Qt 6.4's PulseAudio sink reads at a time.
-constexpr qint64 kPullPeriodBytes = kBytesPerSecond / 50;
-
-constexpr std::int64_t bytesForUSecs(std::int64_t usecs)
-{
-    return usecs * kSampleRate / 1'000'000 * PcmSourceDevice::kBytesPerFrame;
-}
+constexpr qint64 kPullPeriodBytes = kAudioBytesPerSecond / 50;
 
 }  // namespace
 
@@ -86,7 +78,7 @@ bool QtAudioOutput::start(PcmSource &source)
     m_device = std::make_unique<PcmSourceDevice>(source);
     m_device->observeHandOuts([this](std::int64_t handed) { m_ceiling.observe(handed, playNs()); });
     m_sink = std::make_unique<QAudioSink>(device, pcmFormat());
-    m_sink->setBufferSize(kBufferMs * kBytesPerSecond / 1000);
+    m_sink->setBufferSize(kBufferMs * kAudioBytesPerSecond / 1000);
     m_sink->start(m_device.get());
     if (m_sink->error() != QAudio::NoError || m_sink->state() == QAudio::StoppedState) {
         halt();
@@ -94,7 +86,7 @@ bool QtAudioOutput::start(PcmSource &source)
     }
     // The sink reads on its own timer, so the first read comes after this; the granted
     // buffer is known by now.
-    const auto rest = std::chrono::milliseconds(m_sink->bufferSize() * 1000 / kBytesPerSecond * kRestPercent / 100);
+    const auto rest = std::chrono::milliseconds(m_sink->bufferSize() * 1000 / kAudioBytesPerSecond * kRestPercent / 100);
     QAudioSink *sink = m_sink.get();
     m_device->restBetweenRefills([sink] { return sink->bytesFree(); }, kPullPeriodBytes, rest);
     m_rest = rest;
@@ -156,7 +148,7 @@ std::int64_t QtAudioOutput::measurePlayed() const
     //
     // bufferSize() less bytesFree() is no measure of what still waits: once a stream has run
     // dry the server stops asking for more, and bytesFree() stays short with nothing queued.
-    const std::int64_t byServer = bytesForUSecs(m_sink->processedUSecs());
+    const std::int64_t byServer = bytesForNs(m_sink->processedUSecs() * 1000);
     const std::int64_t heard = std::min(byServer, m_ceiling.at(m_device->bytesHandedOut(), playNs()));
     return std::max(m_played, heard);
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "device/audio_output.h"
 #include "device/clock_output.h"
 #include "support/event_wait.h"
 #include "support/tone_source.h"
@@ -12,13 +13,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr std::int64_t kBytesPerSecond = 44100 * 4;
 
 using Clock = std::chrono::steady_clock;
 
 std::int64_t bytesFor(Clock::duration d)
 {
-    return std::chrono::duration_cast<std::chrono::microseconds>(d).count() * kBytesPerSecond / 1'000'000;
+    return std::chrono::duration_cast<std::chrono::microseconds>(d).count() * kAudioBytesPerSecond / 1'000'000;
 }
 
 ToneSource longSource()
@@ -40,7 +40,7 @@ TEST(ClockOutput, AdvancesInRealTime)
 
     // It can never run ahead of the wall clock; how far behind it lags depends on the machine.
     EXPECT_LE(played, bytesFor(elapsed));
-    EXPECT_GE(played, kBytesPerSecond / 2);
+    EXPECT_GE(played, kAudioBytesPerSecond / 2);
     EXPECT_EQ(played, source.pulledBytes());
     EXPECT_EQ(played % 4, 0);
 }

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "device/audio_output.h"
 #include "device/heard_ceiling.h"
 
 using namespace rondalin;
 
 namespace {
 
-constexpr std::int64_t kBytesPerSecond = 44100 * 4;
 constexpr std::int64_t kMs = 1'000'000;  // nanoseconds
 
 }  // namespace
@@ -14,11 +14,11 @@ constexpr std::int64_t kMs = 1'000'000;  // nanoseconds
 TEST(HeardCeiling, NoMoreThanHandedOverNorThanTheTimePlayed)
 {
     const HeardCeiling ceiling;
-    EXPECT_EQ(ceiling.at(10 * kBytesPerSecond, 1000 * kMs), kBytesPerSecond);
+    EXPECT_EQ(ceiling.at(10 * kAudioBytesPerSecond, 1000 * kMs), kAudioBytesPerSecond);
     EXPECT_EQ(ceiling.at(1000, 1000 * kMs), 1000);
-    EXPECT_EQ(ceiling.at(kBytesPerSecond, 0), 0);
+    EXPECT_EQ(ceiling.at(kAudioBytesPerSecond, 0), 0);
     // Whole frames only.
-    EXPECT_EQ(ceiling.at(kBytesPerSecond, 1 * kMs) % 4, 0);
+    EXPECT_EQ(ceiling.at(kAudioBytesPerSecond, 1 * kMs) % 4, 0);
 }
 
 TEST(HeardCeiling, ARefillAfterADrySpellIsHeardAtThePaceOfPlay)
@@ -26,11 +26,11 @@ TEST(HeardCeiling, ARefillAfterADrySpellIsHeardAtThePaceOfPlay)
     HeardCeiling ceiling;
     // 1.5 s handed over by 0.5 s, then nothing until 3 s: the refill comes all at once.
     ceiling.observe(0, 20 * kMs);
-    ceiling.observe(kBytesPerSecond * 3 / 2, 500 * kMs);
-    ceiling.observe(kBytesPerSecond * 3 / 2, 3000 * kMs);
-    EXPECT_EQ(ceiling.at(kBytesPerSecond * 5 / 2, 3000 * kMs), kBytesPerSecond * 3 / 2);
-    EXPECT_EQ(ceiling.at(kBytesPerSecond * 5 / 2, 3100 * kMs), kBytesPerSecond * 3 / 2 + kBytesPerSecond / 10);
-    EXPECT_EQ(ceiling.at(kBytesPerSecond * 5 / 2, 9000 * kMs), kBytesPerSecond * 5 / 2);
+    ceiling.observe(kAudioBytesPerSecond * 3 / 2, 500 * kMs);
+    ceiling.observe(kAudioBytesPerSecond * 3 / 2, 3000 * kMs);
+    EXPECT_EQ(ceiling.at(kAudioBytesPerSecond * 5 / 2, 3000 * kMs), kAudioBytesPerSecond * 3 / 2);
+    EXPECT_EQ(ceiling.at(kAudioBytesPerSecond * 5 / 2, 3100 * kMs), kAudioBytesPerSecond * 3 / 2 + kAudioBytesPerSecond / 10);
+    EXPECT_EQ(ceiling.at(kAudioBytesPerSecond * 5 / 2, 9000 * kMs), kAudioBytesPerSecond * 5 / 2);
 }
 
 TEST(HeardCeiling, AHandOutAheadOfTimeDoesNotLowerIt)
@@ -38,6 +38,6 @@ TEST(HeardCeiling, AHandOutAheadOfTimeDoesNotLowerIt)
     HeardCeiling ceiling;
     ceiling.observe(0, 20 * kMs);
     // A full buffer handed over: more than there was time to hear, so the time bound stands.
-    ceiling.observe(kBytesPerSecond, 500 * kMs);
-    EXPECT_EQ(ceiling.at(2 * kBytesPerSecond, 1020 * kMs), kBytesPerSecond);
+    ceiling.observe(kAudioBytesPerSecond, 500 * kMs);
+    EXPECT_EQ(ceiling.at(2 * kAudioBytesPerSecond, 1020 * kMs), kAudioBytesPerSecond);
 }

@@ -9,6 +9,7 @@
 #include <QAudioDevice>
 #include <QMediaDevices>
 
+#include "device/audio_output.h"
 #include "device/qt_audio_output.h"
 #include "support/event_wait.h"
 #include "support/goertzel.h"
@@ -26,15 +27,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr std::int64_t kFramesPerSecond = 44100;
-constexpr std::int64_t kBytesPerSecond = kFramesPerSecond * 4;
-constexpr std::int64_t kToleranceBytes = kBytesPerSecond / 10;  // 100 ms
+constexpr std::int64_t kToleranceBytes = kAudioBytesPerSecond / 10;  // 100 ms
 constexpr std::int64_t kWindowFrames = 441;
 constexpr std::array<double, 2> kTones{1000, 1500};
 
 double ms(std::int64_t bytes)
 {
-    return double(bytes) * 1000.0 / kBytesPerSecond;
+    return double(bytes) * 1000.0 / kAudioBytesPerSecond;
 }
 
 // One look, taken at the same moment, at what the output says was heard and how far the
@@ -85,7 +84,7 @@ std::string describe(const std::vector<ToneSegment> &segments)
 {
     std::string text;
     for (const auto &s : segments)
-        text += std::to_string(int(s.frequency)) + " Hz for " + std::to_string((s.endFrame - s.firstFrame) * 1000 / kFramesPerSecond) + " ms; ";
+        text += std::to_string(int(s.frequency)) + " Hz for " + std::to_string((s.endFrame - s.firstFrame) * 1000 / kSampleRate) + " ms; ";
     return text;
 }
 
@@ -142,7 +141,7 @@ protected:
 
 TEST_F(PulseAudioOutput, PlaysWhatItPullsAndCountsWhatWasHeard)
 {
-    ToneSource source({{1000, kFramesPerSecond * 3 / 2}, {1500, kFramesPerSecond * 3 / 2}});
+    ToneSource source({{1000, kSampleRate * 3 / 2}, {1500, kSampleRate * 3 / 2}});
     const auto began = std::chrono::steady_clock::now();
     ASSERT_TRUE(m_output.start(source));
     ASSERT_TRUE(sampleUntil([&] { return m_output.playedBytes() == source.totalBytes(); }, 20s))
@@ -156,7 +155,7 @@ TEST_F(PulseAudioOutput, PlaysWhatItPullsAndCountsWhatWasHeard)
     EXPECT_EQ(tones[1].frequency, 1500);
     EXPECT_EQ(tones[0].endFrame, tones[1].firstFrame) << "a gap between the tones";
     for (const auto &t : tones)
-        EXPECT_NEAR(double(t.endFrame - t.firstFrame), kFramesPerSecond * 1.5, 2 * kWindowFrames);
+        EXPECT_NEAR(double(t.endFrame - t.firstFrame), kSampleRate * 1.5, 2 * kWindowFrames);
 
     const auto worst = worstDisagreement(m_samples, recording, source.totalBytes());
     std::cout << "playedBytes() against the recording: at most " << ms(worst) << " ms apart\n";
@@ -165,15 +164,15 @@ TEST_F(PulseAudioOutput, PlaysWhatItPullsAndCountsWhatWasHeard)
     // Whatever the server reports, no more can have been heard than there was time for.
     for (const auto &s : m_samples) {
         const auto us = std::chrono::duration_cast<std::chrono::microseconds>(s.at - began).count();
-        ASSERT_LE(s.played, us * kBytesPerSecond / 1'000'000);
+        ASSERT_LE(s.played, us * kAudioBytesPerSecond / 1'000'000);
     }
 }
 
 TEST_F(PulseAudioOutput, PauseHoldsThePositionAndTheSound)
 {
-    ToneSource source({{1000, kFramesPerSecond}, {1500, kFramesPerSecond}});
+    ToneSource source({{1000, kSampleRate}, {1500, kSampleRate}});
     ASSERT_TRUE(m_output.start(source));
-    ASSERT_TRUE(sampleUntil([&] { return m_output.playedBytes() >= kBytesPerSecond / 2; }, 10s));
+    ASSERT_TRUE(sampleUntil([&] { return m_output.playedBytes() >= kAudioBytesPerSecond / 2; }, 10s));
 
     m_output.pause();
     const auto atPause = m_output.playedBytes();
@@ -195,8 +194,8 @@ TEST_F(PulseAudioOutput, PauseHoldsThePositionAndTheSound)
     EXPECT_EQ(tones[0].frequency, 1000);
     EXPECT_EQ(tones[1].frequency, 1000);
     EXPECT_EQ(tones[2].frequency, 1500);
-    EXPECT_GE(tones[1].firstFrame - tones[0].endFrame, kFramesPerSecond / 2) << "the pause was not heard";
-    EXPECT_NEAR(double(recording.toneFrames()), double(kFramesPerSecond * 2), 3 * kWindowFrames);
+    EXPECT_GE(tones[1].firstFrame - tones[0].endFrame, kSampleRate / 2) << "the pause was not heard";
+    EXPECT_NEAR(double(recording.toneFrames()), double(kSampleRate * 2), 3 * kWindowFrames);
 
     const auto worst = worstDisagreement(m_samples, recording, source.totalBytes());
     std::cout << "playedBytes() against the recording: at most " << ms(worst) << " ms apart\n";
@@ -206,8 +205,8 @@ TEST_F(PulseAudioOutput, PauseHoldsThePositionAndTheSound)
 TEST_F(PulseAudioOutput, ASourceThatRunsDryCarriesOnWithoutLoss)
 {
     // The dry spell outlasts anything the output can have buffered, so it is heard.
-    ToneSource source({{1000, kFramesPerSecond * 5 / 2}, {1500, kFramesPerSecond}});
-    source.stallAt(kFramesPerSecond * 2, 2s);
+    ToneSource source({{1000, kSampleRate * 5 / 2}, {1500, kSampleRate}});
+    source.stallAt(kSampleRate * 2, 2s);
     ASSERT_TRUE(m_output.start(source));
     ASSERT_TRUE(sampleUntil([&] { return m_output.playedBytes() == source.totalBytes(); }, 20s))
             << "played " << m_output.playedBytes() << " of " << source.totalBytes();
@@ -219,8 +218,8 @@ TEST_F(PulseAudioOutput, ASourceThatRunsDryCarriesOnWithoutLoss)
     EXPECT_EQ(tones[0].frequency, 1000);
     EXPECT_EQ(tones[1].frequency, 1000);
     EXPECT_EQ(tones[2].frequency, 1500);
-    EXPECT_GE(tones[1].firstFrame - tones[0].endFrame, kFramesPerSecond / 2) << describe(recording.all());
-    EXPECT_NEAR(double(recording.toneFrames()), double(kFramesPerSecond * 7 / 2), 3 * kWindowFrames);
+    EXPECT_GE(tones[1].firstFrame - tones[0].endFrame, kSampleRate / 2) << describe(recording.all());
+    EXPECT_NEAR(double(recording.toneFrames()), double(kSampleRate * 7 / 2), 3 * kWindowFrames);
 
     const auto worst = worstDisagreement(m_samples, recording, source.totalBytes());
     std::cout << "playedBytes() against the recording: at most " << ms(worst) << " ms apart\n";
@@ -229,9 +228,9 @@ TEST_F(PulseAudioOutput, ASourceThatRunsDryCarriesOnWithoutLoss)
 
 TEST_F(PulseAudioOutput, StopSilencesAndEndsPulling)
 {
-    ToneSource source({{1000, kFramesPerSecond * 10}});
+    ToneSource source({{1000, kSampleRate * 10}});
     ASSERT_TRUE(m_output.start(source));
-    ASSERT_TRUE(sampleUntil([&] { return m_output.playedBytes() >= kBytesPerSecond / 2; }, 10s));
+    ASSERT_TRUE(sampleUntil([&] { return m_output.playedBytes() >= kAudioBytesPerSecond / 2; }, 10s));
 
     m_output.stop();
     const auto atStop = m_output.playedBytes();
@@ -250,18 +249,18 @@ TEST_F(PulseAudioOutput, StopSilencesAndEndsPulling)
 
 TEST_F(PulseAudioOutput, StartsAfreshAfterStop)
 {
-    ToneSource first({{1000, kFramesPerSecond * 10}});
+    ToneSource first({{1000, kSampleRate * 10}});
     ASSERT_TRUE(m_output.start(first));
-    ASSERT_TRUE(spinUntil([&] { return m_output.playedBytes() >= kBytesPerSecond / 4; }, 10s));
+    ASSERT_TRUE(spinUntil([&] { return m_output.playedBytes() >= kAudioBytesPerSecond / 4; }, 10s));
     m_output.stop();
 
-    ToneSource second({{1500, kFramesPerSecond / 2}});
+    ToneSource second({{1500, kSampleRate / 2}});
     ASSERT_TRUE(m_output.start(second));
-    EXPECT_LT(m_output.playedBytes(), kBytesPerSecond / 4);
+    EXPECT_LT(m_output.playedBytes(), kAudioBytesPerSecond / 4);
     ASSERT_TRUE(spinUntil([&] { return m_output.playedBytes() == second.totalBytes(); }, 10s));
     const Recording recording(m_recorder.finish());
     const auto tones = recording.tones();
     ASSERT_FALSE(tones.empty());
     EXPECT_EQ(tones.back().frequency, 1500);
-    EXPECT_NEAR(double(tones.back().endFrame - tones.back().firstFrame), kFramesPerSecond / 2, 2 * kWindowFrames);
+    EXPECT_NEAR(double(tones.back().endFrame - tones.back().firstFrame), kSampleRate / 2, 2 * kWindowFrames);
 }

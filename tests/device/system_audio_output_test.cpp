@@ -5,6 +5,7 @@
 #include <QAudioDevice>
 #include <QMediaDevices>
 
+#include "device/audio_output.h"
 #include "device/qt_audio_output.h"
 #include "device/system_audio_output.h"
 #include "support/event_wait.h"
@@ -17,13 +18,6 @@ using namespace rondalin;
 using namespace rondalin::testing;
 using namespace std::chrono_literals;
 
-namespace {
-
-constexpr std::int64_t kFramesPerSecond = 44100;
-constexpr std::int64_t kBytesPerSecond = kFramesPerSecond * 4;
-
-}  // namespace
-
 // Runs as its own process with PULSE_SERVER naming a socket that does not exist, because Qt
 // looks for the sound server once per process, on first use.
 TEST(NoSoundServer, TheSystemOutputFallsBackToTheSilentClock)
@@ -32,11 +26,11 @@ TEST(NoSoundServer, TheSystemOutputFallsBackToTheSilentClock)
         GTEST_SKIP() << "needs PULSE_SERVER to name a socket that does not exist";
     EXPECT_TRUE(QMediaDevices::defaultAudioOutput().isNull());
 
-    ToneSource direct({{1000, kFramesPerSecond}});
+    ToneSource direct({{1000, kSampleRate}});
     QtAudioOutput qtOutput;
     EXPECT_FALSE(qtOutput.start(direct));
 
-    ToneSource source({{1000, kFramesPerSecond * 60}});
+    ToneSource source({{1000, kSampleRate * 60}});
     const auto began = std::chrono::steady_clock::now();
     auto output = makeSystemAudioOutput();
     ASSERT_TRUE(output->start(source));
@@ -44,8 +38,8 @@ TEST(NoSoundServer, TheSystemOutputFallsBackToTheSilentClock)
     spinFor(1s);
     const auto played = output->playedBytes();
     const auto elapsedUs = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began).count();
-    EXPECT_GE(played, kBytesPerSecond / 2);
-    EXPECT_LE(played, elapsedUs * kBytesPerSecond / 1'000'000);
+    EXPECT_GE(played, kAudioBytesPerSecond / 2);
+    EXPECT_LE(played, elapsedUs * kAudioBytesPerSecond / 1'000'000);
 
     output->pause();
     const auto atPause = output->playedBytes();
@@ -60,7 +54,7 @@ TEST(PulseAudioSystemOutput, PlaysIntoTheSoundServer)
     MonitorRecorder recorder;
     ASSERT_TRUE(recorder.start()) << recorder.errorText().toStdString();
 
-    ToneSource source({{1500, kFramesPerSecond / 2}});
+    ToneSource source({{1500, kSampleRate / 2}});
     auto output = makeSystemAudioOutput();
     ASSERT_TRUE(output->start(source));
     EXPECT_FALSE(static_cast<SystemAudioOutput &>(*output).isSilent());
@@ -76,5 +70,5 @@ TEST(PulseAudioSystemOutput, PlaysIntoTheSoundServer)
         if (s.frequency == 1500)
             heard += s.endFrame - s.firstFrame;
     }
-    EXPECT_NEAR(double(heard), kFramesPerSecond / 2, 2 * 441);
+    EXPECT_NEAR(double(heard), kSampleRate / 2, 2 * 441);
 }
