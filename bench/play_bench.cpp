@@ -23,8 +23,8 @@
 #include <QTimer>
 
 #include "device/cd_audio_device.h"
-#include "device/drive_catalog.h"
-#include "device/system_audio_output.h"
+#include "device/drives/drive_catalog.h"
+#include "device/audio/system_audio_output.h"
 #include "disc_image_writer.h"
 
 using namespace rondalin;

@@ -2,8 +2,8 @@
 
 #include "app/form.h"
 #include "app/startup_stamp.h"
-#include "device/drive_catalog.h"
-#include "device/system_audio_output.h"
+#include "device/drives/drive_catalog.h"
+#include "device/audio/system_audio_output.h"
 
 int main(int argc, char **argv)
 {

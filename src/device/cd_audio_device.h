@@ -10,9 +10,9 @@
 #include <QString>
 #include <QTimer>
 
-#include "device/audio_output.h"
-#include "device/cd_drive.h"
-#include "device/drive_watch.h"
+#include "device/audio/audio_output.h"
+#include "device/drives/cd_drive.h"
+#include "device/drives/drive_watch.h"
 #include "device/playback_engine.h"
 
 namespace rondalin {

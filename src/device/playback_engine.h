@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "device/audio_output.h"
-#include "device/cd_drive.h"
+#include "device/audio/audio_output.h"
+#include "device/drives/cd_drive.h"
 #include "device/pcm_ring_buffer.h"
 
 namespace rondalin {

@@ -4,7 +4,7 @@
 
 #include <QTemporaryDir>
 
-#include "device/drive_catalog.h"
+#include "device/drives/drive_catalog.h"
 #include "device/media_control.h"
 #include "disc/packed_time.h"
 #include "disc_image_writer.h"

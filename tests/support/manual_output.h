@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "device/audio_output.h"
+#include "device/audio/audio_output.h"
 
 namespace rondalin::testing {
 

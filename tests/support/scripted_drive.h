@@ -11,7 +11,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "device/cd_drive.h"
+#include "device/drives/cd_drive.h"
 
 namespace rondalin::testing {
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "device/audio_output.h"
+#include "device/audio/audio_output.h"
 
 namespace rondalin::testing {
 

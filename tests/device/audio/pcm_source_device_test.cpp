@@ -5,7 +5,7 @@
 
 #include <QObject>
 
-#include "device/pcm_source_device.h"
+#include "device/audio/pcm_source_device.h"
 #include "support/event_wait.h"
 #include "support/tone_source.h"
 

@@ -7,7 +7,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include "device/audio_output.h"
+#include "device/audio/audio_output.h"
 
 namespace rondalin {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "device/audio_output.h"
+#include "device/audio/audio_output.h"
 
 namespace rondalin {
 

@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "device/audio_output.h"
-#include "device/clock_output.h"
+#include "device/audio/audio_output.h"
+#include "device/audio/clock_output.h"
 #include "support/event_wait.h"
 #include "support/tone_source.h"
 

@@ -5,9 +5,9 @@
 #include <QAudioDevice>
 #include <QMediaDevices>
 
-#include "device/audio_output.h"
-#include "device/qt_audio_output.h"
-#include "device/system_audio_output.h"
+#include "device/audio/audio_output.h"
+#include "device/audio/qt_audio_output.h"
+#include "device/audio/system_audio_output.h"
 #include "support/event_wait.h"
 #include "support/goertzel.h"
 #include "support/monitor_recorder.h"

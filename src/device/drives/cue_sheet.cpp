@@ -1,4 +1,4 @@
-#include "device/cue_sheet.h"
+#include "device/drives/cue_sheet.h"
 
 #include <fstream>
 #include <algorithm>

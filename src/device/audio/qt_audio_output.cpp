@@ -1,4 +1,4 @@
-#include "device/qt_audio_output.h"
+#include "device/audio/qt_audio_output.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,7 +7,7 @@
 #include <QAudioSink>
 #include <QMediaDevices>
 
-#include "device/pcm_source_device.h"
+#include "device/audio/pcm_source_device.h"
 
 namespace rondalin {
 

@@ -1,8 +1,8 @@
-#include "device/heard_ceiling.h"
+#include "device/audio/heard_ceiling.h"
 
 #include <algorithm>
 
-#include "device/audio_output.h"
+#include "device/audio/audio_output.h"
 
 namespace rondalin {
 

@@ -1,4 +1,4 @@
-#include "device/clock_output.h"
+#include "device/audio/clock_output.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "device/drive_catalog.h"
+#include "device/drives/drive_catalog.h"
 
 #include <QFile>
 
-#include "device/cdio_drive.h"
-#include "device/cdio_handle.h"
+#include "device/drives/cdio_drive.h"
+#include "device/drives/cdio_handle.h"
 
 namespace rondalin {
 

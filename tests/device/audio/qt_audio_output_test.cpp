@@ -9,8 +9,8 @@
 #include <QAudioDevice>
 #include <QMediaDevices>
 
-#include "device/audio_output.h"
-#include "device/qt_audio_output.h"
+#include "device/audio/audio_output.h"
+#include "device/audio/qt_audio_output.h"
 #include "support/event_wait.h"
 #include "support/goertzel.h"
 #include "support/monitor_recorder.h"

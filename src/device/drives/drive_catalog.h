@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "device/cd_drive.h"
+#include "device/drives/cd_drive.h"
 
 namespace rondalin {
 

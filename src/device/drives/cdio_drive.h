@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "device/cd_drive.h"
-#include "device/cdio_handle.h"
+#include "device/drives/cd_drive.h"
+#include "device/drives/cdio_handle.h"
 
 namespace rondalin {
 

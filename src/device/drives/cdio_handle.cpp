@@ -1,4 +1,4 @@
-#include "device/cdio_handle.h"
+#include "device/drives/cdio_handle.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -9,7 +9,7 @@
 #include <QIODevice>
 #include <QTimer>
 
-#include "device/audio_output.h"
+#include "device/audio/audio_output.h"
 
 namespace rondalin {
 

@@ -17,8 +17,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "device/cdio_drive.h"
-#include "device/drive_catalog.h"
+#include "device/drives/cdio_drive.h"
+#include "device/drives/drive_catalog.h"
 #include "disc_image_writer.h"
 
 using namespace rondalin;

@@ -7,7 +7,7 @@
 #include <stop_token>
 #include <thread>
 
-#include "device/cd_drive.h"
+#include "device/drives/cd_drive.h"
 
 namespace rondalin {
 

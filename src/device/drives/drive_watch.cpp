@@ -1,4 +1,4 @@
-#include "device/drive_watch.h"
+#include "device/drives/drive_watch.h"
 
 #include <condition_variable>
 #include <mutex>

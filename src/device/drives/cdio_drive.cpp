@@ -1,4 +1,4 @@
-#include "device/cdio_drive.h"
+#include "device/drives/cdio_drive.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -6,7 +6,7 @@
 
 #include <QFile>
 
-#include "device/cue_sheet.h"
+#include "device/drives/cue_sheet.h"
 
 namespace rondalin {
 

@@ -1,9 +1,9 @@
-#include "device/system_audio_output.h"
+#include "device/audio/system_audio_output.h"
 
 #include <QDebug>
 
-#include "device/clock_output.h"
-#include "device/qt_audio_output.h"
+#include "device/audio/clock_output.h"
+#include "device/audio/qt_audio_output.h"
 
 namespace rondalin {
 

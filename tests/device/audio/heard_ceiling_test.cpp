@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "device/audio_output.h"
-#include "device/heard_ceiling.h"
+#include "device/audio/audio_output.h"
+#include "device/audio/heard_ceiling.h"
 
 using namespace rondalin;
 

@@ -1,4 +1,4 @@
-#include "device/pcm_source_device.h"
+#include "device/audio/pcm_source_device.h"
 
 #include <cstring>
 #include <span>

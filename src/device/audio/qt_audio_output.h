@@ -8,8 +8,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include "device/audio_output.h"
-#include "device/heard_ceiling.h"
+#include "device/audio/audio_output.h"
+#include "device/audio/heard_ceiling.h"
 
 QT_BEGIN_NAMESPACE
 class QAudioSink;
