@@ -58,6 +58,9 @@ std::int64_t ManualClock::advanceBytes(std::int64_t bytes)
     }
     output->m_played += done;
     m_log->played = output->m_played;
+    // Everything pulled counts as heard: the end of the source is the end of the play.
+    if (source.exhausted())
+        output->reportFinished();
     return done;
 }
 

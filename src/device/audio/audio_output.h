@@ -36,7 +36,15 @@ public:
 // Plays what it pulls from a PcmSource. Lives and is driven on the window's thread.
 class AudioOutput {
 public:
+    using FinishedHandler = std::function<void()>;
+
     virtual ~AudioOutput() = default;
+
+    // Called on the window's thread once the source is exhausted and the last of it has been
+    // heard: the end of a play is the output's to tell, since only it knows what was heard.
+    // Not called after stop(). The handler may stop the output but must not destroy it.
+    void setFinishedHandler(FinishedHandler handler) { m_finished = std::move(handler); }
+
     // Begins pulling from `source`, which outlives the output's use of it. False when no
     // device can be had; the caller may then try another output.
     virtual bool start(PcmSource &source) = 0;
@@ -46,6 +54,16 @@ public:
     // Bytes of PCM actually heard since start: what was pulled less what still waits in the
     // device's buffers. This is what the position shown to the user is based on.
     virtual std::int64_t playedBytes() const = 0;
+
+protected:
+    void reportFinished()
+    {
+        if (m_finished)
+            m_finished();
+    }
+
+private:
+    FinishedHandler m_finished;
 };
 
 using AudioOutputFactory = std::function<std::unique_ptr<AudioOutput>()>;

@@ -77,9 +77,11 @@ void ClockOutput::catchUp()
             break;
     }
 
+    // What the clock has pulled counts as heard, so the play ends the moment the source does.
     if (m_source->exhausted()) {
         m_running = false;
         m_timer.stop();
+        reportFinished();
     }
 }
 

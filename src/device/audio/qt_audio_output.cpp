@@ -32,7 +32,11 @@ QtAudioOutput::QtAudioOutput()
 // started by hand (a resume triggers playback at once).
 void QtAudioOutput::checkForStall()
 {
-    if (!m_sink || !m_device || m_device->atEnd() || m_sink->state() == QAudio::SuspendedState) {
+    if (m_sink && m_device && m_device->atEnd() && m_sink->state() != QAudio::SuspendedState) {
+        checkForEnd();
+        return;
+    }
+    if (!m_sink || !m_device || m_sink->state() == QAudio::SuspendedState) {
         m_stillChecks = 0;
         return;
     }
@@ -47,6 +51,20 @@ void QtAudioOutput::checkForStall()
     m_sink->suspend();
     m_sink->resume();
     m_device->wake();
+}
+
+// Everything handed over has been heard, or the count has stood still past a grace: some
+// sound servers never report the very last bytes.
+void QtAudioOutput::checkForEnd()
+{
+    const std::int64_t heard = playedBytes();
+    m_stillChecks = heard == m_heardAtCheck ? m_stillChecks + 1 : 0;
+    m_heardAtCheck = heard;
+    const auto still = std::chrono::milliseconds(m_stillChecks * m_stallCheck.interval());
+    if (heard < m_device->bytesHandedOut() && still < kDrainGrace)
+        return;
+    m_stallCheck.stop();
+    reportFinished();
 }
 
 QtAudioOutput::~QtAudioOutput()
@@ -91,6 +109,7 @@ bool QtAudioOutput::start(PcmSource &source)
     m_device->restBetweenRefills([sink] { return sink->bytesFree(); }, kPullPeriodBytes, rest);
     m_rest = rest;
     m_handedAtCheck = -1;
+    m_heardAtCheck = -1;
     m_stillChecks = 0;
     m_stallCheck.start();
 

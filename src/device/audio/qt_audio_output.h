@@ -51,6 +51,7 @@ private:
     std::int64_t playNs() const;
     void halt();
     void checkForStall();
+    void checkForEnd();
 
     // Declared before the sink so that the sink, which reads from it, goes first.
     std::unique_ptr<PcmSourceDevice> m_device;
@@ -62,6 +63,8 @@ private:
     // Looks now and then that the stream still moves; see checkForStall.
     QTimer m_stallCheck;
     std::int64_t m_handedAtCheck = -1;
+    std::int64_t m_heardAtCheck = -1;
+    static constexpr std::chrono::milliseconds kDrainGrace{1500};
     int m_stillChecks = 0;
     std::chrono::milliseconds m_rest{0};
     // The last figure handed out: what has been heard never shrinks, and it stands while the

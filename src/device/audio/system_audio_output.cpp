@@ -11,10 +11,12 @@ bool SystemAudioOutput::start(PcmSource &source)
 {
     stop();
     m_output = std::make_unique<QtAudioOutput>();
+    m_output->setFinishedHandler([this] { reportFinished(); });
     m_silent = !m_output->start(source);
     if (m_silent) {
         qInfo("No audio output device: playing silently");
         m_output = std::make_unique<ClockOutput>();
+        m_output->setFinishedHandler([this] { reportFinished(); });
         return m_output->start(source);
     }
     return true;
