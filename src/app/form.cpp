@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "app/fonts.h"
+#include "app/controls/fonts.h"
 
 namespace rondalin {
 
@@ -33,19 +33,19 @@ Form::Form(const QStringList &drives, DeviceOptions options, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       ImageList1(toolbarImagePaths(), kImageMaskColor),
-      Toolbar1(new Toolbar(this)),
-      Drive1(new DriveSelector(drives, Toolbar1)),
-      M(new MediaControl(std::move(options), this)),
-      Info(new StatusBar(this)),
-      x(new ScrollBar(this))
+      discLoading(*this, *this),
+      trackList(*this, *this, this),
+      transport(*this),
+      statusMonitor(*this, *this)
 {
     setWindowTitle(QStringLiteral("Rondalin"));
     setWindowIcon(QIcon(QStringLiteral(":/rondalin/rondalin.png")));
     setFont(gothicFont(kWindowPointSize));
     setFixedSize(pixelsX(kClientWidth), pixelsY(kDesignClientHeight));
 
+    createControls(drives, std::move(options));
+
     createToolbarButtons();
-    createTrackButtons();
     x->setPageStep(kTrackButtonCount);
     x->setAccessibleName(QStringLiteral("Tracks"));
     placeControls();
@@ -53,6 +53,17 @@ Form::Form(const QStringList &drives, DeviceOptions options, QWidget *parent)
 }
 
 Form::~Form() = default;
+
+void Form::createControls(const QStringList &drives, DeviceOptions options)
+{
+    Toolbar1 = new Toolbar(this);
+    Drive1 = new DriveSelector(drives, Toolbar1);
+    M = new MediaControl(std::move(options), this);
+    mediaButtons = new MediaButtons(this);
+    Info = new StatusBar(this);
+    x = new ScrollBar(this);
+    createTrackButtons();
+}
 
 void Form::createToolbarButtons()
 {
@@ -68,8 +79,7 @@ void Form::createTrackButtons()
     for (int n = 1; n <= kTrackButtonCount; ++n) {
         auto *button = new QPushButton(n == 1 ? QStringLiteral("[00]00:00") : QStringLiteral("Command1"), this);
         button->setFont(font);
-        button->installEventFilter(this);
-        m_trackButtons[static_cast<std::size_t>(n - 1)] = button;
+        trackButtons[static_cast<std::size_t>(n - 1)] = button;
         m_trackButtonRects[static_cast<std::size_t>(n - 1)] = trackButtonRect(n);
     }
 }
@@ -80,7 +90,7 @@ void Form::placeControls()
     for (int i = 1; i <= Toolbar1->buttonCount(); ++i)
         Toolbar1->button(i)->setGeometry(pixels(toolbarButtonRect(i)));
     Drive1->setGeometry(pixels(kDriveSelectorRect));
-    M->setGeometry(pixels(kMediaControlRect));
+    mediaButtons->setGeometry(pixels(kMediaControlRect));
     for (int n = 1; n <= kTrackButtonCount; ++n)
         z(n)->setGeometry(pixels(m_trackButtonRects[static_cast<std::size_t>(n - 1)]));
     x->setGeometry(pixels(m_scrollBarRect));
@@ -97,22 +107,25 @@ void Form::dockStatusBar()
 
 void Form::connectHandlers()
 {
-    connect(Toolbar1, &Toolbar::ButtonClick, this, &Form::Toolbar1_ButtonClick);
+    connect(Toolbar1, &Toolbar::ButtonClick, this, [this](int position) { trackList.Toolbar1_ButtonClick(position); });
     connect(Drive1, &DriveSelector::changed, this, &Form::Drive1_Change);
-    connect(x, &ScrollBar::changed, this, &Form::x_Change);
-    connect(x, &ScrollBar::scrolling, this, &Form::x_Scroll);
+    connect(x, &ScrollBar::changed, this, [this] { trackList.x_Change(); });
+    connect(x, &ScrollBar::scrolling, this, [this] { trackList.x_Scroll(); });
     for (int n = 1; n <= kTrackButtonCount; ++n) {
         const auto index = static_cast<qint16>(n);
-        connect(z(n), &QPushButton::clicked, this, [this, index] { z_Click(index); });
+        connect(z(n), &QPushButton::clicked, this, [this, index] { trackList.z_Click(index); });
+        z(n)->installEventFilter(&trackList);
     }
-    connectPlaybackHandlers();
-}
 
-QPushButton *Form::z(int index) const
-{
-    if (index < 1 || index > kTrackButtonCount)
-        return nullptr;
-    return m_trackButtons[static_cast<std::size_t>(index - 1)];
+    connect(mediaButtons, &MediaButtons::pressed, M, &MediaControl::press);
+    connect(M, &MediaControl::modeChanged, mediaButtons, &MediaButtons::showMode);
+    connect(M, &MediaControl::focusRequested, mediaButtons, &MediaButtons::takeFocus);
+    connect(M, &MediaControl::PrevClick, this, [this](qint16 &cancel) { transport.M_PrevClick(cancel); });
+    connect(M, &MediaControl::NextClick, this, [this](qint16 &cancel) { transport.M_NextClick(cancel); });
+    connect(M, &MediaControl::PauseClick, this, [this](qint16 &cancel) { transport.M_PauseClick(cancel); });
+    connect(M, &MediaControl::PlayCompleted, this, [this](qint32 error) { transport.M_PlayCompleted(error); });
+    connect(M, &MediaControl::StopCompleted, this, [this](qint32 error) { transport.M_StopCompleted(error); });
+    connect(M, &MediaControl::StatusUpdate, this, [this] { statusMonitor.M_StatusUpdate(); });
 }
 
 QRect Form::pixels(const TwipsRect &rect) const

@@ -6,24 +6,19 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "app/drive_selector.h"
-#include "app/image_list.h"
-#include "app/layout.h"
-#include "app/scroll_bar.h"
-#include "app/status_bar.h"
-#include "app/toolbar.h"
-#include "app/track_label_table.h"
-#include "device/media_control.h"
-
-class QPushButton;
+#include "app/controls/form_controls.h"
+#include "app/controls/image_list.h"
+#include "app/disc_loading.h"
+#include "playback/status_monitor.h"
+#include "playback/transport_handlers.h"
+#include "tracklist/track_list_handlers.h"
 
 namespace rondalin {
 
-// The main window F. Its controls and window-level state are public members under the names
-// the handlers are written against, so every handler reads as a plain sequence of steps on
-// them; the controls are owned by the window as their Qt parent. Handlers of other subsystems
-// are members too, defined in their own folders (src/tracklist, src/playback).
-class Form : public QWidget {
+// The main window F. It owns every control and the window-level state (FormControls, under
+// the names the handlers are written against), runs start-up, shut-down and the layout pass,
+// and wires the controls' events to the handlers of the track list and of playback.
+class Form : public QWidget, public FormControls, public FormProcedures {
     Q_OBJECT
 
 public:
@@ -38,57 +33,34 @@ public:
     void Form_Unload(qint16 &cancel);
     // The user picked another drive.
     void Drive1_Change();
-    // Applies the compact or the expanded layout, as TrackListFlag says.
-    void rreload();
 
-    // Reopens the device on M's FileName and lists the disc's tracks (src/app/track_load.cpp).
-    void TrackLoad();
-    // Blanks the ten track buttons and hides the scroll bar.
-    void TrackClear();
+    void rreload() override;
+    void TrackLoad() override { discLoading.TrackLoad(); }
+    void TrackClear() override { discLoading.TrackClear(); }
 
-    // The toolbar button at `position` (1 to 3) was clicked (src/tracklist/toolbar_commands.cpp).
-    void Toolbar1_ButtonClick(int position);
-
-    // Scrolling and track buttons (src/tracklist/track_buttons.cpp).
-    void x_Change();
-    void x_Scroll();
-    void z_Click(qint16 index);
-
-    // The media control's transport buttons (src/playback/transport_handlers.cpp).
-    void M_PrevClick(qint16 &Cancel);
-    void M_NextClick(qint16 &Cancel);
-    void M_PauseClick(qint16 &Cancel);
-    void M_PlayCompleted(qint32 Errorcode);
-    void M_StopCompleted(qint32 Errorcode);
-    // Once a second while the disc is watched (src/playback/status_monitor.cpp).
-    void M_StatusUpdate();
-
-    // Track button `index`, 1 to 10; null for any other index.
-    QPushButton *z(int index) const;
+    // The scroll bar, not QWidget::x().
+    using FormControls::x;
 
     ImageList ImageList1;
-    Toolbar *const Toolbar1;
-    DriveSelector *const Drive1;
-    MediaControl *const M;
-    StatusBar *const Info;
-    ScrollBar *const x;
+    // The row of M's buttons.
+    MediaButtons *mediaButtons = nullptr;
 
-    TrackLabelTable TrackLabels;
-    int RandomFlag = 0;
-    int TrackListFlag = 0;
+    DiscLoading discLoading;
+    TrackListHandlers trackList;
+    TransportHandlers transport;
+    StatusMonitor statusMonitor;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void createControls(const QStringList &drives, DeviceOptions options);
     void createToolbarButtons();
     void createTrackButtons();
     void placeControls();
     void connectHandlers();
-    void connectPlaybackHandlers();
     void setOuterHeight(int twips);
     int measuredDecoration() const;
     void followFrame();
@@ -98,7 +70,6 @@ private:
     int pixelsX(int twips) const;
     int pixelsY(int twips) const;
 
-    std::array<QPushButton *, kTrackButtonCount> m_trackButtons{};
     std::array<TwipsRect, kTrackButtonCount> m_trackButtonRects{};
     TwipsRect m_scrollBarRect = kScrollBarRect;
     // The outer height last set, and the frame height it was worked out with: the frame is

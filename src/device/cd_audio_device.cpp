@@ -6,26 +6,52 @@
 
 namespace rondalin {
 
-namespace {
-// Past the end with everything pulled, an output whose count stands still this long has
-// played all it will: some sound servers never report the very last bytes.
-constexpr auto kDrainGrace = std::chrono::milliseconds(1500);
-}  // namespace
-
 CdAudioDevice::CdAudioDevice(DeviceOptions options, QObject *parent)
-    : QObject(parent), m_options(std::move(options))
+    : QObject(parent),
+      m_options(std::move(options)),
+      m_watch([this](const DriveReport &report) {
+          // Runs on the drive's thread: hand the report to the window's thread. The device
+          // outlives the watch's thread, so `this` is still there when the report arrives.
+          QMetaObject::invokeMethod(
+              this,
+              [this, report] {
+                  if (report.generation == m_generation)
+                      applyReport(report);
+              },
+              Qt::QueuedConnection);
+      })
 {
-    m_endCheck.setInterval(1000);
-    m_endCheck.setTimerType(Qt::VeryCoarseTimer);
-    connect(&m_endCheck, &QTimer::timeout, this, [this] {
-        if (finishIfDone())
-            emit stateChanged();
-    });
 }
 
 CdAudioDevice::~CdAudioDevice()
 {
     close();
+}
+
+int CdAudioDevice::modeOf(State state)
+{
+    switch (state) {
+    case State::Stopped:
+        return kModeStopped;
+    case State::Playing:
+        return kModePlaying;
+    case State::Paused:
+        return kModePaused;
+    case State::TrayOpen:
+        return kModeOpen;
+    case State::Closed:
+    case State::NoDisc:
+        break;
+    }
+    return kModeNotReady;
+}
+
+void CdAudioDevice::setState(State state)
+{
+    const int before = modeOf(m_state);
+    m_state = state;
+    if (modeOf(state) != before)
+        emit modeChanged(modeOf(state));
 }
 
 bool CdAudioDevice::open(const QString &designation)
@@ -49,13 +75,14 @@ bool CdAudioDevice::open(const QString &designation)
         takeToc(m_drive->readToc());
         break;
     }
-    startWatch();
+    const auto interval = m_drive->canChange() ? m_options.watchInterval : std::chrono::milliseconds(0);
+    m_watch.watch(m_drive, m_driveState, interval, m_generation);
     return true;
 }
 
 void CdAudioDevice::close()
 {
-    m_watch.reset();
+    m_watch.unwatch();
     clearDisc(State::Closed);
     m_drive.reset();
     ++m_generation;
@@ -93,6 +120,16 @@ int CdAudioDevice::trackAt(std::int32_t lsn) const
     return found;
 }
 
+AudioOutput *CdAudioDevice::output()
+{
+    if (!m_output && m_options.outputFactory) {
+        m_output = m_options.outputFactory();
+        if (m_output)
+            m_output->setFinishedHandler([this] { playFinished(); });
+    }
+    return m_output.get();
+}
+
 bool CdAudioDevice::play(std::optional<std::int32_t> fromLsn)
 {
     if (m_state != State::Stopped && m_state != State::Playing && m_state != State::Paused)
@@ -100,10 +137,9 @@ bool CdAudioDevice::play(std::optional<std::int32_t> fromLsn)
     if (!fromLsn) {
         if (m_state == State::Playing)
             return true;
-        if (m_state == State::Paused && m_output) {
+        if (m_state == State::Paused && m_engine) {
             m_output->resume();
-            m_state = State::Playing;
-            m_endCheck.start();
+            setState(State::Playing);
             return true;
         }
     }
@@ -127,17 +163,17 @@ bool CdAudioDevice::play(std::optional<std::int32_t> fromLsn)
         return false;
 
     stopPlayback();
-    m_engine = std::make_unique<PlaybackEngine>(m_drive, std::move(segments), m_options.tuning);
-    m_output = m_options.outputFactory ? m_options.outputFactory() : nullptr;
-    if (!m_output || !m_output->start(*m_engine)) {
-        m_output.reset();
-        m_engine.reset();
+    AudioOutput *out = output();
+    if (!out)
+        return false;
+    auto engine = std::make_shared<PlaybackEngine>(m_drive, std::move(segments), m_options.tuning);
+    m_reader.read(engine);
+    if (!out->start(*engine)) {
+        engine->cancel();
         return false;
     }
-    m_engine->start();
-    m_stallBytes = -1;
-    m_state = State::Playing;
-    m_endCheck.start();
+    m_engine = std::move(engine);
+    setState(State::Playing);
     return true;
 }
 
@@ -145,14 +181,11 @@ bool CdAudioDevice::pause()
 {
     if (m_state == State::Paused)
         return true;
-    if (m_state != State::Playing || !m_output)
+    if (m_state != State::Playing || !m_engine)
         return false;
     m_positionLsn = positionLsn();
-    if (m_state != State::Playing)
-        return true;  // it had just played to its end
     m_output->pause();
-    m_state = State::Paused;
-    m_endCheck.stop();
+    setState(State::Paused);
     return true;
 }
 
@@ -161,8 +194,8 @@ bool CdAudioDevice::stop()
     if (m_state != State::Stopped && m_state != State::Playing && m_state != State::Paused)
         return false;
     stopPlayback();
-    m_state = State::Stopped;
     m_positionLsn = trackStart(1);
+    setState(State::Stopped);
     return true;
 }
 
@@ -170,44 +203,20 @@ bool CdAudioDevice::eject()
 {
     if (!m_drive)
         return false;
-    if (m_state == State::TrayOpen || m_driveState == DriveState::TrayOpen) {
-        if (!m_drive->closeTray())
-            return false;
-        checkDrive();
-        return true;
-    }
-    stopPlayback();
-    if (!m_drive->eject())
-        return false;
-    m_driveState = DriveState::TrayOpen;
-    clearDisc(State::TrayOpen);
+    const bool isOpen = m_state == State::TrayOpen || m_driveState == DriveState::TrayOpen;
+    m_watch.request(isOpen ? TrayCommand::Close : TrayCommand::Open);
     return true;
 }
 
-int CdAudioDevice::mode()
+int CdAudioDevice::mode() const
 {
-    finishIfDone();
-    switch (m_state) {
-    case State::Stopped:
-        return kModeStopped;
-    case State::Playing:
-        return kModePlaying;
-    case State::Paused:
-        return kModePaused;
-    case State::TrayOpen:
-        return kModeOpen;
-    case State::Closed:
-    case State::NoDisc:
-        break;
-    }
-    return kModeNotReady;
+    return modeOf(m_state);
 }
 
-std::int32_t CdAudioDevice::positionLsn()
+std::int32_t CdAudioDevice::positionLsn() const
 {
-    finishIfDone();
-    if (m_state == State::Playing && m_engine)
-        return m_engine->sectorAt(heardBytes());
+    if (m_state == State::Playing && m_engine && m_output)
+        return m_engine->sectorAt(m_output->playedBytes());
     return m_positionLsn;
 }
 
@@ -255,8 +264,8 @@ void CdAudioDevice::takeToc(const std::optional<TableOfContents> &toc)
     m_tracks.assign(toc->tracks.begin(), toc->tracks.begin() + static_cast<std::ptrdiff_t>(count));
     m_endLsn = count < toc->tracks.size() ? toc->tracks[count].startLsn : toc->leadOutLsn;
     m_endLsn = std::max(m_endLsn, m_tracks.back().startLsn);
-    m_state = State::Stopped;
     m_positionLsn = trackStart(1);
+    setState(State::Stopped);
 }
 
 void CdAudioDevice::clearDisc(State state)
@@ -265,62 +274,28 @@ void CdAudioDevice::clearDisc(State state)
     m_tracks.clear();
     m_endLsn = 0;
     m_positionLsn = 0;
-    m_state = state;
+    setState(state);
 }
 
+// Returns at once, whatever the reader is doing: the engine is cancelled and left to it.
 void CdAudioDevice::stopPlayback()
 {
-    m_endCheck.stop();
     if (m_output)
         m_output->stop();
-    m_output.reset();
+    if (m_engine)
+        m_engine->cancel();
     m_engine.reset();
 }
 
-bool CdAudioDevice::finishIfDone()
+// The output heard the last of the play.
+void CdAudioDevice::playFinished()
 {
-    if (m_state != State::Playing || !m_engine || !m_engine->exhausted())
-        return false;
-    const std::int64_t heard = heardBytes();
-    const auto now = std::chrono::steady_clock::now();
-    bool done = heard >= m_engine->totalBytes();
-    if (!done) {
-        if (heard != m_stallBytes) {
-            m_stallBytes = heard;
-            m_stallSince = now;
-        } else {
-            done = now - m_stallSince >= kDrainGrace;
-        }
-    }
-    if (!done)
-        return false;
+    if (m_state != State::Playing || !m_engine)
+        return;
     m_positionLsn = m_engine->sectorAt(m_engine->totalBytes());
     stopPlayback();
-    m_state = State::Stopped;
-    return true;
-}
-
-void CdAudioDevice::startWatch()
-{
-    if (m_options.watchInterval.count() <= 0 || !m_drive)
-        return;
-    const std::uint64_t generation = m_generation;
-    m_watch = std::make_unique<DriveWatch>(
-        m_drive, m_options.watchInterval, m_driveState, [this, generation](const DriveReport &report) {
-            // Runs on the watch's thread: hand the report to the window's thread.
-            QMetaObject::invokeMethod(
-                this,
-                [this, generation, report] {
-                    if (generation == m_generation)
-                        applyReport(report);
-                },
-                Qt::QueuedConnection);
-        });
-}
-
-std::int64_t CdAudioDevice::heardBytes() const
-{
-    return m_output ? m_output->playedBytes() : 0;
+    setState(State::Stopped);
+    emit stateChanged();
 }
 
 }  // namespace rondalin

@@ -8,12 +8,12 @@
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include "device/audio/audio_output.h"
 #include "device/drives/cd_drive.h"
 #include "device/drives/drive_watch.h"
 #include "device/playback_engine.h"
+#include "device/sector_reader.h"
 
 namespace rondalin {
 
@@ -30,15 +30,18 @@ constexpr int kMaxTracks = 99;  // the most a CD can number
 
 struct DeviceOptions {
     DriveOpener opener;
+    // Called once, at the first play: the device keeps one output for its life.
     AudioOutputFactory outputFactory;
-    // How often the drive is looked at for tray and disc changes; 0 looks only when asked
-    // (checkDrive), which is what tests use to keep time in their own hands.
+    // How often a drive that can change is looked at for tray and disc changes; 0 looks only
+    // when asked (checkDrive), which is what tests use to keep time in their own hands.
     std::chrono::milliseconds watchInterval{1000};
     EngineTuning tuning;
 };
 
 // The CD audio device under the media control: the open drive, its table of contents,
-// playback and position, in sectors. Lives on the window's thread.
+// playback and position, in sectors. Lives on the window's thread and never waits there for
+// the drive beyond opening it and reading its table of contents: sectors are read by the
+// reader thread, tray commands and the watch for changes run on the drive's own thread.
 class CdAudioDevice : public QObject {
     Q_OBJECT
 
@@ -55,11 +58,12 @@ public:
     bool play(std::optional<std::int32_t> fromLsn);
     bool pause();
     bool stop();
-    // Opens the tray, or closes it when it is open.
+    // Asks the drive to open its tray, or to close it when it is open. The drive answers on
+    // its own thread; the mode changes when it has done so, and not at all when it refuses.
     bool eject();
 
-    int mode();
-    std::int32_t positionLsn();
+    int mode() const;
+    std::int32_t positionLsn() const;
 
     // Tracks in disc order, at most 99, counted from 1.
     int trackCount() const { return static_cast<int>(m_tracks.size()); }
@@ -75,17 +79,21 @@ public:
 signals:
     // The disc, the tray or the playback changed by itself (a new disc, an open tray, the end).
     void stateChanged();
+    // The mode code changed, for whatever reason.
+    void modeChanged(int mode);
 
 private:
     enum class State { Closed, NoDisc, TrayOpen, Stopped, Playing, Paused };
+    static int modeOf(State state);
 
+    // Every change of state goes through here.
+    void setState(State state);
     void applyReport(const DriveReport &report);
     void takeToc(const std::optional<TableOfContents> &toc);
     void clearDisc(State state);
     void stopPlayback();
-    bool finishIfDone();  // true when playback had just reached its end
-    void startWatch();
-    std::int64_t heardBytes() const;
+    void playFinished();
+    AudioOutput *output();
 
     DeviceOptions m_options;
     std::shared_ptr<CdDrive> m_drive;
@@ -94,13 +102,11 @@ private:
     State m_state = State::Closed;
     DriveState m_driveState = DriveState::NoDisc;
     std::int32_t m_positionLsn = 0;
-    std::unique_ptr<PlaybackEngine> m_engine;
     std::unique_ptr<AudioOutput> m_output;
-    std::unique_ptr<DriveWatch> m_watch;
+    std::shared_ptr<PlaybackEngine> m_engine;
     std::uint64_t m_generation = 0;  // bumps on every open and close, to drop stale reports
-    QTimer m_endCheck;               // notices the end of the disc while nobody asks
-    std::int64_t m_stallBytes = -1;
-    std::chrono::steady_clock::time_point m_stallSince;
+    SectorReader m_reader;
+    DriveWatch m_watch;
 };
 
 }  // namespace rondalin

@@ -1,37 +1,31 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 
+#include <QObject>
 #include <QString>
 #include <QTimer>
-#include <QWidget>
 
 #include "device/cd_audio_device.h"
-
-class QToolButton;
+#include "device/time_format.h"
 
 namespace rondalin {
 
-// Time formats the control reads and writes times in.
-enum TimeFormatCode : int {
-    kFormatMilliseconds = 0,
-    kFormatMsf = 2,  // minutes, seconds, frames of the disc address
-    kFormatFrames = 3,
-    kFormatTmsf = 10,  // track, then minutes, seconds, frames within it
-};
-
-// The media control: a row of transport buttons over the CD audio device, driven through
-// members and command words and reporting through events, in the form the window's
-// handlers are written against.
-class MediaControl : public QWidget {
+// The media control M: the CD audio device driven through members and command words and
+// reporting through events, in the form the window's handlers are written against, and the
+// own actions of its transport buttons. It has no widget: a row of buttons (a view) says
+// which button was pressed (press) and shows the mode it is told (modeChanged).
+class MediaControl : public QObject {
     Q_OBJECT
 
 public:
     enum class Button { Prev, Next, Play, Pause, Stop, Eject };
+    Q_ENUM(Button)
     static constexpr int kButtonCount = 6;
+    // The status interval the control starts with.
+    static constexpr int kDefaultUpdateInterval = 1000;
 
-    explicit MediaControl(DeviceOptions options, QWidget *parent = nullptr);
+    explicit MediaControl(DeviceOptions options, QObject *parent = nullptr);
     ~MediaControl() override;
 
     QString FileName() const { return m_fileName; }
@@ -44,10 +38,11 @@ public:
     std::uint32_t From() const { return m_from; }
     void setFrom(std::uint32_t from);
 
-    int Mode() { return m_device.mode(); }
-    std::uint32_t Position();
+    int Mode() const { return m_device.mode(); }
+    std::uint32_t Position() const;
 
     int TimeFormat() const { return m_timeFormat; }
+    // Formats the control does not know are refused; the format stays as it was.
     void setTimeFormat(int format);
 
     int Track() const { return m_track; }
@@ -59,14 +54,14 @@ public:
     int UpdateInterval() const { return m_updateInterval; }
     void setUpdateInterval(int milliseconds);
 
-    void SetFocus();
+    // Asks the control's view for the keyboard focus.
+    void SetFocus() { emit focusRequested(); }
 
     // 0 when the last command succeeded. The window never looks at it.
     int Error() const { return m_error; }
 
     // What a click on one of the control's own buttons does: its event, then its own action.
     void press(Button button);
-    QToolButton *button(Button which) const { return m_buttons[static_cast<std::size_t>(which)]; }
 
     CdAudioDevice &device() { return m_device; }
 
@@ -78,18 +73,15 @@ signals:
     void StopCompleted(qint32 Errorcode);
     void StatusUpdate();
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // For the view.
+    void modeChanged(int mode);
+    void focusRequested();
 
 private:
-    void createButtons();
-    void layoutButtons();
     bool playFromRequest();
     bool playTrack(int track);
     void stepForward();
     void stepBack(std::int32_t pressedAtLsn);
-    std::uint32_t encodeLength(std::int32_t sectors) const;
     void onStatusTimer();
 
     CdAudioDevice m_device;
@@ -100,11 +92,9 @@ private:
     int m_timeFormat = kFormatMsf;
     int m_track = 0;
     unsigned m_trackWrites = 0;  // lets the own Prev/Next actions tell whether a handler chose a track
-    int m_updateInterval = 1000;
+    int m_updateInterval = kDefaultUpdateInterval;
     int m_error = 0;
     QTimer m_statusTimer;
-    std::array<QToolButton *, kButtonCount> m_buttons{};
-    QToolButton *m_lastFocused = nullptr;
 };
 
 }  // namespace rondalin

@@ -17,24 +17,10 @@ PlaybackEngine::PlaybackEngine(std::shared_ptr<CdDrive> drive, std::vector<PlayS
         m_totalBytes += std::int64_t{s.endLsn - s.firstLsn} * kBytesPerSector;
 }
 
-PlaybackEngine::~PlaybackEngine()
-{
-    cancel();
-}
-
-void PlaybackEngine::start()
-{
-    if (m_reader.joinable() || m_readerDone.load())
-        return;
-    m_reader = std::thread([this] { readerLoop(); });
-}
-
 void PlaybackEngine::cancel()
 {
     m_cancelled.store(true, std::memory_order_release);
     m_ring.wakeAll();
-    if (m_reader.joinable())
-        m_reader.join();
 }
 
 std::size_t PlaybackEngine::pull(std::span<std::byte> out)
@@ -44,7 +30,7 @@ std::size_t PlaybackEngine::pull(std::span<std::byte> out)
 
 bool PlaybackEngine::exhausted() const
 {
-    return m_readerDone.load(std::memory_order_acquire) && m_ring.available() == 0;
+    return m_filled.load(std::memory_order_acquire) && m_ring.available() == 0;
 }
 
 std::int32_t PlaybackEngine::sectorAt(std::int64_t playedBytes) const
@@ -59,17 +45,19 @@ std::int32_t PlaybackEngine::sectorAt(std::int64_t playedBytes) const
     return m_segments.empty() ? 0 : m_segments.back().endLsn;
 }
 
-void PlaybackEngine::readerLoop()
+void PlaybackEngine::fill(std::stop_token stop)
 {
+    const std::stop_callback onStop(stop, [this] { cancel(); });
     if (m_drive)
         m_drive->setReadSpeed(m_tuning.driveSpeed);
     std::vector<std::byte> chunk(static_cast<std::size_t>(m_tuning.chunkSectors) * kBytesPerSector);
     for (const PlaySegment &segment : m_segments) {
-        if (m_cancelled.load(std::memory_order_acquire))
-            break;
+        if (cancelled())
+            return;
         readSegment(segment, chunk);
     }
-    m_readerDone.store(true, std::memory_order_release);
+    if (!cancelled())
+        m_filled.store(true, std::memory_order_release);
 }
 
 void PlaybackEngine::readSegment(const PlaySegment &segment, std::vector<std::byte> &chunk)

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <thread>
+#include <stop_token>
 #include <vector>
 
 #include "device/audio/audio_output.h"
@@ -27,20 +27,24 @@ struct EngineTuning {
     int driveSpeed = 4;       // low and quiet; the drive only needs 1x
 };
 
-// Reads a list of segments from a drive on its own thread into a bounded ring, and hands
-// the PCM to an audio output as its PcmSource. One engine serves one play; a new play
-// makes a new engine.
+// One play: the segments to be heard and the bounded ring they are read into. A reader
+// thread fills it (fill), the audio output pulls from it as its PcmSource. A new play makes
+// a new engine; the one before is cancelled and left to its reader, which drops it after the
+// read it is in, so nobody waits for a slow drive.
 class PlaybackEngine : public PcmSource {
 public:
     PlaybackEngine(std::shared_ptr<CdDrive> drive, std::vector<PlaySegment> segments,
                    EngineTuning tuning = {});
-    ~PlaybackEngine() override;
 
     PlaybackEngine(const PlaybackEngine &) = delete;
     PlaybackEngine &operator=(const PlaybackEngine &) = delete;
 
-    void start();
-    void cancel();  // stops the reader; safe to call more than once
+    // Reads every segment into the ring, on the reader's thread. Returns once all is read,
+    // or soon after the engine is cancelled or `stop` is requested.
+    void fill(std::stop_token stop);
+    // Ends the filling; safe from any thread and more than once.
+    void cancel();
+    bool cancelled() const { return m_cancelled.load(std::memory_order_acquire); }
 
     std::size_t pull(std::span<std::byte> out) override;
     bool exhausted() const override;
@@ -53,7 +57,6 @@ public:
     std::int64_t silencedSectors() const { return m_silenced.load(std::memory_order_relaxed); }
 
 private:
-    void readerLoop();
     void readSegment(const PlaySegment &segment, std::vector<std::byte> &chunk);
     bool readWithRetries(std::int32_t lsn, int count, std::span<std::byte> out);
 
@@ -63,9 +66,8 @@ private:
     std::int64_t m_totalBytes = 0;
     PcmRingBuffer m_ring;
     std::atomic<bool> m_cancelled{false};
-    std::atomic<bool> m_readerDone{false};
+    std::atomic<bool> m_filled{false};
     std::atomic<std::int64_t> m_silenced{0};
-    std::thread m_reader;
 };
 
 }  // namespace rondalin

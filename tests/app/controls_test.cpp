@@ -7,9 +7,9 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "app/drive_selector.h"
-#include "app/scroll_bar.h"
-#include "app/status_bar.h"
+#include "app/controls/drive_selector.h"
+#include "app/controls/scroll_bar.h"
+#include "app/controls/status_bar.h"
 #include "support/form_harness.h"
 
 namespace rondalin {
@@ -143,7 +143,7 @@ TEST(Window, ControlsStandWhereTheDesignPutsThem)
     EXPECT_EQ(form.Drive1->parentWidget(), form.Toolbar1);
     EXPECT_EQ(form.Drive1->geometry(), QRect(h.pixelsX(1200), h.pixelsY(50), h.pixelsX(855), h.pixelsY(300)));
     EXPECT_EQ(form.Toolbar1->geometry(), QRect(0, 0, h.pixelsX(2175), h.pixelsY(420)));
-    EXPECT_EQ(form.M->geometry(), QRect(0, h.pixelsY(450), h.pixelsX(2175), h.pixelsY(375)));
+    EXPECT_EQ(form.mediaButtons->geometry(), QRect(0, h.pixelsY(450), h.pixelsX(2175), h.pixelsY(375)));
     EXPECT_EQ(form.Info->geometry(), QRect(0, h.pixelsY(840), h.pixelsX(2175), h.pixelsY(255)));
     EXPECT_EQ(form.z(4)->geometry(), QRect(0, h.pixelsY(860 + 3 * 360), h.pixelsX(1935), h.pixelsY(375)));
     EXPECT_EQ(form.x->geometry(), QRect(h.pixelsX(1920), h.pixelsY(860), h.pixelsX(255), h.pixelsY(3615)));
@@ -185,7 +185,7 @@ TEST(Window, EveryButtonHasAnAccessibleName)
     EXPECT_EQ(accessibleName(form.z(2)), testing::numberedLabel(2));
     EXPECT_EQ(accessibleName(form.z(2)), form.z(2)->text());
     for (const char *name : {"Prev", "Next", "Play", "Pause", "Stop", "Eject"}) {
-        auto *button = form.M->findChild<QToolButton *>(name);
+        auto *button = form.mediaButtons->findChild<QToolButton *>(name);
         ASSERT_NE(button, nullptr) << name;
         EXPECT_EQ(accessibleName(button), name);
     }

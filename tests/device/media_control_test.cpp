@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -8,6 +13,7 @@
 
 #include "device/media_control.h"
 #include "disc/packed_time.h"
+#include "support/event_wait.h"
 #include "support/manual_output.h"
 #include "support/scripted_drive.h"
 
@@ -31,7 +37,6 @@ struct MediaControlTest : ::testing::Test {
     {
         M = std::make_unique<MediaControl>(
             DeviceOptions{drives.opener(), clock.factory(), std::chrono::milliseconds(0), {}});
-        M->resize(145, 25);
     }
 
     void openDisc(ScriptedDisc disc)
@@ -236,11 +241,70 @@ TEST_F(MediaControlTest, ADiscSwappedWhileOpenIsReadAgain)
 TEST_F(MediaControlTest, EjectOpensTheTrayAndClosesItAgain)
 {
     openDisc(fiveTracks());
+    ASSERT_TRUE(playTrack(1));
+    // The drive's own thread carries the command out; the mode follows once it has.
     M->press(Button::Eject);
-    EXPECT_EQ(M->Mode(), kModeOpen);
+    ASSERT_TRUE(spinUntil([&] { return M->Mode() == kModeOpen; }, std::chrono::seconds(5)));
+    EXPECT_FALSE(clock.log().running);
     M->press(Button::Eject);
-    EXPECT_EQ(M->Mode(), kModeStopped);
+    ASSERT_TRUE(spinUntil([&] { return M->Mode() == kModeStopped; }, std::chrono::seconds(5)));
     EXPECT_EQ(M->Tracks(), 5);
+}
+
+// A drive that refuses (a locked tray, a disc image) leaves the music playing.
+TEST_F(MediaControlTest, ARefusedEjectChangesNothing)
+{
+    openDisc(fiveTracks());
+    state->canEject = false;
+    ASSERT_TRUE(playTrack(2));
+    clock.advanceSectors(75);
+    M->press(Button::Eject);
+    spinFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(M->Mode(), kModePlaying);
+    EXPECT_TRUE(clock.log().running);
+    EXPECT_EQ(clock.advanceSectors(75), 75 * kBytesPerSector);
+    EXPECT_EQ(position(), (TmsfTime{2, 0, 2, 0}));
+}
+
+// A read that takes the drive seconds does not hold up the window's thread: stopping or
+// replacing the play returns while the reader is still inside it.
+TEST_F(MediaControlTest, StopAndPlayDoNotWaitForASlowRead)
+{
+    openDisc(fiveTracks());
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<void> entered;
+    std::atomic<bool> first{true};
+    state->beforeRead = [&, released] {
+        if (first.exchange(false)) {
+            entered.set_value();
+            released.wait();
+        }
+    };
+    ASSERT_TRUE(playTrack(1));
+    entered.get_future().wait();  // the reader is stuck in its first read
+    // Should the window's thread wait for the reader after all, the read ends by itself
+    // after a while and the test fails instead of hanging.
+    std::atomic<bool> stopped{false};
+    std::atomic<bool> releasedTooLate{false};
+    std::jthread watchdog([&](std::stop_token stop) {
+        std::mutex mutex;
+        std::unique_lock lock(mutex);
+        std::condition_variable_any().wait_for(lock, stop, std::chrono::seconds(3), [] { return false; });
+        releasedTooLate = !stopped;
+        release.set_value();
+    });
+
+    EXPECT_TRUE(M->setCommand("Stop"));
+    EXPECT_TRUE(playTrack(3));
+    EXPECT_TRUE(M->setCommand("Stop"));
+    stopped = true;
+    watchdog.request_stop();
+    watchdog.join();
+    EXPECT_FALSE(releasedTooLate);
+    EXPECT_EQ(M->Mode(), kModeStopped);
+    M.reset();  // the reader's last look at this test's gate
+
 }
 
 // The own actions of Prev and Next after their events, with and without the handler
@@ -318,7 +382,7 @@ TEST_F(MediaControlTest, CompletionEventsFollowTheButtonsOwnActionsOnly)
     M->setCommand("Stop");
     EXPECT_TRUE(seen.empty());  // commands from the program raise no completion
 
-    M->button(Button::Play)->click();
+    M->press(Button::Play);
     M->press(Button::Pause);
     EXPECT_TRUE(pauseSawPlaying);  // the event comes before the pause
     EXPECT_EQ(M->Mode(), kModePaused);
@@ -345,30 +409,4 @@ TEST_F(MediaControlTest, StatusUpdatesFollowTheIntervalAndTheDevice)
 
     M->setUpdateInterval(1000);
     EXPECT_TRUE(updates.wait(3000));
-}
-
-TEST_F(MediaControlTest, ButtonsAreNamedAndWorkFromTheKeyboard)
-{
-    const char *names[] = {"Prev", "Next", "Play", "Pause", "Stop", "Eject"};
-    for (int i = 0; i < MediaControl::kButtonCount; ++i) {
-        EXPECT_EQ(M->button(static_cast<Button>(i))->accessibleName(), QString(names[i]));
-        EXPECT_EQ(M->button(static_cast<Button>(i))->toolTip(), QString(names[i]));
-    }
-    openDisc(fiveTracks());
-    M->show();
-    M->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(M.get()));
-    M->SetFocus();
-    EXPECT_TRUE(qobject_cast<QToolButton *>(QApplication::focusWidget()));
-    M->button(Button::Play)->setFocus();
-    QTest::keyClick(M->button(Button::Play), Qt::Key_Right);
-    EXPECT_TRUE(M->button(Button::Pause)->hasFocus());
-    QTest::keyClick(M->button(Button::Pause), Qt::Key_Left);
-    QTest::keyClick(M->button(Button::Play), Qt::Key_Return);
-    EXPECT_EQ(M->Mode(), kModePlaying);
-    QTest::keyClick(M->button(Button::Play), Qt::Key_Left);
-    QTest::keyClick(M->button(Button::Next), Qt::Key_Left);
-    EXPECT_TRUE(M->button(Button::Prev)->hasFocus());
-    QTest::keyClick(M->button(Button::Prev), Qt::Key_Left);  // wraps to the last
-    EXPECT_TRUE(M->button(Button::Eject)->hasFocus());
 }

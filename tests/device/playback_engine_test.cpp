@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "device/playback_engine.h"
+#include "device/sector_reader.h"
 #include "support/manual_output.h"
 #include "support/scripted_drive.h"
 
@@ -14,6 +15,14 @@ namespace {
 struct EngineFixture : ::testing::Test {
     std::shared_ptr<ScriptedDriveState> state = std::make_shared<ScriptedDriveState>();
     std::shared_ptr<ScriptedDrive> drive = std::make_shared<ScriptedDrive>(state);
+    SectorReader reader;
+
+    std::shared_ptr<PlaybackEngine> started(std::vector<PlaySegment> segments, EngineTuning tuning = {})
+    {
+        auto engine = std::make_shared<PlaybackEngine>(drive, std::move(segments), tuning);
+        reader.read(engine);
+        return engine;
+    }
 
     void SetUp() override { state->insert(ScriptedDisc::uniform(3, 10)); }
 
@@ -40,11 +49,10 @@ struct EngineFixture : ::testing::Test {
 
 TEST_F(EngineFixture, DeliversEverySegmentInOrderAndNothingElse)
 {
-    PlaybackEngine engine(drive, {{100, 160}, {500, 510}}, {.bufferSectors = 20, .chunkSectors = 7});
-    engine.start();
-    const auto pcm = drain(engine);
+    auto engine = started({{100, 160}, {500, 510}}, {.bufferSectors = 20, .chunkSectors = 7});
+    const auto pcm = drain(*engine);
     ASSERT_EQ(pcm.size(), 70u * kBytesPerSector);
-    EXPECT_EQ(engine.totalBytes(), 70 * kBytesPerSector);
+    EXPECT_EQ(engine->totalBytes(), 70 * kBytesPerSector);
     for (std::size_t s = 0; s < 70; ++s) {
         const std::int32_t lsn = s < 60 ? 100 + static_cast<std::int32_t>(s) : 500 + static_cast<std::int32_t>(s - 60);
         ASSERT_EQ(sampleAt(pcm, s, 0), scriptedSample(lsn, 0)) << s;
@@ -66,11 +74,10 @@ TEST_F(EngineFixture, HeardSectorFollowsThePlayedBytesAcrossSegments)
 TEST_F(EngineFixture, UnreadableSectorsPlayAsSilenceAndPlaybackGoesOn)
 {
     state->badSectors = {105, 106, 130};
-    PlaybackEngine engine(drive, {{100, 140}}, {.bufferSectors = 40, .chunkSectors = 16, .readRetries = 2});
-    engine.start();
-    const auto pcm = drain(engine);
+    auto engine = started({{100, 140}}, {.bufferSectors = 40, .chunkSectors = 16, .readRetries = 2});
+    const auto pcm = drain(*engine);
     ASSERT_EQ(pcm.size(), 40u * kBytesPerSector);
-    EXPECT_EQ(engine.silencedSectors(), 3);
+    EXPECT_EQ(engine->silencedSectors(), 3);
     for (std::size_t s = 0; s < 40; ++s) {
         const std::int32_t lsn = 100 + static_cast<std::int32_t>(s);
         const bool bad = state->badSectors.contains(lsn);
@@ -80,22 +87,26 @@ TEST_F(EngineFixture, UnreadableSectorsPlayAsSilenceAndPlaybackGoesOn)
 
 TEST_F(EngineFixture, ReadsAheadNoFurtherThanItsBuffer)
 {
-    PlaybackEngine engine(drive, {{0, 2000}}, {.bufferSectors = 30, .chunkSectors = 10});
-    engine.start();
+    auto engine = started({{0, 2000}}, {.bufferSectors = 30, .chunkSectors = 10});
     // Give the reader time to fill the ring; it must then stop reading.
     for (int i = 0; i < 200 && state->reads < 3; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(state->reads.load(), 3);
-    engine.cancel();
-    EXPECT_FALSE(engine.exhausted());
+    engine->cancel();
+    EXPECT_FALSE(engine->exhausted());
 }
 
-TEST_F(EngineFixture, CancelWhileTheReaderWaitsReturnsPromptly)
+// The reader takes the next play while the one before waits on a full ring, and drops it.
+TEST_F(EngineFixture, ANewPlayReplacesOneThatWaitsOnAFullRing)
 {
-    auto engine = std::make_unique<PlaybackEngine>(drive, std::vector<PlaySegment>{{0, 2000}},
-                                                   EngineTuning{.bufferSectors = 10, .chunkSectors = 10});
-    engine->start();
-    engine.reset();  // joins the reader, which is blocked on a full ring
-    SUCCEED();
+    auto first = started({{0, 2000}}, {.bufferSectors = 10, .chunkSectors = 10});
+    for (int i = 0; i < 200 && state->reads < 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    first->cancel();
+    auto second = started({{300, 320}}, {.bufferSectors = 10, .chunkSectors = 5});
+    const auto pcm = drain(*second);
+    ASSERT_EQ(pcm.size(), 20u * kBytesPerSector);
+    EXPECT_EQ(sampleAt(pcm, 0, 7), scriptedSample(300, 7));
+    EXPECT_FALSE(first->exhausted());
 }

@@ -9,8 +9,8 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
-#include "app/layout.h"
-#include "app/twips.h"
+#include "app/controls/layout.h"
+#include "app/controls/twips.h"
 #include "disc_image_writer.h"
 #include "support/event_wait.h"
 #include "support/goertzel.h"

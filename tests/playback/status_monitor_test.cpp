@@ -47,7 +47,7 @@ struct StatusMonitor : ::testing::Test {
 TEST_F(StatusMonitor, ShowsTheRunningTrackTimeAndLength)
 {
     playTrack(3, 65);
-    F.M_StatusUpdate();
+    F.statusMonitor.M_StatusUpdate();
     EXPECT_EQ(status(), "[03]01:05(04:30)");
     EXPECT_EQ(F.M->Track(), 3);
     EXPECT_EQ(F.M->Mode(), kModePlaying);
@@ -56,14 +56,14 @@ TEST_F(StatusMonitor, ShowsTheRunningTrackTimeAndLength)
 TEST_F(StatusMonitor, ANewTrackShowsThePreviousLengthForOneRun)
 {
     playTrack(3, 269);
-    F.M_StatusUpdate();
+    F.statusMonitor.M_StatusUpdate();
     EXPECT_EQ(status(), "[03]04:29(04:30)");
     h.clock().advanceSectors(2 * kSecond);
-    F.M_StatusUpdate();
+    F.statusMonitor.M_StatusUpdate();
     EXPECT_EQ(status(), "[04]00:01(04:30)");
     EXPECT_EQ(F.M->Track(), 4);
     h.clock().advanceSectors(kSecond);
-    F.M_StatusUpdate();
+    F.statusMonitor.M_StatusUpdate();
     EXPECT_EQ(status(), "[04]00:02(02:00)");
 }
 
@@ -71,10 +71,10 @@ TEST_F(StatusMonitor, RandomPlayJumpsWhenTheDeviceMovesOnByItself)
 {
     F.RandomFlag = 1;
     playTrack(3, 269);
-    F.M_StatusUpdate();  // still on the selected track: no jump
+    F.statusMonitor.M_StatusUpdate();  // still on the selected track: no jump
     EXPECT_EQ(position(), (TmsfTime{3, 4, 29, 0}));
     h.clock().advanceSectors(2 * kSecond);
-    F.M_StatusUpdate();
+    F.statusMonitor.M_StatusUpdate();
     const int picked = F.M->Track();
     ASSERT_GE(picked, 1);
     ASSERT_LE(picked, 5);
@@ -92,7 +92,7 @@ TEST_F(StatusMonitor, TheEndOfTheDiscStartsItAgain)
         playTrack(5);
         h.clock().playToEnd();
         ASSERT_EQ(F.M->Mode(), kModeStopped);
-        F.M_StatusUpdate();
+        F.statusMonitor.M_StatusUpdate();
         EXPECT_EQ(F.M->Mode(), kModePlaying);
         const int start = F.M->Track();
         if (random == 0) {
@@ -112,7 +112,7 @@ TEST_F(StatusMonitor, AnOpenDriveBlanksTheListOnEveryRun)
     drive->openTray();
     F.M->device().checkDrive();
     for (int run = 0; run < 2; ++run) {
-        F.M_StatusUpdate();
+        F.statusMonitor.M_StatusUpdate();
         // No disc, no position: the line reads all zeros and the selected track becomes 0.
         EXPECT_EQ(status(), "[00]00:00(00:00)");
         EXPECT_EQ(F.M->Track(), 0);
@@ -128,18 +128,18 @@ TEST_F(StatusMonitor, ADiscFoundPlayingWithAnEmptyListIsReloadedAndStartedAgain)
 {
     drive->openTray();
     F.M->device().checkDrive();
-    F.M_StatusUpdate();
+    F.statusMonitor.M_StatusUpdate();
     ASSERT_TRUE(F.z(1)->text().isEmpty());
 
     drive->insert(ScriptedDisc::uniform(12, 20));
     F.M->device().checkDrive();
     ASSERT_EQ(F.M->Mode(), kModeStopped);
-    F.M_StatusUpdate();  // starts it, finds it playing unlisted, and lists it
+    F.statusMonitor.M_StatusUpdate();  // starts it, finds it playing unlisted, and lists it
     EXPECT_EQ(F.z(1)->text(), "[01]00:20");
     EXPECT_EQ(F.z(10)->text(), "[10]00:20");
     EXPECT_TRUE(F.x->isVisibleTo(&F));
     EXPECT_EQ(F.M->Mode(), kModeStopped);  // the reload stopped it
-    F.M_StatusUpdate();
+    F.statusMonitor.M_StatusUpdate();
     EXPECT_EQ(F.M->Mode(), kModePlaying);
     EXPECT_EQ(position(), (TmsfTime{1, 0, 0, 0}));
 }

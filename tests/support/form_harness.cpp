@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "app/layout.h"
+#include "app/controls/layout.h"
 #include "disc/labels.h"
 #include "disc/packed_time.h"
 

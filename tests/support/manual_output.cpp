@@ -17,6 +17,7 @@ bool ManualOutput::start(PcmSource &source)
     m_log->paused = false;
     m_log->source = &source;
     m_log->played = 0;
+    m_played = 0;
     m_log->current = this;
     return true;
 }

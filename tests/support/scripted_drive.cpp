@@ -73,6 +73,8 @@ std::optional<TableOfContents> ScriptedDrive::readToc()
 
 bool ScriptedDrive::readAudio(std::int32_t lsn, int count, std::span<std::byte> out)
 {
+    if (m_state->beforeRead)
+        m_state->beforeRead();
     std::lock_guard lock(m_state->mutex);
     ++m_state->reads;
     if (m_state->trayOpen || !m_state->hasDisc || count <= 0

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -41,6 +42,8 @@ struct ScriptedDriveState {
     std::atomic<int> opens{0};
     std::atomic<int> reads{0};
     bool canEject = true;
+    // Runs at the start of every read, outside the lock: a test can make the drive slow here.
+    std::function<void()> beforeRead;
 
     void insert(ScriptedDisc disc);  // closes the tray on a new disc
     void openTray();

@@ -125,7 +125,7 @@ TEST(ToolbarCommands, OtherPositionsDoNothing)
     Form &form = h.load({"/dev/sr0"});
     const int opens = static_cast<int>(h.openLog().size());
     for (int position : {0, 4, -1}) {
-        form.Toolbar1_ButtonClick(position);
+        form.trackList.Toolbar1_ButtonClick(position);
         EXPECT_EQ(form.TrackListFlag, 0);
         EXPECT_EQ(form.RandomFlag, 0);
         EXPECT_EQ(static_cast<int>(h.openLog().size()), opens);

@@ -55,6 +55,9 @@ public:
 
     // Asks a real drive to spin at `speed` times CD speed; images ignore it.
     virtual void setReadSpeed(int speed) { (void)speed; }
+
+    // False for what never changes by itself, a disc image: nothing needs to watch it.
+    virtual bool canChange() const { return true; }
 };
 
 // Opens the drive or disc image named by a designation; null when nothing can be opened there.

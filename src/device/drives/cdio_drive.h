@@ -29,6 +29,7 @@ public:
     bool eject() override;
     bool closeTray() override;
     void setReadSpeed(int speed) override;
+    bool canChange() const override { return !m_isImage; }
 
 private:
     CdioDrive(std::string source, CdioHandle handle, std::vector<bool> bigEndianTracks);

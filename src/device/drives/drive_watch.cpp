@@ -1,22 +1,55 @@
 #include "device/drives/drive_watch.h"
 
-#include <condition_variable>
-#include <mutex>
-
 namespace rondalin {
 
-DriveWatch::DriveWatch(std::shared_ptr<CdDrive> drive, std::chrono::milliseconds interval,
-                       DriveState initial, Publish publish)
-    : m_drive(std::move(drive)), m_interval(interval), m_lastState(initial), m_publish(std::move(publish))
+namespace {
+// Stands for "no look due": far enough off never to come, near enough for any clock's arithmetic.
+std::chrono::steady_clock::time_point never()
 {
-    m_thread = std::jthread([this](std::stop_token stop) { run(stop); });
+    return std::chrono::steady_clock::now() + std::chrono::hours(24);
+}
+}  // namespace
+
+DriveWatch::DriveWatch(Publish publish)
+    : m_publish(std::move(publish)), m_thread([this](std::stop_token stop) { run(stop); })
+{
 }
 
 DriveWatch::~DriveWatch()
 {
     m_thread.request_stop();
-    if (m_thread.joinable())
-        m_thread.join();
+}
+
+void DriveWatch::watch(std::shared_ptr<CdDrive> drive, DriveState initial, std::chrono::milliseconds interval,
+                       std::uint64_t generation)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_next = Watched{std::move(drive), initial, interval, generation};
+        m_unwatch = false;
+        m_commands.clear();
+    }
+    m_wake.notify_one();
+}
+
+void DriveWatch::unwatch()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_next.reset();
+        m_unwatch = true;
+        m_commands.clear();
+    }
+    m_wake.notify_one();
+}
+
+void DriveWatch::request(TrayCommand command)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_commands.push_back(command);
+    }
+    m_wake.notify_one();
 }
 
 std::optional<DriveReport> DriveWatch::look(CdDrive &drive, DriveState &lastState)
@@ -26,26 +59,68 @@ std::optional<DriveReport> DriveWatch::look(CdDrive &drive, DriveState &lastStat
     lastState = status.state;
     if (!changed)
         return std::nullopt;
-    DriveReport report{status, std::nullopt};
+    DriveReport report{0, status, std::nullopt};
     if (status.state == DriveState::DiscPresent)
         report.toc = drive.readToc();
     return report;
 }
 
+void DriveWatch::carryOut(Watched &watched, TrayCommand command)
+{
+    if (command == TrayCommand::Open) {
+        if (!watched.drive->eject())
+            return;
+        // Some drives still report the tray closed for a moment after it has opened.
+        watched.lastState = DriveState::TrayOpen;
+        m_publish({watched.generation, {DriveState::TrayOpen, false}, std::nullopt});
+        return;
+    }
+    if (!watched.drive->closeTray())
+        return;
+    if (auto report = look(*watched.drive, watched.lastState)) {
+        report->generation = watched.generation;
+        m_publish(*report);
+    }
+}
+
 void DriveWatch::run(std::stop_token stop)
 {
-    std::mutex mutex;
-    std::condition_variable_any wake;
+    std::optional<Watched> watched;
+    auto nextLook = never();
     while (!stop.stop_requested()) {
+        std::optional<TrayCommand> command;
         {
-            // Sleeps the interval, or less when the watch is being stopped.
-            std::unique_lock lock(mutex);
-            wake.wait_for(lock, stop, m_interval, [] { return false; });
+            std::unique_lock lock(m_mutex);
+            const auto ready = [&] { return m_next || m_unwatch || !m_commands.empty(); };
+            if (!m_wake.wait_until(lock, stop, nextLook, ready) && stop.stop_requested())
+                return;
+            if (m_unwatch) {
+                m_unwatch = false;
+                watched.reset();
+            }
+            if (m_next) {
+                watched = std::move(m_next);
+                m_next.reset();
+            }
+            if (!m_commands.empty()) {
+                command = m_commands.front();
+                m_commands.pop_front();
+            }
         }
-        if (stop.stop_requested())
-            break;
-        if (auto report = look(*m_drive, m_lastState))
-            m_publish(*report);
+        if (!watched) {
+            nextLook = never();
+            continue;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (command) {
+            carryOut(*watched, *command);
+        } else if (watched->interval.count() > 0 && now >= nextLook) {
+            if (auto report = look(*watched->drive, watched->lastState)) {
+                report->generation = watched->generation;
+                m_publish(*report);
+            }
+        }
+        nextLook = watched->interval.count() > 0 ? std::chrono::steady_clock::now() + watched->interval : never();
     }
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <thread>
@@ -11,37 +15,59 @@
 
 namespace rondalin {
 
-// What the watch found on one look at the drive.
+// What the watch found on one look at the drive, or after a tray command.
 struct DriveReport {
+    std::uint64_t generation = 0;  // the watch() call it belongs to
     DriveStatus status;
     std::optional<TableOfContents> toc;  // read when a disc is present and new since the last look
 };
 
-// Looks at a drive about once a second on a thread of its own and reports a change of tray
-// or disc through `publish`, which must hand the report over to the window's thread itself.
-// Nothing is reported while the drive stays as it was, so an idle player stays idle.
+enum class TrayCommand { Open, Close };
+
+// The drive's own thread, alive as long as the device. It looks at the watched drive about
+// once a second for tray and disc changes, and carries out tray commands, which can take a
+// real drive seconds; what it finds goes out through `publish`, which must hand the report to
+// the window's thread itself. Nothing is reported while the drive stays as it was, and a
+// refused tray command reports nothing, so it changes nothing.
 class DriveWatch {
 public:
     using Publish = std::function<void(const DriveReport &)>;
 
-    DriveWatch(std::shared_ptr<CdDrive> drive, std::chrono::milliseconds interval, DriveState initial,
-               Publish publish);
+    explicit DriveWatch(Publish publish);
+    // Waits for a look or a tray command in progress to end.
     ~DriveWatch();
 
     DriveWatch(const DriveWatch &) = delete;
     DriveWatch &operator=(const DriveWatch &) = delete;
 
+    // Watches `drive` from now on, every `interval` (none when 0: only tray commands are
+    // carried out), reporting under `generation`. Never waits for the thread.
+    void watch(std::shared_ptr<CdDrive> drive, DriveState initial, std::chrono::milliseconds interval,
+               std::uint64_t generation);
+    void unwatch();
+    void request(TrayCommand command);
+
     // One look, for the window's thread: what the watch would report, or nothing new.
     static std::optional<DriveReport> look(CdDrive &drive, DriveState &lastState);
 
 private:
-    void run(std::stop_token stop);
+    struct Watched {
+        std::shared_ptr<CdDrive> drive;
+        DriveState lastState = DriveState::NoDisc;
+        std::chrono::milliseconds interval{0};
+        std::uint64_t generation = 0;
+    };
 
-    std::shared_ptr<CdDrive> m_drive;
-    std::chrono::milliseconds m_interval;
-    DriveState m_lastState;
+    void run(std::stop_token stop);
+    void carryOut(Watched &watched, TrayCommand command);
+
     Publish m_publish;
-    std::jthread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable_any m_wake;
+    std::optional<Watched> m_next;  // a new drive to watch, taken up by the thread
+    bool m_unwatch = false;
+    std::deque<TrayCommand> m_commands;
+    std::jthread m_thread;  // last, so that it stops before the members it uses go
 };
 
 }  // namespace rondalin

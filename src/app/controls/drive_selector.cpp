@@ -1,4 +1,4 @@
-#include "app/drive_selector.h"
+#include "app/controls/drive_selector.h"
 
 #include <QAbstractItemView>
 #include <QStyleOptionComboBox>

@@ -1,4 +1,4 @@
-#include "app/fonts.h"
+#include "app/controls/fonts.h"
 
 #include <QFontDatabase>
 

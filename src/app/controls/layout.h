@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/twips.h"
+#include "app/controls/twips.h"
 
 namespace rondalin {
 

@@ -1,4 +1,4 @@
-#include "app/toolbar.h"
+#include "app/controls/toolbar.h"
 
 #include <QToolButton>
 

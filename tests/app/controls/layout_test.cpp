@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/fonts.h"
-#include "app/layout.h"
-#include "app/track_label_table.h"
-#include "app/twips.h"
+#include "app/controls/fonts.h"
+#include "app/controls/layout.h"
+#include "app/controls/track_label_table.h"
+#include "app/controls/twips.h"
 
 namespace rondalin {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/layout.h"
+#include "app/controls/layout.h"
 
 #include <algorithm>
 

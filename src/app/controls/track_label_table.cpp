@@ -1,4 +1,4 @@
-#include "app/track_label_table.h"
+#include "app/controls/track_label_table.h"
 
 namespace rondalin {
 

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+
+#include "app/controls/drive_selector.h"
+#include "app/controls/layout.h"
+#include "app/controls/media_buttons.h"
+#include "app/controls/scroll_bar.h"
+#include "app/controls/status_bar.h"
+#include "app/controls/toolbar.h"
+#include "app/controls/track_label_table.h"
+#include "device/media_control.h"
+
+class QPushButton;
+
+namespace rondalin {
+
+// The window's controls and window-level state, under the names the handlers are written
+// against. The window owns all of it (the controls as their Qt parent); the handlers of the
+// track list and of playback work on it.
+struct FormControls {
+    Toolbar *Toolbar1 = nullptr;
+    DriveSelector *Drive1 = nullptr;
+    MediaControl *M = nullptr;
+    StatusBar *Info = nullptr;
+    ScrollBar *x = nullptr;
+    std::array<QPushButton *, kTrackButtonCount> trackButtons{};
+
+    TrackLabelTable TrackLabels;
+    int RandomFlag = 0;
+    int TrackListFlag = 0;
+
+    // Track button `index`, 1 to 10; null for any other index.
+    QPushButton *z(int index) const
+    {
+        if (index < 1 || index > kTrackButtonCount)
+            return nullptr;
+        return trackButtons[static_cast<std::size_t>(index - 1)];
+    }
+};
+
+// The window's own procedures, which the handlers of the track list and of playback call.
+class FormProcedures {
+public:
+    // Reopens the device on M's FileName and lists the disc's tracks.
+    virtual void TrackLoad() = 0;
+    // Blanks the ten track buttons and hides the scroll bar.
+    virtual void TrackClear() = 0;
+    // Applies the compact or the expanded layout, as TrackListFlag says.
+    virtual void rreload() = 0;
+
+protected:
+    ~FormProcedures() = default;
+};
+
+}  // namespace rondalin

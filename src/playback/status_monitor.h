@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/controls/form_controls.h"
+
+namespace rondalin {
+
+// Runs on every status event: shows the running track and time, keeps Track equal to the
+// track being heard, goes on at random, starts the disc again at its end and follows a
+// changed or opened drive.
+class StatusMonitor {
+public:
+    StatusMonitor(FormControls &controls, FormProcedures &procedures) : c(controls), procedures(procedures) {}
+
+    void M_StatusUpdate();
+
+private:
+    FormControls &c;
+    FormProcedures &procedures;
+};
+
+}  // namespace rondalin

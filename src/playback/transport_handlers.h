@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include "app/controls/form_controls.h"
+
+namespace rondalin {
+
+// The handlers of the media control's transport buttons: Prev and Next wrap around the disc
+// or jump at random, Pause and Stop halt the status monitor, a completed Play restarts it.
+class TransportHandlers {
+public:
+    explicit TransportHandlers(FormControls &controls) : c(controls) {}
+
+    void M_PrevClick(qint16 &Cancel);
+    void M_NextClick(qint16 &Cancel);
+    void M_PauseClick(qint16 &Cancel);
+    void M_PlayCompleted(qint32 Errorcode);
+    void M_StopCompleted(qint32 Errorcode);
+
+private:
+    FormControls &c;
+};
+
+}  // namespace rondalin

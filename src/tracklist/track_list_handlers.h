@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+
+#include "app/controls/form_controls.h"
+
+namespace rondalin {
+
+// The toolbar's commands, the track buttons and the scroll bar over them. Works on the
+// window's controls; the window wires the controls' events to these handlers.
+class TrackListHandlers : public QObject {
+public:
+    TrackListHandlers(FormControls &controls, FormProcedures &procedures, QObject *parent = nullptr);
+
+    // The toolbar button at `position` (1 to 3) was clicked.
+    void Toolbar1_ButtonClick(int position);
+    void x_Change();
+    void x_Scroll();
+    void z_Click(qint16 index);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    FormControls &c;
+    FormProcedures &procedures;
+};
+
+}  // namespace rondalin
