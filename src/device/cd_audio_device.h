@@ -14,6 +14,7 @@
 #include "device/drives/drive_watch.h"
 #include "device/playback_engine.h"
 #include "device/sector_reader.h"
+#include "disc/disc_limits.h"
 
 namespace rondalin {
 
@@ -26,7 +27,7 @@ enum DeviceMode : int {
     kModeOpen = 530,      // the tray is open
 };
 
-constexpr int kMaxTracks = 99;  // the most a CD can number
+
 
 struct DeviceOptions {
     DriveOpener opener;

@@ -8,6 +8,7 @@
 #include "device/media_control.h"
 #include "disc/packed_time.h"
 #include "disc_image_writer.h"
+#include "support/event_wait.h"
 #include "support/manual_output.h"
 
 using namespace rondalin;
@@ -70,4 +71,20 @@ TEST_F(ImagePlayback, DataTrackIsPassedOver)
     for (std::int64_t k = 0; k < 75 * 588; ++k)
         ASSERT_EQ(heardSample(75 * 588 + k), toneSample(3, k)) << "sample " << k;
     EXPECT_EQ(M->Mode(), kModeStopped);
+}
+
+// An image has no tray: Eject is refused by the drive and the music goes on where it was.
+TEST_F(ImagePlayback, EjectOnAnImageLeavesTheMusicPlaying)
+{
+    openImage({.tracks = {{150}, {150}}, .bigEndian = false});
+    M->setFrom(1);
+    ASSERT_TRUE(M->setCommand("Play"));
+    clock.advanceSectors(75);
+    M->press(MediaControl::Button::Eject);
+    spinFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(M->Mode(), kModePlaying);
+    EXPECT_EQ(clock.advanceSectors(150), 150 * kBytesPerSector);
+    EXPECT_EQ(decodeTmsf(M->Position()), (TmsfTime{2, 0, 1, 0}));
+    for (std::int64_t k = 0; k < 75 * 588; ++k)
+        ASSERT_EQ(heardSample(150 * 588 + k), toneSample(2, k)) << "sample " << k;
 }

@@ -7,12 +7,12 @@
 #include <QFile>
 
 #include "device/drives/cue_sheet.h"
+#include "disc/disc_limits.h"
 
 namespace rondalin {
 
 namespace {
 
-constexpr int kMaxTrackNumber = 99;
 
 bool endsWith(const std::string &text, std::string_view suffix)
 {
@@ -73,7 +73,7 @@ std::optional<TableOfContents> tocFrom(const CdioHandle &handle)
     const auto count = handle.trackCount();
     const auto leadOut = handle.leadOut();
     if (!first || !count || !leadOut || *first < 1 || *count < 1
-        || *first + *count - 1 > kMaxTrackNumber)
+        || *first + *count - 1 > kMaxTracks)
         return std::nullopt;
 
     TableOfContents toc;

@@ -4,12 +4,13 @@
 #include <algorithm>
 #include <string>
 
+#include "disc/disc_limits.h"
+
 namespace rondalin {
 
 namespace {
 
 constexpr std::size_t kMaxCueSheetBytes = 1 << 20;  // real sheets are a few kilobytes
-constexpr std::size_t kMaxTracks = 99;
 
 constexpr std::string_view kBlanks = " \t\r";
 
@@ -80,7 +81,7 @@ std::optional<CueSheet> CueSheet::parse(std::string_view text, const std::filesy
             sheet.files.push_back(named.is_absolute() ? named : folder / named);
             currentBigEndian = file->bigEndian;
         } else if (keyword == "TRACK") {
-            if (!currentBigEndian || sheet.bigEndianTracks.size() == kMaxTracks)
+            if (!currentBigEndian || sheet.bigEndianTracks.size() == std::size_t{kMaxTracks})
                 return std::nullopt;
             sheet.bigEndianTracks.push_back(*currentBigEndian);
         }
