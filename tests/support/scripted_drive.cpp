@@ -71,6 +71,14 @@ std::optional<TableOfContents> ScriptedDrive::readToc()
     return m_state->toc();
 }
 
+std::optional<DiscText> ScriptedDrive::readText()
+{
+    std::lock_guard lock(m_state->mutex);
+    if (m_state->trayOpen || !m_state->hasDisc)
+        return std::nullopt;
+    return m_state->discText;
+}
+
 bool ScriptedDrive::readAudio(std::int32_t lsn, int count, std::span<std::byte> out)
 {
     if (m_state->beforeRead)
