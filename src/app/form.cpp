@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include "app/controls/accessible_factory.h"
@@ -51,6 +52,9 @@ Form::Form(const QStringList &drives, DeviceOptions options, QWidget *parent)
     createToolbarButtons();
     x->setPageStep(kTrackButtonCount);
     x->setAccessibleName(QStringLiteral("Tracks"));
+    x->bar()->setAccessibleName(QStringLiteral("Tracks"));
+    Toolbar1->setAccessibleName(QStringLiteral("Toolbar"));
+    mediaButtons->setAccessibleName(QStringLiteral("Media control"));
     placeControls();
     presenter.prepare();
     connectHandlers();

@@ -4,19 +4,35 @@
 #include <QAccessibleWidget>
 #include <QWidget>
 
+#include "app/controls/drive_selector.h"
+#include "app/controls/drive_selector_accessible.h"
+#include "app/controls/media_buttons.h"
 #include "app/controls/status_bar.h"
 #include "app/controls/status_bar_accessible.h"
+#include "app/controls/toolbar.h"
 
 namespace rondalin {
 
 namespace {
 
-// Qt asks with each class name from the object's own up to QObject; answering only for the
-// class's own name leaves every other object to Qt's interfaces.
+template <typename T>
+bool isClass(const QString &className)
+{
+    return className == QLatin1String(T::staticMetaObject.className());
+}
+
+// Qt asks with each class name from the object's own up to QObject; answering only for our
+// classes' own names leaves every other object to Qt's interfaces. Qt keeps and deletes what
+// is made here, with the object it stands for.
 QAccessibleInterface *makeInterface(const QString &className, QObject *object)
 {
-    if (className == QLatin1String(StatusBar::staticMetaObject.className()))
+    if (isClass<StatusBar>(className))
         return new StatusBarAccessible(static_cast<StatusBar *>(object));
+    if (isClass<DriveSelector>(className))
+        return new DriveSelectorAccessible(static_cast<DriveSelector *>(object));
+    // The toolbar and the transport row are rows of buttons; Qt shows them as fillers.
+    if (isClass<Toolbar>(className) || isClass<MediaButtons>(className))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::ToolBar);
     // Our own top-level windows: Qt gives a plain QWidget subclass the client role, which
     // AT-SPI shows as a filler. A reader looks for a frame.
     if (auto *widget = qobject_cast<QWidget *>(object); widget && widget->isWindow()

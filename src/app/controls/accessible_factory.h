@@ -2,8 +2,9 @@
 
 namespace rondalin {
 
-// Lets screen readers see the window as a frame and the status bar as a status bar, which Qt
-// alone shows as a filler and a plain group. Safe to call more than once.
+// Lets screen readers see the window as a frame, the status bar as a status bar with its
+// text, the drive box by its name and the rows of buttons as tool bars, where Qt alone shows
+// fillers and names the box by its path. Safe to call more than once.
 void installAccessibleInterfaces();
 
 }  // namespace rondalin
