@@ -16,10 +16,11 @@ std::int16_t scriptedSample(std::int32_t lsn, int index)
     return static_cast<std::int16_t>((lsn * 7 + index) & 0x7FFF);
 }
 
-void ScriptedDriveState::insert(ScriptedDisc newDisc)
+void ScriptedDriveState::insert(ScriptedDisc newDisc, std::optional<DiscText> text)
 {
     std::lock_guard lock(mutex);
     disc = std::move(newDisc);
+    discText = std::move(text);
     hasDisc = true;
     trayOpen = false;
     pendingChange = true;

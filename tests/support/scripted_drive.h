@@ -47,7 +47,8 @@ struct ScriptedDriveState {
     // Runs at the start of every read, outside the lock: a test can make the drive slow here.
     std::function<void()> beforeRead;
 
-    void insert(ScriptedDisc disc);  // closes the tray on a new disc
+    // Closes the tray on a new disc, which carries `text` as its CD-TEXT.
+    void insert(ScriptedDisc disc, std::optional<DiscText> text = std::nullopt);
     void openTray();
     void removeDisc();
     TableOfContents toc() const;     // with the mutex held by the caller
