@@ -7,6 +7,7 @@
 
 #include "app/controls/accessible_factory.h"
 #include "app/controls/fonts.h"
+#include "app/controls/track_button.h"
 
 namespace rondalin {
 
@@ -56,7 +57,6 @@ Form::Form(const QStringList &drives, DeviceOptions options, QWidget *parent)
     Toolbar1->setAccessibleName(QStringLiteral("Toolbar"));
     mediaButtons->setAccessibleName(QStringLiteral("Media control"));
     placeControls();
-    presenter.prepare();
     connectHandlers();
 }
 
@@ -90,7 +90,7 @@ void Form::createTrackButtons()
 {
     const QFont font = gothicFont(kTrackButtonPointSize);
     for (int n = 1; n <= kTrackButtonCount; ++n) {
-        auto *button = new QPushButton(n == 1 ? QStringLiteral("[00]00:00") : QStringLiteral("Command1"), this);
+        auto *button = new TrackButton(n == 1 ? QStringLiteral("[00]00:00") : QStringLiteral("Command1"), this);
         button->setFont(font);
         trackButtons[static_cast<std::size_t>(n - 1)] = button;
         m_trackButtonRects[static_cast<std::size_t>(n - 1)] = trackButtonRect(n);

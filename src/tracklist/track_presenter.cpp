@@ -4,14 +4,6 @@
 
 namespace rondalin {
 
-void TrackPresenter::prepare()
-{
-    for (QPushButton *button : c.trackButtons) {
-        if (button)
-            button->setCheckable(true);
-    }
-}
-
 TrackPresenter::Running TrackPresenter::running() const
 {
     Running now;
@@ -55,7 +47,8 @@ void TrackPresenter::showOnButton(QPushButton &button, const DiscText *text, Run
         button.setAccessibleDescription(description);
     if (button.toolTip() != toolTip)
         button.setToolTip(toolTip);
-    // A click toggles a checkable button by itself; this puts it back to what plays.
+    // A click toggles a checkable button by itself; this puts it back to what plays. Buttons
+    // that cannot be checked are left unchecked.
     if (button.isChecked() != current)
         button.setChecked(current);
     if (button.font().bold() != current) {

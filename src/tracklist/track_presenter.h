@@ -15,8 +15,6 @@ class TrackPresenter {
 public:
     explicit TrackPresenter(FormControls &controls) : c(controls) {}
 
-    // Once the controls exist: the track buttons become able to show a checked state.
-    void prepare();
     void refresh();
 
 private:

@@ -232,5 +232,30 @@ TEST(ScreenReader, TheWindowIsAFrameAndEveryControlIsNamed)
     EXPECT_EQ(accessibleOf(form.mediaButtons)->text(QAccessible::Name), "Media control");
 }
 
+TEST(ScreenReader, ATrackButtonIsAPushButtonThatAReaderPressesToPlayIt)
+{
+    FormHarness h;
+    h.addDisc("/dev/sr0", numberedDisc(3), songs(3));
+    Form &form = h.load({"/dev/sr0"});
+    QAccessibleInterface *button = accessibleOf(form.z(2));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    EXPECT_EQ(button->text(QAccessible::Name), "[02]01:02");
+    EXPECT_FALSE(button->state().checked);
+    QAccessibleActionInterface *actions = button->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+
+    actions->doAction(QAccessibleActionInterface::pressAction());
+
+    EXPECT_EQ(form.M->Mode(), kModePlaying);
+    EXPECT_EQ(form.M->Track(), 2);
+    EXPECT_TRUE(button->state().checked);
+    EXPECT_EQ(button->text(QAccessible::Description), "Track 2, 1 minute 2 seconds, Song 2, playing");
+    // An empty button has no name and nothing to say.
+    EXPECT_TRUE(accessibleOf(form.z(4))->text(QAccessible::Name).isEmpty());
+    EXPECT_TRUE(accessibleOf(form.z(4))->text(QAccessible::Description).isEmpty());
+}
+
 }  // namespace
 }  // namespace rondalin

@@ -10,6 +10,8 @@
 #include "app/controls/status_bar.h"
 #include "app/controls/status_bar_accessible.h"
 #include "app/controls/toolbar.h"
+#include "app/controls/track_button.h"
+#include "app/controls/track_button_accessible.h"
 
 namespace rondalin {
 
@@ -28,6 +30,8 @@ QAccessibleInterface *makeInterface(const QString &className, QObject *object)
 {
     if (isClass<StatusBar>(className))
         return new StatusBarAccessible(static_cast<StatusBar *>(object));
+    if (isClass<TrackButton>(className))
+        return new TrackButtonAccessible(static_cast<TrackButton *>(object));
     if (isClass<DriveSelector>(className))
         return new DriveSelectorAccessible(static_cast<DriveSelector *>(object));
     // The toolbar and the transport row are rows of buttons; Qt shows them as fillers.
