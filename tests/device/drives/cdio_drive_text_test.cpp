@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "device/drives/cdio_drive.h"
@@ -101,6 +102,25 @@ TEST(CueText, WhatASheetCannotCarryIsRefused)
     CueDiscText tooMany;
     tooMany.tracks.assign(3, CueText{"t", ""});
     EXPECT_FALSE(writeDiscImage(cue, disc, tooMany));
+}
+
+TEST(MakeDiscImageText, TitledWritesToneNamesTheDriveReads)
+{
+    QTemporaryDir dir;
+    const QString cue = dir.filePath(QStringLiteral("tones.cue"));
+    QProcess tool;
+    tool.start(QStringLiteral(RONDALIN_MAKE_DISC_IMAGE), {cue, QStringLiteral("--titled"), QStringLiteral("0:02"),
+                                                          QStringLiteral("data:0:01")});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+
+    const auto drive = CdioDrive::open(cue);
+    ASSERT_NE(drive, nullptr);
+    const auto text = drive->readText();
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(text->title, "Tones");
+    EXPECT_EQ(trackTitle(&*text, 1), QStringLiteral("Tone of %1 Hz").arg(static_cast<int>(toneFrequency(1))));
+    EXPECT_EQ(trackTitle(&*text, 2), "Data");
 }
 
 }  // namespace
