@@ -72,8 +72,8 @@ CueDiscText toneTitles(const DiscImageSpec &disc)
     CueDiscText text;
     text.disc = {"Tones", "make-disc-image"};
     for (std::size_t i = 0; i < disc.tracks.size(); ++i) {
-        const int number = static_cast<int>(i + 1);
-        text.tracks.push_back({disc.tracks[i].data ? "Data" : "Tone of " + std::to_string(static_cast<int>(rondalin::toneFrequency(number))) + " Hz", ""});
+        const int hertz = static_cast<int>(rondalin::toneFrequency(static_cast<int>(i + 1)));
+        text.tracks.push_back({disc.tracks[i].data ? "Data" : "Tone of " + std::to_string(hertz) + " Hz", ""});
     }
     return text;
 }
