@@ -1,5 +1,6 @@
 #include "disc_image_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -71,14 +72,45 @@ bool fitsOnACd(const DiscImageSpec &disc)
     return total <= kMaxDiscSectors;
 }
 
-std::string cueSheetText(const std::string &binName, const DiscImageSpec &disc)
+bool fitsACueLine(const std::string &text)
 {
-    std::string text = "FILE \"" + binName + "\" " + (disc.bigEndian ? "MOTOROLA" : "BINARY") + "\n";
+    return text.find_first_of("\"\r\n") == std::string::npos;
+}
+
+bool fitsACueLine(const CueText &text)
+{
+    return fitsACueLine(text.title) && fitsACueLine(text.performer);
+}
+
+bool textFits(const DiscImageSpec &disc, const CueDiscText &text)
+{
+    if (text.tracks.size() > disc.tracks.size() || !fitsACueLine(text.disc))
+        return false;
+    return std::all_of(text.tracks.begin(), text.tracks.end(),
+                       [](const CueText &text) { return fitsACueLine(text); });
+}
+
+std::string textLines(const std::string &indent, const CueText &text)
+{
+    std::string lines;
+    if (!text.title.empty())
+        lines += indent + "TITLE \"" + text.title + "\"\n";
+    if (!text.performer.empty())
+        lines += indent + "PERFORMER \"" + text.performer + "\"\n";
+    return lines;
+}
+
+std::string cueSheetText(const std::string &binName, const DiscImageSpec &disc, const CueDiscText &cdText)
+{
+    std::string text = textLines("", cdText.disc);
+    text += "FILE \"" + binName + "\" " + (disc.bigEndian ? "MOTOROLA" : "BINARY") + "\n";
     std::int64_t start = 0;
     for (std::size_t i = 0; i < disc.tracks.size(); ++i) {
         char number[8];
         std::snprintf(number, sizeof number, "%02d", static_cast<int>(i + 1));
         text += std::string("  TRACK ") + number + (disc.tracks[i].data ? " MODE1/2352\n" : " AUDIO\n");
+        if (i < cdText.tracks.size())
+            text += textLines("    ", cdText.tracks[i]);
         text += "    INDEX 01 " + msf(start) + "\n";
         start += disc.tracks[i].sectors;
     }
@@ -105,9 +137,9 @@ std::filesystem::path binPathFor(const std::filesystem::path &cuePath)
     return bin;
 }
 
-bool writeDiscImage(const std::filesystem::path &cuePath, const DiscImageSpec &disc)
+bool writeDiscImage(const std::filesystem::path &cuePath, const DiscImageSpec &disc, const CueDiscText &text)
 {
-    if (!fitsOnACd(disc))
+    if (!fitsOnACd(disc) || !textFits(disc, text))
         return false;
     const std::filesystem::path binPath = binPathFor(cuePath);
     if (binPath == cuePath)
@@ -136,7 +168,7 @@ bool writeDiscImage(const std::filesystem::path &cuePath, const DiscImageSpec &d
     std::ofstream cue(cuePath, std::ios::trunc);
     if (!cue)
         return false;
-    cue << cueSheetText(binPath.filename().string(), disc);
+    cue << cueSheetText(binPath.filename().string(), disc, text);
     cue.close();
     return static_cast<bool>(cue);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace rondalin {
@@ -11,9 +12,21 @@ struct TrackSpec {
     bool data = false;         // a MODE1/2352 track of pseudo-random bytes instead of a tone
 };
 
+// CD-TEXT, written as TITLE and PERFORMER lines where not empty; the bytes go into the sheet
+// as they are (libcdio reads them as Latin-1).
+struct CueText {
+    std::string title;
+    std::string performer;
+};
+
 struct DiscImageSpec {
     std::vector<TrackSpec> tracks;
     bool bigEndian = false;  // audio stored byte-swapped and declared MOTOROLA in the cue sheet
+};
+
+struct CueDiscText {
+    CueText disc;                 // the disc's own
+    std::vector<CueText> tracks;  // by track, from the first; may be shorter than the disc
 };
 
 // The tone of audio track `track` (numbered from 1), so that every track sounds different.
@@ -24,9 +37,11 @@ double toneFrequency(int track);
 std::int16_t toneSample(int track, std::int64_t k);
 
 // Writes a cue sheet at `cuePath` and its single bin file next to it (binPathFor). Tracks follow
-// each other with no pregaps. False when `disc` cannot be written as a CD (no tracks, more than
-// 99, an empty track, over 100 minutes in all) or a file cannot be written.
-bool writeDiscImage(const std::filesystem::path &cuePath, const DiscImageSpec &disc);
+// each other with no pregaps. `text` goes into the sheet as CD-TEXT.
+// False when `disc` cannot be written as a CD (no tracks, more than
+// 99, an empty track, over 100 minutes in all), a title or performer holds a quote or a line
+// break, which a cue sheet cannot carry, or a file cannot be written.
+bool writeDiscImage(const std::filesystem::path &cuePath, const DiscImageSpec &disc, const CueDiscText &text = {});
 
 // Where writeDiscImage puts the bin file for `cuePath`: the same name ending in .bin (.BIN for
 // .CUE), which is where libcdio looks for it.

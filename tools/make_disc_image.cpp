@@ -4,18 +4,21 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "disc_image_writer.h"
 
+using rondalin::CueDiscText;
 using rondalin::DiscImageSpec;
 using rondalin::TrackSpec;
 
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: make-disc-image OUT.cue [--big-endian] (LENGTH... | --tracks N --length LENGTH)"
-    "  where LENGTH is m:ss, m:ss:ff or data:m:ss[:ff]\n";
+    "usage: make-disc-image OUT.cue [--big-endian] [--titled] (LENGTH... | --tracks N --length LENGTH)"
+    "  where LENGTH is m:ss, m:ss:ff or data:m:ss[:ff]; --titled names the disc and its tracks\n"
+    "  in CD-TEXT\n";
 
 int usage()
 {
@@ -63,6 +66,18 @@ std::optional<TrackSpec> parseLength(std::string_view text)
     return track;
 }
 
+// Names that say what each track sounds like.
+CueDiscText toneTitles(const DiscImageSpec &disc)
+{
+    CueDiscText text;
+    text.disc = {"Tones", "make-disc-image"};
+    for (std::size_t i = 0; i < disc.tracks.size(); ++i) {
+        const int hertz = static_cast<int>(rondalin::toneFrequency(static_cast<int>(i + 1)));
+        text.tracks.push_back({disc.tracks[i].data ? "Data" : "Tone of " + std::to_string(hertz) + " Hz", ""});
+    }
+    return text;
+}
+
 bool hasCueExtension(std::string_view path)
 {
     return path.size() > 4 && (path.ends_with(".cue") || path.ends_with(".CUE"));
@@ -77,12 +92,15 @@ int main(int argc, char **argv)
     const std::string_view out = argv[1];
 
     DiscImageSpec disc;
+    bool titled = false;
     std::optional<std::int64_t> count;
     std::optional<TrackSpec> repeated;
     for (int i = 2; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--big-endian") {
             disc.bigEndian = true;
+        } else if (arg == "--titled") {
+            titled = true;
         } else if (arg == "--tracks" && i + 1 < argc && !count) {
             count = parseNumber(argv[++i], 2);
             if (!count || *count < 1)
@@ -104,7 +122,7 @@ int main(int argc, char **argv)
     if (disc.tracks.empty())
         return usage();
 
-    if (!rondalin::writeDiscImage(out, disc)) {
+    if (!rondalin::writeDiscImage(out, disc, titled ? toneTitles(disc) : CueDiscText{})) {
         std::fprintf(stderr, "make-disc-image: cannot write %s\n", argv[1]);
         return 1;
     }

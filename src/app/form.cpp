@@ -2,9 +2,12 @@
 
 #include <QCloseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 
+#include "app/controls/accessible_factory.h"
 #include "app/controls/fonts.h"
+#include "app/controls/track_button.h"
 
 namespace rondalin {
 
@@ -36,8 +39,10 @@ Form::Form(const QStringList &drives, DeviceOptions options, QWidget *parent)
       discLoading(*this, *this),
       trackList(*this, *this, this),
       transport(*this),
-      statusMonitor(*this, *this)
+      statusMonitor(*this, *this),
+      presenter(*this)
 {
+    installAccessibleInterfaces();
     setWindowTitle(QStringLiteral("Rondalin"));
     setWindowIcon(QIcon(QStringLiteral(":/rondalin/rondalin.png")));
     setFont(gothicFont(kWindowPointSize));
@@ -48,11 +53,19 @@ Form::Form(const QStringList &drives, DeviceOptions options, QWidget *parent)
     createToolbarButtons();
     x->setPageStep(kTrackButtonCount);
     x->setAccessibleName(QStringLiteral("Tracks"));
+    x->bar()->setAccessibleName(QStringLiteral("Tracks"));
+    Toolbar1->setAccessibleName(QStringLiteral("Toolbar"));
+    mediaButtons->setAccessibleName(QStringLiteral("Media control"));
     placeControls();
     connectHandlers();
 }
 
-Form::~Form() = default;
+Form::~Form()
+{
+    // M goes with the window's children, after the handlers and the presenter; what it
+    // reports while it closes must not reach them.
+    disconnect(M, nullptr, this, nullptr);
+}
 
 void Form::createControls(const QStringList &drives, DeviceOptions options)
 {
@@ -77,7 +90,7 @@ void Form::createTrackButtons()
 {
     const QFont font = gothicFont(kTrackButtonPointSize);
     for (int n = 1; n <= kTrackButtonCount; ++n) {
-        auto *button = new QPushButton(n == 1 ? QStringLiteral("[00]00:00") : QStringLiteral("Command1"), this);
+        auto *button = new TrackButton(n == 1 ? QStringLiteral("[00]00:00") : QStringLiteral("Command1"), this);
         button->setFont(font);
         trackButtons[static_cast<std::size_t>(n - 1)] = button;
         m_trackButtonRects[static_cast<std::size_t>(n - 1)] = trackButtonRect(n);
@@ -109,15 +122,27 @@ void Form::connectHandlers()
 {
     connect(Toolbar1, &Toolbar::ButtonClick, this, [this](int position) { trackList.Toolbar1_ButtonClick(position); });
     connect(Drive1, &DriveSelector::changed, this, &Form::Drive1_Change);
-    connect(x, &ScrollBar::changed, this, [this] { trackList.x_Change(); });
-    connect(x, &ScrollBar::scrolling, this, [this] { trackList.x_Scroll(); });
+    connect(x, &ScrollBar::changed, this, [this] {
+        trackList.x_Change();
+        presenter.refresh();
+    });
+    connect(x, &ScrollBar::scrolling, this, [this] {
+        trackList.x_Scroll();
+        presenter.refresh();
+    });
     for (int n = 1; n <= kTrackButtonCount; ++n) {
         const auto index = static_cast<qint16>(n);
-        connect(z(n), &QPushButton::clicked, this, [this, index] { trackList.z_Click(index); });
+        connect(z(n), &QPushButton::clicked, this, [this, index] {
+            trackList.z_Click(index);
+            presenter.refresh();
+        });
         z(n)->installEventFilter(&trackList);
     }
 
     connect(mediaButtons, &MediaButtons::pressed, M, &MediaControl::press);
+    // After the press: Prev and Next move to another track without a change of mode.
+    connect(mediaButtons, &MediaButtons::pressed, this, [this] { presenter.refresh(); });
+    connect(M, &MediaControl::modeChanged, this, [this] { presenter.refresh(); });
     connect(M, &MediaControl::modeChanged, mediaButtons, &MediaButtons::showMode);
     connect(M, &MediaControl::focusRequested, mediaButtons, &MediaButtons::takeFocus);
     connect(M, &MediaControl::PrevClick, this, [this](qint16 &cancel) { transport.M_PrevClick(cancel); });
@@ -125,7 +150,10 @@ void Form::connectHandlers()
     connect(M, &MediaControl::PauseClick, this, [this](qint16 &cancel) { transport.M_PauseClick(cancel); });
     connect(M, &MediaControl::PlayCompleted, this, [this](qint32 error) { transport.M_PlayCompleted(error); });
     connect(M, &MediaControl::StopCompleted, this, [this](qint32 error) { transport.M_StopCompleted(error); });
-    connect(M, &MediaControl::StatusUpdate, this, [this] { statusMonitor.M_StatusUpdate(); });
+    connect(M, &MediaControl::StatusUpdate, this, [this] {
+        statusMonitor.M_StatusUpdate();
+        presenter.refresh();
+    });
 }
 
 QRect Form::pixels(const TwipsRect &rect) const

@@ -12,6 +12,7 @@
 #include "playback/status_monitor.h"
 #include "playback/transport_handlers.h"
 #include "tracklist/track_list_handlers.h"
+#include "tracklist/track_presenter.h"
 
 namespace rondalin {
 
@@ -35,8 +36,16 @@ public:
     void Drive1_Change();
 
     void rreload() override;
-    void TrackLoad() override { discLoading.TrackLoad(); }
-    void TrackClear() override { discLoading.TrackClear(); }
+    void TrackLoad() override
+    {
+        discLoading.TrackLoad();
+        presenter.refresh();
+    }
+    void TrackClear() override
+    {
+        discLoading.TrackClear();
+        presenter.refresh();
+    }
 
     // The scroll bar, not QWidget::x().
     using FormControls::x;
@@ -49,6 +58,9 @@ public:
     TrackListHandlers trackList;
     TransportHandlers transport;
     StatusMonitor statusMonitor;
+    // Titles and the track being heard on the buttons and the status bar, after every event
+    // that may change them.
+    TrackPresenter presenter;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -71,9 +71,11 @@ bool CdAudioDevice::open(const QString &designation)
     case DriveState::NoDisc:
         clearDisc(State::NoDisc);
         break;
-    case DriveState::DiscPresent:
-        takeToc(m_drive->readToc());
+    case DriveState::DiscPresent: {
+        const std::optional<TableOfContents> toc = m_drive->readToc();
+        takeToc(toc, toc ? m_drive->readText() : std::nullopt);
         break;
+    }
     }
     const auto interval = m_drive->canChange() ? m_options.watchInterval : std::chrono::milliseconds(0);
     m_watch.watch(m_drive, m_driveState, interval, m_generation);
@@ -246,14 +248,14 @@ void CdAudioDevice::applyReport(const DriveReport &report)
     case DriveState::DiscPresent:
         if (report.status.discChanged || wasState != DriveState::DiscPresent || m_state == State::TrayOpen
             || m_state == State::NoDisc)
-            takeToc(report.toc);
+            takeToc(report.toc, report.text);
         break;
     }
     if (m_state != before || report.status.discChanged)
         emit stateChanged();
 }
 
-void CdAudioDevice::takeToc(const std::optional<TableOfContents> &toc)
+void CdAudioDevice::takeToc(const std::optional<TableOfContents> &toc, std::optional<DiscText> text)
 {
     if (!toc || toc->tracks.empty()) {
         clearDisc(State::NoDisc);
@@ -264,6 +266,9 @@ void CdAudioDevice::takeToc(const std::optional<TableOfContents> &toc)
     m_tracks.assign(toc->tracks.begin(), toc->tracks.begin() + static_cast<std::ptrdiff_t>(count));
     m_endLsn = count < toc->tracks.size() ? toc->tracks[count].startLsn : toc->leadOutLsn;
     m_endLsn = std::max(m_endLsn, m_tracks.back().startLsn);
+    m_text = std::move(text);
+    if (m_text && m_text->tracks.size() > count)
+        m_text->tracks.resize(count);
     m_positionLsn = trackStart(1);
     setState(State::Stopped);
 }
@@ -272,6 +277,7 @@ void CdAudioDevice::clearDisc(State state)
 {
     stopPlayback();
     m_tracks.clear();
+    m_text.reset();
     m_endLsn = 0;
     m_positionLsn = 0;
     setState(state);

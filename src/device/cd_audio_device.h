@@ -71,6 +71,9 @@ public:
     const TocEntry *track(int index) const;
     std::int32_t trackStart(int index) const;
     std::int32_t trackLengthSectors(int index) const;
+    // The titles the disc carries (CD-TEXT), read with its table of contents; null when it
+    // carries none or no disc is there.
+    const DiscText *text() const { return m_text ? &*m_text : nullptr; }
     // The track (counted from 1) that holds `lsn`: the first before its start, the last after its end.
     int trackAt(std::int32_t lsn) const;
 
@@ -90,7 +93,7 @@ private:
     // Every change of state goes through here.
     void setState(State state);
     void applyReport(const DriveReport &report);
-    void takeToc(const std::optional<TableOfContents> &toc);
+    void takeToc(const std::optional<TableOfContents> &toc, std::optional<DiscText> text);
     void clearDisc(State state);
     void stopPlayback();
     void playFinished();
@@ -99,6 +102,7 @@ private:
     DeviceOptions m_options;
     std::shared_ptr<CdDrive> m_drive;
     std::vector<TocEntry> m_tracks;
+    std::optional<DiscText> m_text;  // kept and cleared with m_tracks
     std::int32_t m_endLsn = 0;  // first sector after the last listed track
     State m_state = State::Closed;
     DriveState m_driveState = DriveState::NoDisc;

@@ -29,10 +29,11 @@ std::shared_ptr<ScriptedDriveState> FormHarness::addEmptyDrive(const QString &de
     return m_drives.add(designation);
 }
 
-std::shared_ptr<ScriptedDriveState> FormHarness::addDisc(const QString &designation, ScriptedDisc disc)
+std::shared_ptr<ScriptedDriveState> FormHarness::addDisc(const QString &designation, ScriptedDisc disc,
+                                                     std::optional<DiscText> text)
 {
     auto state = m_drives.add(designation);
-    state->insert(std::move(disc));
+    state->insert(std::move(disc), std::move(text));
     return state;
 }
 

@@ -23,7 +23,8 @@ public:
 
     // A drive that is there but holds no disc.
     std::shared_ptr<ScriptedDriveState> addEmptyDrive(const QString &designation);
-    std::shared_ptr<ScriptedDriveState> addDisc(const QString &designation, ScriptedDisc disc);
+    std::shared_ptr<ScriptedDriveState> addDisc(const QString &designation, ScriptedDisc disc,
+                                                std::optional<DiscText> text = std::nullopt);
 
     // Makes the window with Drive1 listing `listed`, without running Form_Load.
     Form &make(const QStringList &listed);

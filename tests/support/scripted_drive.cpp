@@ -16,10 +16,11 @@ std::int16_t scriptedSample(std::int32_t lsn, int index)
     return static_cast<std::int16_t>((lsn * 7 + index) & 0x7FFF);
 }
 
-void ScriptedDriveState::insert(ScriptedDisc newDisc)
+void ScriptedDriveState::insert(ScriptedDisc newDisc, std::optional<DiscText> text)
 {
     std::lock_guard lock(mutex);
     disc = std::move(newDisc);
+    discText = std::move(text);
     hasDisc = true;
     trayOpen = false;
     pendingChange = true;
@@ -69,6 +70,14 @@ std::optional<TableOfContents> ScriptedDrive::readToc()
     if (m_state->trayOpen || !m_state->hasDisc || m_state->disc.lengths.empty())
         return std::nullopt;
     return m_state->toc();
+}
+
+std::optional<DiscText> ScriptedDrive::readText()
+{
+    std::lock_guard lock(m_state->mutex);
+    if (m_state->trayOpen || !m_state->hasDisc)
+        return std::nullopt;
+    return m_state->discText;
 }
 
 bool ScriptedDrive::readAudio(std::int32_t lsn, int count, std::span<std::byte> out)

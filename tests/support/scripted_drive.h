@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -38,6 +39,7 @@ struct ScriptedDriveState {
     bool hasDisc = false;
     bool pendingChange = false;
     ScriptedDisc disc;
+    std::optional<DiscText> discText;  // the CD-TEXT of the disc in the drive, if it carries any
     std::set<std::int32_t> badSectors;
     std::atomic<int> opens{0};
     std::atomic<int> reads{0};
@@ -45,7 +47,8 @@ struct ScriptedDriveState {
     // Runs at the start of every read, outside the lock: a test can make the drive slow here.
     std::function<void()> beforeRead;
 
-    void insert(ScriptedDisc disc);  // closes the tray on a new disc
+    // Closes the tray on a new disc, which carries `text` as its CD-TEXT.
+    void insert(ScriptedDisc disc, std::optional<DiscText> text = std::nullopt);
     void openTray();
     void removeDisc();
     TableOfContents toc() const;     // with the mutex held by the caller
@@ -57,6 +60,7 @@ public:
 
     DriveStatus poll() override;
     std::optional<TableOfContents> readToc() override;
+    std::optional<DiscText> readText() override;
     bool readAudio(std::int32_t lsn, int count, std::span<std::byte> out) override;
     bool eject() override;
     bool closeTray() override;

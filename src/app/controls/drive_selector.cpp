@@ -53,6 +53,8 @@ void DriveSelector::paintEvent(QPaintEvent *)
 void DriveSelector::showDesignationAsTip()
 {
     setToolTip(currentText());
+    // The name stays "Drive" for a listener; the designation, often a long path, is told after it.
+    setAccessibleDescription(currentText());
 }
 
 }  // namespace rondalin

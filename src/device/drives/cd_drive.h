@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include "disc/disc_text.h"
+
 namespace rondalin {
 
 constexpr int kBytesPerSector = 2352;  // one CD-DA sector: 588 stereo frames of 16-bit samples
@@ -55,6 +57,10 @@ public:
 
     // Asks a real drive to spin at `speed` times CD speed; images ignore it.
     virtual void setReadSpeed(int speed) { (void)speed; }
+
+    // The titles the disc in the drive carries (CD-TEXT), by position as in readToc(); none
+    // when it carries none or the drive cannot tell.
+    virtual std::optional<DiscText> readText() { return std::nullopt; }
 
     // False for what never changes by itself, a disc image: nothing needs to watch it.
     virtual bool canChange() const { return true; }

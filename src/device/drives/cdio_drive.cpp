@@ -92,6 +92,24 @@ std::optional<TableOfContents> tocFrom(const CdioHandle &handle)
     return toc;
 }
 
+std::optional<DiscText> textFrom(const CdioHandle &handle, const TableOfContents &toc)
+{
+    const auto field = [&handle](CdioHandle::TextField which, int number) {
+        const auto raw = handle.cdText(which, number);
+        return raw ? tidyDiscText(*raw) : QString();
+    };
+    DiscText text;
+    text.title = field(CdioHandle::TextField::Title, 0);
+    text.performer = field(CdioHandle::TextField::Performer, 0);
+    for (const TocEntry &entry : toc.tracks) {
+        text.tracks.push_back(
+            {field(CdioHandle::TextField::Title, entry.number), field(CdioHandle::TextField::Performer, entry.number)});
+    }
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
+}
+
 void swapSampleBytes(std::span<std::byte> sector)
 {
     for (std::size_t i = 0; i + 1 < sector.size(); i += 2)
@@ -170,6 +188,20 @@ std::optional<TableOfContents> CdioDrive::readToc()
     if (m_trayOpen)
         return std::nullopt;
     return currentToc();
+}
+
+std::optional<DiscText> CdioDrive::readText()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_isImage) {
+        watchDevice();
+        if (m_trayOpen)
+            return std::nullopt;
+    }
+    const auto &toc = m_isImage ? m_toc : currentToc();
+    if (!toc)
+        return std::nullopt;
+    return textFrom(m_handle, *toc);
 }
 
 bool CdioDrive::readAudio(std::int32_t lsn, int count, std::span<std::byte> out)

@@ -25,6 +25,7 @@ public:
 
     DriveStatus poll() override;
     std::optional<TableOfContents> readToc() override;
+    std::optional<DiscText> readText() override;
     bool readAudio(std::int32_t lsn, int count, std::span<std::byte> out) override;
     bool eject() override;
     bool closeTray() override;

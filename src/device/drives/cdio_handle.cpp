@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <utility>
 
 #include <cdio/cdio.h>
+#include <cdio/cdtext.h>
 #include <cdio/logging.h>
 #include <cdio/mmc.h>
 
@@ -214,6 +216,24 @@ std::optional<CdioHandle::TrackKind> CdioHandle::trackKind(int number) const
     default:
         return TrackKind::Data;
     }
+}
+
+std::optional<std::string> CdioHandle::cdText(TextField field, int number) const
+{
+    if (!m_cdio || number < 0 || number > CDIO_CD_MAX_TRACKS)
+        return std::nullopt;
+    std::lock_guard guard(libraryLock());
+    // libcdio reads the disc's CD-TEXT once and keeps it with the handle.
+    const cdtext_t *text = cdio_get_cdtext(m_cdio);
+    if (!text)
+        return std::nullopt;
+    const cdtext_field_t key = field == TextField::Title ? CDTEXT_FIELD_TITLE : CDTEXT_FIELD_PERFORMER;
+    const char *value = cdtext_get_const(text, key, static_cast<track_t>(number));
+    if (!value)
+        return std::nullopt;
+    // A field is far shorter on any real disc; this only bounds what a broken one can cost.
+    constexpr std::size_t kMaxField = 4096;
+    return std::string(value, strnlen(value, kMaxField));
 }
 
 bool CdioHandle::readAudioSectors(std::int32_t lsn, int count, void *out) const

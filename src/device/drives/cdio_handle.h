@@ -28,6 +28,7 @@ public:
     enum class Tray { Open, Closed, Unknown };
     enum class MediaChange { Changed, Unchanged, Unknown };
     enum class TrackKind { Audio, Data };
+    enum class TextField { Title, Performer };
 
     CdioHandle() = default;
     ~CdioHandle();
@@ -56,6 +57,10 @@ public:
     std::optional<std::int32_t> trackStart(int number) const;
     std::optional<std::int32_t> leadOut() const;
     std::optional<TrackKind> trackKind(int number) const;
+
+    // A CD-TEXT field of track `number`, or of the disc for 0, as libcdio gives it (UTF-8);
+    // none when the disc carries no CD-TEXT or not this field.
+    std::optional<std::string> cdText(TextField field, int number) const;
 
     // Reads `count` raw CD-DA sectors into `out`, which holds at least count * 2352 bytes.
     bool readAudioSectors(std::int32_t lsn, int count, void *out) const;

@@ -59,9 +59,12 @@ std::optional<DriveReport> DriveWatch::look(CdDrive &drive, DriveState &lastStat
     lastState = status.state;
     if (!changed)
         return std::nullopt;
-    DriveReport report{0, status, std::nullopt};
-    if (status.state == DriveState::DiscPresent)
+    DriveReport report{0, status, std::nullopt, std::nullopt};
+    if (status.state == DriveState::DiscPresent) {
         report.toc = drive.readToc();
+        if (report.toc)
+            report.text = drive.readText();
+    }
     return report;
 }
 
@@ -72,7 +75,7 @@ void DriveWatch::carryOut(Watched &watched, TrayCommand command)
             return;
         // Some drives still report the tray closed for a moment after it has opened.
         watched.lastState = DriveState::TrayOpen;
-        m_publish({watched.generation, {DriveState::TrayOpen, false}, std::nullopt});
+        m_publish({watched.generation, {DriveState::TrayOpen, false}, std::nullopt, std::nullopt});
         return;
     }
     if (!watched.drive->closeTray())

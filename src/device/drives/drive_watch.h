@@ -20,6 +20,7 @@ struct DriveReport {
     std::uint64_t generation = 0;  // the watch() call it belongs to
     DriveStatus status;
     std::optional<TableOfContents> toc;  // read when a disc is present and new since the last look
+    std::optional<DiscText> text;        // read with the table of contents
 };
 
 enum class TrayCommand { Open, Close };

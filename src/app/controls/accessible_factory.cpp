@@ -1,0 +1,60 @@
+#include "app/controls/accessible_factory.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QWidget>
+
+#include "app/controls/drive_selector.h"
+#include "app/controls/drive_selector_accessible.h"
+#include "app/controls/media_buttons.h"
+#include "app/controls/status_bar.h"
+#include "app/controls/status_bar_accessible.h"
+#include "app/controls/toolbar.h"
+#include "app/controls/track_button.h"
+#include "app/controls/track_button_accessible.h"
+
+namespace rondalin {
+
+namespace {
+
+template <typename T>
+bool isClass(const QString &className)
+{
+    return className == QLatin1String(T::staticMetaObject.className());
+}
+
+// Qt asks with each class name from the object's own up to QObject; answering only for our
+// classes' own names leaves every other object to Qt's interfaces. Qt keeps and deletes what
+// is made here, with the object it stands for.
+QAccessibleInterface *makeInterface(const QString &className, QObject *object)
+{
+    if (isClass<StatusBar>(className))
+        return new StatusBarAccessible(static_cast<StatusBar *>(object));
+    if (isClass<TrackButton>(className))
+        return new TrackButtonAccessible(static_cast<TrackButton *>(object));
+    if (isClass<DriveSelector>(className))
+        return new DriveSelectorAccessible(static_cast<DriveSelector *>(object));
+    // The toolbar and the transport row are rows of buttons; Qt shows them as fillers.
+    if (isClass<Toolbar>(className) || isClass<MediaButtons>(className))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::ToolBar);
+    // Our own top-level windows: Qt gives a plain QWidget subclass the client role, which
+    // AT-SPI shows as a filler. A reader looks for a frame.
+    if (auto *widget = qobject_cast<QWidget *>(object); widget && widget->isWindow()
+        && className == QLatin1String(object->metaObject()->className())
+        && className.startsWith(QLatin1String("rondalin::")))
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    return nullptr;
+}
+
+}  // namespace
+
+void installAccessibleInterfaces()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&makeInterface);
+        return true;
+    }();
+    (void)installed;
+}
+
+}  // namespace rondalin

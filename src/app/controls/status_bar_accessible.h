@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QAccessibleWidget>
+
+namespace rondalin {
+
+class StatusBar;
+
+// What a screen reader sees of the status bar: an object with the status-bar role, named
+// "Status", whose text is the text of panel 1. Its one child, the panel, is named by that
+// text too, which is what readers that list a status bar's items speak.
+class StatusBarAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit StatusBarAccessible(StatusBar *bar);
+
+    void *interface_cast(QAccessible::InterfaceType type) override;
+    QString text(QAccessible::Text type) const override;
+
+    // A read-only text without a cursor or selections.
+    void selection(int selectionIndex, int *startOffset, int *endOffset) const override;
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override;
+    int characterCount() const override;
+    QRect characterRect(int offset) const override;
+    int offsetAtPoint(const QPoint &point) const override;
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int *startOffset, int *endOffset) const override;
+
+private:
+    QString panelText() const;
+};
+
+}  // namespace rondalin

@@ -1,0 +1,10 @@
+#include "app/controls/track_button.h"
+
+namespace rondalin {
+
+TrackButton::TrackButton(const QString &caption, QWidget *parent) : QPushButton(caption, parent)
+{
+    setCheckable(true);
+}
+
+}  // namespace rondalin

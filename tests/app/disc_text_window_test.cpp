@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <QAccessible>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "device/drives/cdio_drive.h"
+#include "disc/packed_time.h"
+#include "disc_image_writer.h"
+#include "support/form_harness.h"
+
+namespace rondalin {
+namespace {
+
+using testing::FormHarness;
+using testing::numberedDisc;
+
+QAccessibleInterface *accessibleOf(QObject *object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+QString described(QWidget *widget)
+{
+    QAccessibleInterface *iface = accessibleOf(widget);
+    return iface ? iface->text(QAccessible::Description) : QString();
+}
+
+// Tracks 1..n titled "Song n" by "Singer n", except every third, which has no title.
+DiscText songs(int tracks)
+{
+    DiscText text;
+    text.title = QStringLiteral("Tones");
+    text.performer = QStringLiteral("The Band");
+    for (int i = 1; i <= tracks; ++i) {
+        if (i % 3 == 0)
+            text.tracks.push_back({});
+        else
+            text.tracks.push_back({QStringLiteral("Song %1").arg(i), QStringLiteral("Singer %1").arg(i)});
+    }
+    return text;
+}
+
+void statusEvent(Form &form)
+{
+    emit form.M->StatusUpdate();
+}
+
+TEST(DiscTextWindow, TrackButtonsTellTitleAndPerformerWithoutChangingTheirCaptions)
+{
+    FormHarness h;
+    h.addDisc("/dev/sr0", numberedDisc(5), songs(5));
+    Form &form = h.load({"/dev/sr0"});
+
+    EXPECT_EQ(form.z(1)->text(), "[01]01:01");
+    EXPECT_EQ(accessibleOf(form.z(1))->text(QAccessible::Name), "[01]01:01");
+    EXPECT_EQ(form.z(1)->toolTip(), "Song 1\nSinger 1");
+    EXPECT_EQ(described(form.z(1)), "Track 1, 1 minute 1 second, Song 1");
+    // No title of its own: "Track n", and the disc's performer.
+    EXPECT_EQ(form.z(3)->toolTip(), "Track 3\nThe Band");
+    EXPECT_EQ(described(form.z(3)), "Track 3, 1 minute 3 seconds, Track 3");
+    for (int n = 6; n <= 10; ++n) {
+        EXPECT_TRUE(form.z(n)->text().isEmpty()) << n;
+        EXPECT_TRUE(form.z(n)->toolTip().isEmpty()) << n;
+        EXPECT_TRUE(described(form.z(n)).isEmpty()) << n;
+    }
+}
+
+TEST(DiscTextWindow, ADiscWithoutTitlesReadsTrackN)
+{
+    FormHarness h;
+    h.addDisc("/dev/sr0", numberedDisc(2));
+    Form &form = h.load({"/dev/sr0"});
+    EXPECT_EQ(form.z(2)->toolTip(), "Track 2");
+    EXPECT_EQ(described(form.z(2)), "Track 2, 1 minute 2 seconds, Track 2");
+}
+
+TEST(DiscTextWindow, ThePlayingTrackIsCheckedBoldAndSaidAndPausedIsSaidToo)
+{
+    FormHarness h;
+    h.addDisc("/dev/sr0", numberedDisc(5), songs(5));
+    Form &form = h.load({"/dev/sr0"});
+    form.show();
+    EXPECT_FALSE(form.z(2)->isChecked());
+    EXPECT_TRUE(form.Info->toolTip().isEmpty());
+
+    QTest::mouseClick(form.z(2), Qt::LeftButton);
+    ASSERT_EQ(form.M->Mode(), kModePlaying);
+    for (int n = 1; n <= 5; ++n) {
+        EXPECT_EQ(form.z(n)->isChecked(), n == 2) << n;
+        EXPECT_EQ(form.z(n)->font().bold(), n == 2) << n;
+    }
+    EXPECT_EQ(form.z(2)->text(), "[02]01:02");
+    EXPECT_EQ(described(form.z(2)), "Track 2, 1 minute 2 seconds, Song 2, playing");
+    EXPECT_EQ(form.Info->toolTip(), "Song 2\nSinger 2\nTones");
+    EXPECT_EQ(described(form.Info), "Playing, Song 2");
+
+    // A second click on the playing track leaves it checked, though a click toggles a button.
+    QTest::mouseClick(form.z(2), Qt::LeftButton);
+    EXPECT_TRUE(form.z(2)->isChecked());
+
+    QTest::mouseClick(form.mediaButtons->button(MediaControl::Button::Pause), Qt::LeftButton);
+    ASSERT_EQ(form.M->Mode(), kModePaused);
+    EXPECT_TRUE(form.z(2)->isChecked());
+    EXPECT_EQ(described(form.z(2)), "Track 2, 1 minute 2 seconds, Song 2, paused");
+    EXPECT_EQ(described(form.Info), "Paused, Song 2");
+
+    QTest::mouseClick(form.mediaButtons->button(MediaControl::Button::Stop), Qt::LeftButton);
+    ASSERT_EQ(form.M->Mode(), kModeStopped);
+    EXPECT_FALSE(form.z(2)->isChecked());
+    EXPECT_FALSE(form.z(2)->font().bold());
+    EXPECT_EQ(described(form.z(2)), "Track 2, 1 minute 2 seconds, Song 2");
+    EXPECT_TRUE(form.Info->toolTip().isEmpty());
+    EXPECT_TRUE(described(form.Info).isEmpty());
+}
+
+TEST(DiscTextWindow, TheMarkFollowsTheDiscToTheNextTrackAndAlongTheList)
+{
+    FormHarness h;
+    h.addDisc("/dev/sr0", numberedDisc(14), songs(14));
+    Form &form = h.load({"/dev/sr0"});
+    form.show();
+    QTest::mouseClick(form.Toolbar1->button(2), Qt::LeftButton);
+    QTest::mouseClick(form.z(1), Qt::LeftButton);
+
+    // Track 1 lasts 61 seconds: a second more and the disc is in track 2.
+    h.clock().advanceSectors(62 * kFramesPerSecond);
+    statusEvent(form);
+    EXPECT_FALSE(form.z(1)->isChecked());
+    EXPECT_TRUE(form.z(2)->isChecked());
+    EXPECT_EQ(form.Info->toolTip(), "Song 2\nSinger 2\nTones");
+
+    // Scrolled by one: the playing track 2 is now on the first button.
+    form.x->bar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    ASSERT_EQ(form.z(1)->text(), "[02]01:02");
+    EXPECT_TRUE(form.z(1)->isChecked());
+    EXPECT_FALSE(form.z(2)->isChecked());
+    EXPECT_EQ(form.z(10)->toolTip(), "Song 11\nSinger 11");
+    EXPECT_EQ(described(form.z(10)), "Track 11, 1 minute 11 seconds, Song 11");
+}
+
+TEST(DiscTextWindow, AnOpenedDriveTakesTheTitlesAway)
+{
+    FormHarness h;
+    auto drive = h.addDisc("/dev/sr0", numberedDisc(3), songs(3));
+    Form &form = h.load({"/dev/sr0"});
+    drive->openTray();
+    form.M->device().checkDrive();
+    statusEvent(form);
+    ASSERT_EQ(form.M->Mode(), kModeOpen);
+    EXPECT_EQ(form.M->device().text(), nullptr);
+    EXPECT_TRUE(form.z(1)->toolTip().isEmpty());
+    EXPECT_TRUE(described(form.z(1)).isEmpty());
+}
+
+TEST(DiscTextWindow, TitlesFromACueImageThroughLibcdioReachTheButtons)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path cue = std::filesystem::path(dir.path().toStdString()) / "titled.cue";
+    DiscImageSpec disc;
+    disc.tracks = {TrackSpec{(3 * 60 + 7) * 75 + 74, false}, TrackSpec{75 * 5, false}};
+    CueDiscText text;
+    text.disc = {"Tones", "The Band"};
+    text.tracks = {{"First Light", "Alice"}};
+    ASSERT_TRUE(writeDiscImage(cue, disc, text));
+
+    testing::ManualClock clock;
+    DeviceOptions options{&CdioDrive::open, clock.factory(), std::chrono::milliseconds(0), {}};
+    const QString designation = QString::fromStdString(cue.string());
+    Form form({designation}, std::move(options));
+    form.Form_Load();
+
+    ASSERT_EQ(form.M->Tracks(), 2);
+    EXPECT_EQ(form.z(1)->text(), "[01]03:07");
+    EXPECT_EQ(form.z(1)->toolTip(), "First Light\nAlice");
+    EXPECT_EQ(described(form.z(1)), "Track 1, 3 minutes 7 seconds, First Light");
+    EXPECT_EQ(form.z(2)->toolTip(), "Track 2\nThe Band");
+    EXPECT_EQ(described(form.z(2)), "Track 2, 0 minutes 5 seconds, Track 2");
+}
+
+TEST(ScreenReader, TheStatusBarIsAStatusBarWhoseTextIsTheStatus)
+{
+    FormHarness h;
+    h.addEmptyDrive("/dev/sr0");
+    Form &form = h.load({"/dev/sr0"});
+    ASSERT_EQ(form.Info->panelText(1), "No disk");
+
+    QAccessibleInterface *bar = accessibleOf(form.Info);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->role(), QAccessible::StatusBar);
+    EXPECT_EQ(bar->text(QAccessible::Name), "Status");
+    EXPECT_EQ(bar->text(QAccessible::Value), "No disk");
+    QAccessibleTextInterface *text = bar->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, -1), "No disk");
+    EXPECT_EQ(text->characterCount(), 7);
+    EXPECT_EQ(text->text(3, 100), "disk");
+    EXPECT_EQ(text->text(5, 2), "");
+    // The panel inside reads its text, which is what readers that list a bar's items speak.
+    ASSERT_EQ(bar->childCount(), 1);
+    EXPECT_EQ(bar->child(0)->text(QAccessible::Name), "No disk");
+
+    form.Info->setPanelText(1, QStringLiteral("Stop"));
+    EXPECT_EQ(text->text(0, -1), "Stop");
+}
+
+TEST(ScreenReader, TheWindowIsAFrameAndEveryControlIsNamed)
+{
+    FormHarness h;
+    h.addDisc("/dev/sr0", numberedDisc(3));
+    Form &form = h.load({"/dev/fd0", "/dev/sr0"});
+
+    EXPECT_EQ(accessibleOf(&form)->role(), QAccessible::Window);
+    EXPECT_EQ(accessibleOf(&form)->text(QAccessible::Name), "Rondalin");
+
+    QAccessibleInterface *drive = accessibleOf(form.Drive1);
+    EXPECT_EQ(drive->role(), QAccessible::ComboBox);
+    EXPECT_EQ(drive->text(QAccessible::Name), "Drive");
+    EXPECT_EQ(drive->text(QAccessible::Value), "/dev/sr0");
+    EXPECT_EQ(drive->text(QAccessible::Description), "/dev/sr0");
+    ASSERT_EQ(drive->childCount(), 1);
+    EXPECT_EQ(drive->indexOfChild(drive->child(0)), 0);
+
+    EXPECT_EQ(accessibleOf(form.x->bar())->text(QAccessible::Name), "Tracks");
+    EXPECT_EQ(accessibleOf(form.Toolbar1)->role(), QAccessible::ToolBar);
+    EXPECT_EQ(accessibleOf(form.mediaButtons)->role(), QAccessible::ToolBar);
+    EXPECT_EQ(accessibleOf(form.mediaButtons)->text(QAccessible::Name), "Media control");
+}
+
+TEST(ScreenReader, ATrackButtonIsAPushButtonThatAReaderPressesToPlayIt)
+{
+    FormHarness h;
+    h.addDisc("/dev/sr0", numberedDisc(3), songs(3));
+    Form &form = h.load({"/dev/sr0"});
+    QAccessibleInterface *button = accessibleOf(form.z(2));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    EXPECT_EQ(button->text(QAccessible::Name), "[02]01:02");
+    EXPECT_FALSE(button->state().checked);
+    QAccessibleActionInterface *actions = button->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+
+    actions->doAction(QAccessibleActionInterface::pressAction());
+
+    EXPECT_EQ(form.M->Mode(), kModePlaying);
+    EXPECT_EQ(form.M->Track(), 2);
+    EXPECT_TRUE(button->state().checked);
+    EXPECT_EQ(button->text(QAccessible::Description), "Track 2, 1 minute 2 seconds, Song 2, playing");
+    // An empty button has no name and nothing to say.
+    EXPECT_TRUE(accessibleOf(form.z(4))->text(QAccessible::Name).isEmpty());
+    EXPECT_TRUE(accessibleOf(form.z(4))->text(QAccessible::Description).isEmpty());
+}
+
+}  // namespace
+}  // namespace rondalin
