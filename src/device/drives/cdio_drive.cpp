@@ -246,7 +246,8 @@ void CdioDrive::watchDevice()
         m_trayOpen = false;
         return;
     }
-    if (m_handle.trayStatus() == CdioHandle::Tray::Open) {
+    const CdioHandle::Tray tray = m_handle.trayStatus();
+    if (tray == CdioHandle::Tray::Open) {
         if (!m_trayOpen) {
             m_trayOpen = true;
             m_toc.reset();
@@ -259,7 +260,14 @@ void CdioDrive::watchDevice()
         m_trayOpen = false;
         reopenDevice();
     }
-    if (m_handle.mediaChanged() == CdioHandle::MediaChange::Changed) {
+    const CdioHandle::MediaChange change = m_handle.mediaChanged();
+    if (change == CdioHandle::MediaChange::Changed) {
+        m_changePending = true;
+        reopenDevice();
+    } else if (change == CdioHandle::MediaChange::Unknown && tray == CdioHandle::Tray::Unknown) {
+        // The drive answers neither question: it is gone (a USB drive pulled out), and the
+        // table of contents kept for it no longer describes anything. Opening it afresh fails
+        // until it is back, and then reads whatever disc it holds.
         m_changePending = true;
         reopenDevice();
     }
