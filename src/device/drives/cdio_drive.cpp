@@ -210,8 +210,12 @@ bool CdioDrive::eject()
     if (m_handle.trayStatus() == CdioHandle::Tray::Open)
         return true;
     const bool ejected = m_handle.eject();
-    // Whether or not it worked, the handle may be spent (libcdio closes the device to eject),
-    // so the next call opens the drive afresh.
+    // A refused eject (a locked tray) leaves libcdio's handle as it was: the disc stays in and
+    // goes on playing from the table already read.
+    if (!ejected && m_handle.isOpen())
+        return false;
+    // Otherwise the handle is spent (libcdio frees it once the tray has opened, or when the
+    // driver cannot eject at all), so the next call opens the drive afresh.
     m_handle = CdioHandle();
     m_toc.reset();
     m_tocKnown = false;
