@@ -244,9 +244,10 @@ TEST_F(FakeCdrom, LockedTrayRefusesEjectAndTheDiscStays)
     m_control->lock(kDevice);
 
     EXPECT_FALSE(drive->eject());
+    // The music goes on: the very next read, before any look at the drive, still works.
+    EXPECT_TRUE(readSectors(*drive, 0, 1));
     EXPECT_EQ(drive->poll().state, DriveState::DiscPresent);
     EXPECT_TRUE(drive->readToc());
-    EXPECT_TRUE(readSectors(*drive, 0, 1));
     EXPECT_TRUE(contains(m_control->logOf(kDevice, "eject"), "refused"));
     EXPECT_FALSE(contains(m_control->logOf(kDevice, "eject"), "eject ok"));
 

@@ -174,8 +174,10 @@ void Simulation::apply(const std::string &line)
             return;
         }
         drive->insert(std::move(*disc), now);
+        log(device, "control insert " + argument);
     } else if (command == "remove") {
         drive->remove(now);
+        log(device, "control remove");
     } else if (command == "open" || command == "close") {
         const bool open = command == "open";
         const bool moved = open == drive->trayOpen() || drive->pressButton(now);
@@ -195,6 +197,7 @@ void Simulation::apply(const std::string &line)
         drive->setSlowFactor(std::atof(argument.c_str()));
     } else if (command == "vanish" || command == "return") {
         drive->setVanished(command == "vanish");
+        log(device, "control " + command);
     } else {
         log(device, "control unknown-command " + command);
     }
