@@ -13,6 +13,13 @@
 
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <linux/cdrom.h>
+#include <scsi/sg.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "device/drives/cdio_drive.h"
 #include "device/drives/cdio_handle.h"
 #include "device/drives/drive_catalog.h"
@@ -112,43 +119,43 @@ class FakeCdromDiscs : public FakeCdrom, public ::testing::WithParamInterface<Di
 
 TEST_P(FakeCdromDiscs, TableOfContentsAndLengthsAreExactToTheFrame)
 {
-    const DiscImageSpec &spec = GetParam().disc;
-    const auto drive = openDrive(kDevice, writeDisc("disc", spec));
+    const DiscImageSpec &shape = GetParam().disc;
+    const auto drive = openDrive(kDevice, writeDisc("disc", shape));
     ASSERT_TRUE(drive);
     ASSERT_TRUE(pollUntil(*drive, DriveState::DiscPresent));
     const auto toc = drive->readToc();
     ASSERT_TRUE(toc);
-    ASSERT_EQ(toc->tracks.size(), spec.tracks.size());
+    ASSERT_EQ(toc->tracks.size(), shape.tracks.size());
     std::int64_t start = 0;
-    for (std::size_t i = 0; i < spec.tracks.size(); ++i) {
+    for (std::size_t i = 0; i < shape.tracks.size(); ++i) {
         EXPECT_EQ(toc->tracks[i].number, static_cast<int>(i + 1));
         EXPECT_EQ(toc->tracks[i].startLsn, start) << "track " << i + 1;
-        EXPECT_EQ(toc->tracks[i].isAudio, !spec.tracks[i].data) << "track " << i + 1;
-        start += spec.tracks[i].sectors;
+        EXPECT_EQ(toc->tracks[i].isAudio, !shape.tracks[i].data) << "track " << i + 1;
+        start += shape.tracks[i].sectors;
     }
     EXPECT_EQ(toc->leadOutLsn, start);
 }
 
 TEST_P(FakeCdromDiscs, EveryAudioTrackReadsBackAsTheImagesPcm)
 {
-    const DiscImageSpec &spec = GetParam().disc;
-    const fs::path cue = writeDisc("disc", spec);
+    const DiscImageSpec &shape = GetParam().disc;
+    const fs::path cue = writeDisc("disc", shape);
     const auto drive = openDrive(kDevice, cue);
     ASSERT_TRUE(drive);
     ASSERT_TRUE(pollUntil(*drive, DriveState::DiscPresent));
     std::int64_t start = 0;
-    for (std::size_t i = 0; i < spec.tracks.size(); start += spec.tracks[i].sectors, ++i) {
-        if (spec.tracks[i].data)
+    for (std::size_t i = 0; i < shape.tracks.size(); start += shape.tracks[i].sectors, ++i) {
+        if (shape.tracks[i].data)
             continue;
         std::vector<std::byte> pcm;
-        for (std::int64_t at = start; at < start + spec.tracks[i].sectors; at += 25) {
-            const int count = static_cast<int>(std::min<std::int64_t>(25, start + spec.tracks[i].sectors - at));
+        for (std::int64_t at = start; at < start + shape.tracks[i].sectors; at += 25) {
+            const int count = static_cast<int>(std::min<std::int64_t>(25, start + shape.tracks[i].sectors - at));
             const auto chunk = readSectors(*drive, static_cast<std::int32_t>(at), count);
             ASSERT_TRUE(chunk) << "track " << i + 1 << " at " << at;
             pcm.insert(pcm.end(), chunk->begin(), chunk->end());
         }
-        std::vector<std::byte> expected = binBytes(cue, start, spec.tracks[i].sectors);
-        if (spec.bigEndian) {
+        std::vector<std::byte> expected = binBytes(cue, start, shape.tracks[i].sectors);
+        if (shape.bigEndian) {
             for (std::size_t b = 0; b + 1 < expected.size(); b += 2)
                 std::swap(expected[b], expected[b + 1]);
         }
@@ -338,6 +345,95 @@ TEST_F(FakeCdrom, DriveThatVanishesFailsEverythingAndOpensAgainWhenBack)
     ASSERT_TRUE(again);
     EXPECT_TRUE(pollUntil(*again, DriveState::DiscPresent));
     EXPECT_TRUE(readSectors(*again, 0, 1));
+}
+
+// The kernel interfaces libcdio 2.1 leaves aside, as other programs use them: the timed
+// media change, CDROMREADAUDIO, SG_IO, statx, and the refusals of what a drive does not know.
+TEST_F(FakeCdrom, KernelInterfacesOutsideLibcdiosPathAnswerAsADriveDoes)
+{
+    const fs::path first = writeDisc("first", {{{sectors(0, 2)}, {sectors(0, 1)}}});
+    m_control->addDrive(kDevice);
+    m_control->insert(kDevice, first);
+
+    struct statx info {};
+    ASSERT_EQ(::statx(AT_FDCWD, kDevice, 0, STATX_BASIC_STATS, &info), 0);
+    EXPECT_TRUE(S_ISBLK(info.stx_mode));
+
+    const int fd = ::open(kDevice, O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+
+    cdrom_timed_media_change_info change{};
+    ASSERT_EQ(::ioctl(fd, CDROM_TIMED_MEDIA_CHANGE, &change), 0);
+    EXPECT_TRUE(change.media_flags & MEDIA_CHANGED_FLAG);
+    ASSERT_EQ(::ioctl(fd, CDROM_TIMED_MEDIA_CHANGE, &change), 0);
+    EXPECT_FALSE(change.media_flags & MEDIA_CHANGED_FLAG);
+    m_control->insert(kDevice, writeDisc("second", {{{sectors(0, 1)}}}));
+    ASSERT_EQ(::ioctl(fd, CDROM_TIMED_MEDIA_CHANGE, &change), 0);
+    EXPECT_TRUE(change.media_flags & MEDIA_CHANGED_FLAG);
+    m_control->insert(kDevice, first);
+
+    std::vector<std::byte> pcm(2 * kBytesPerSector);
+    cdrom_read_audio audio{};
+    audio.addr.lba = 10;
+    audio.addr_format = CDROM_LBA;
+    audio.nframes = 2;
+    audio.buf = reinterpret_cast<__u8 *>(pcm.data());
+    ASSERT_EQ(::ioctl(fd, CDROMREADAUDIO, &audio), 0);
+    EXPECT_TRUE(pcm == binBytes(first, 10, 2));
+    audio.nframes = 76;
+    EXPECT_EQ(::ioctl(fd, CDROMREADAUDIO, &audio), -1);
+    EXPECT_EQ(errno, EINVAL);
+
+    // SG_IO: READ CD of two CD-DA sectors, then commands that end in a check condition.
+    struct Case {
+        const char *name;
+        std::vector<unsigned char> cdb;
+        int senseKey, asc, ascq;
+    };
+    const std::vector<Case> cases = {
+        {"read cd", {0xBE, 0x04, 0, 0, 0, 150, 0, 0, 2, 0x10, 0, 0}, 0, 0, 0},
+        {"test unit ready", {0x00, 0, 0, 0, 0, 0}, 0, 0, 0},
+        {"unknown opcode", {0xFF, 0, 0, 0, 0, 0}, 0x05, 0x20, 0x00},
+        {"read past the lead-out", {0xBE, 0x04, 0, 0, 0x10, 0, 0, 0, 1, 0x10, 0, 0}, 0x05, 0x21, 0x00},
+        {"mode sense of a page it lacks", {0x5A, 0, 0x05, 0, 0, 0, 0, 0, 64, 0}, 0x05, 0x24, 0x00},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::byte> data(2 * kBytesPerSector);
+        unsigned char sense[32] = {};
+        sg_io_hdr_t header{};
+        header.interface_id = 'S';
+        header.dxfer_direction = SG_DXFER_FROM_DEV;
+        header.cmd_len = static_cast<unsigned char>(c.cdb.size());
+        header.cmdp = const_cast<unsigned char *>(c.cdb.data());
+        header.dxferp = data.data();
+        header.dxfer_len = static_cast<unsigned>(data.size());
+        header.sbp = sense;
+        header.mx_sb_len = sizeof sense;
+        ASSERT_EQ(::ioctl(fd, SG_IO, &header), 0);
+        EXPECT_EQ(header.status == 0, c.senseKey == 0);
+        if (c.senseKey != 0) {
+            EXPECT_TRUE(header.info & SG_INFO_CHECK);
+            EXPECT_EQ(sense[2] & 0x0F, c.senseKey);
+            EXPECT_EQ(sense[12], c.asc);
+            EXPECT_EQ(sense[13], c.ascq);
+        } else if (c.cdb[0] == 0xBE) {
+            EXPECT_EQ(header.resid, 0);
+            EXPECT_TRUE(data == binBytes(first, 150, 2));
+        }
+    }
+
+    // With the tray open: no medium, both for a TEST UNIT READY and for the TOC ioctl.
+    m_control->openTray(kDevice);
+    EXPECT_EQ(::ioctl(fd, CDROM_DRIVE_STATUS, CDSL_CURRENT), CDS_TRAY_OPEN);
+    cdrom_tochdr header{};
+    EXPECT_EQ(::ioctl(fd, CDROMREADTOCHDR, &header), -1);
+    EXPECT_EQ(errno, ENOMEDIUM);
+
+    EXPECT_EQ(::ioctl(fd, CDROM_CHANGER_NSLOTS), -1);
+    EXPECT_EQ(errno, EINVAL);
+    EXPECT_TRUE(contains(m_control->logOf(kDevice, "unknown-ioctl"), "unknown-ioctl 0x5328"));
+    EXPECT_EQ(::close(fd), 0);
 }
 
 TEST_F(FakeCdrom, TheSystemsDeviceListIncludesItAtTheUsualPaths)

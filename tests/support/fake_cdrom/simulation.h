@@ -24,6 +24,21 @@ namespace fake_cdrom {
 // drive, so commands take effect in order while the program runs) and reads `log`, where
 // every request of interest is written as "<device> <what>". Without the variable every call
 // goes straight to the C library.
+//
+// Commands, one a line:
+//   add DEV                   a drive appears at DEV (a path; stat reports a block device)
+//   insert DEV CUE            a disc goes in; with the tray closed it is swapped (media change)
+//   swap DEV CUE              the same
+//   remove DEV                the disc is taken out
+//   open DEV / close DEV      the tray moves as from its button (open refused while locked)
+//   lock DEV / unlock DEV     the door held shut from outside: every eject refused
+//   spinup DEV MS             a disc needs MS to be ready after it goes in or the tray closes
+//   scratch DEV LBA COUNT MS  reads touching the range fail with EIO after MS
+//   unscratch DEV             all scratches gone
+//   slow DEV FACTOR           reads take FACTOR times real time (1: 1x), 0 as fast as can be
+//   vanish DEV / return DEV   the drive is unplugged (ENOENT, ENODEV) and plugged back
+//   reset                     every drive gone, for a fresh start in the same process
+//   trace on / trace off      log every ioctl and packet command
 class Simulation {
 public:
     static Simulation &instance();
