@@ -256,7 +256,8 @@ std::optional<int> Simulation::open(const char *path, int flags)
             return -1;
         }
     }
-    const int fd = real::open("/dev/null", O_RDONLY | (flags & O_CLOEXEC), 0);
+    // Close-on-exec whatever was asked: a new program has no simulation state for it.
+    const int fd = real::open("/dev/null", O_RDONLY | O_CLOEXEC, 0);
     if (fd < 0)
         return -1;
     if (fd >= kMaxFd) {
