@@ -3,6 +3,10 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <climits>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -250,6 +254,27 @@ int statx(int dirfd, const char *path, int flags, unsigned int mask, struct stat
             return *simulated;
     }
     return real::statx(dirfd, path, flags, mask, buffer);
+}
+
+// libcdio resolves a drive's path before it ejects, to look for it among the mounts.
+char *realpath(const char *path, char *resolved) noexcept
+{
+    if (path && Simulation::instance().isDrivePath(path)) {
+        const std::size_t length = std::strlen(path);
+        if (length >= PATH_MAX) {
+            errno = ENAMETOOLONG;
+            return nullptr;
+        }
+        char *out = resolved ? resolved : static_cast<char *>(std::malloc(PATH_MAX));
+        if (!out) {
+            errno = ENOMEM;
+            return nullptr;
+        }
+        std::memcpy(out, path, length + 1);
+        return out;
+    }
+    static const auto next = reinterpret_cast<char *(*)(const char *, char *)>(dlsym(RTLD_NEXT, "realpath"));
+    return next(path, resolved);
 }
 
 }  // extern "C"

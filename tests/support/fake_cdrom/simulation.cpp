@@ -289,6 +289,16 @@ std::optional<int> Simulation::stat(const char *path, struct stat *buffer)
     return 0;
 }
 
+bool Simulation::isDrivePath(const char *path)
+{
+    if (!m_active)
+        return false;
+    std::lock_guard lock(m_mutex);
+    refresh();
+    const FakeDrive *drive = driveAt(path);
+    return drive && !drive->vanished();
+}
+
 std::optional<int> Simulation::statx(const char *path, unsigned int mask, struct statx *buffer)
 {
     (void)mask;

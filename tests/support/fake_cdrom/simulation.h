@@ -51,6 +51,7 @@ public:
     std::optional<int> open(const char *path, int flags);
     std::optional<int> stat(const char *path, struct stat *buffer);
     std::optional<int> statx(const char *path, unsigned int mask, struct statx *buffer);
+    bool isDrivePath(const char *path);  // a device node of its own, no link to resolve
 
     // For simulated descriptors only.
     int close(int fd);
