@@ -11,6 +11,7 @@ constexpr std::uint8_t kEventNewMedia = 2;
 constexpr std::uint8_t kEventMediaRemoval = 3;
 constexpr std::size_t kMaxQueuedEvents = 8;
 constexpr int kSectorsPerSecond = 75;
+constexpr std::int64_t kCacheSectors = 150;  // two seconds of a 1x stream, about 350 kB
 
 std::int64_t monotonicMs(Clock::time_point now)
 {
@@ -87,7 +88,7 @@ Access FakeDrive::accessMedium(Clock::time_point now) const
     return {sense::kGood, std::nullopt};
 }
 
-Access FakeDrive::accessSectors(std::int32_t lba, std::int32_t count, Clock::time_point now, bool delayServed) const
+Access FakeDrive::accessSectors(std::int32_t lba, std::int32_t count, Clock::time_point now, bool delayServed)
 {
     Access medium = accessMedium(now);
     if (!medium.sense.ok() || medium.waitUntil)
@@ -102,9 +103,24 @@ Access FakeDrive::accessSectors(std::int32_t lba, std::int32_t count, Clock::tim
         return {sense::kUnrecoveredReadError, now + scratch->delay};
     }
     if (m_slowFactor > 0.0 && !delayServed) {
-        const auto seconds = std::chrono::duration<double>(m_slowFactor * count / kSectorsPerSecond);
-        return {sense::kGood, now + std::chrono::duration_cast<Clock::duration>(seconds)};
+        const auto sectorTime = [&](std::int64_t sectors) {
+            return std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(m_slowFactor * static_cast<double>(sectors) / kSectorsPerSecond));
+        };
+        // A jump, or a pause long enough to fill the cache, starts the stream afresh there.
+        const Clock::time_point cacheFullAt = m_streamStart + sectorTime(std::int64_t{lba} - m_streamLba + kCacheSectors);
+        const bool sequential = m_streamLba >= 0 && lba == m_streamNext;
+        if (!sequential || now > cacheFullAt) {
+            // After a pause the cache holds what follows; after a jump nothing is read yet.
+            m_streamStart = sequential ? now - sectorTime(kCacheSectors) : now;
+            m_streamLba = lba;
+        }
+        const Clock::time_point ready = m_streamStart + sectorTime(end - m_streamLba);
+        m_streamNext = static_cast<std::int32_t>(end);
+        if (ready > now)
+            return {sense::kGood, ready};
     }
+    m_streamNext = static_cast<std::int32_t>(end);
     return {sense::kGood, std::nullopt};
 }
 

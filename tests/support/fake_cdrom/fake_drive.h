@@ -91,7 +91,11 @@ public:
 
     // For a read of `count` sectors from `lba`: the spin-up, a scratch's retries and slow
     // reading, in that order; a scratch's answer is the read error after its delay.
-    Access accessSectors(std::int32_t lba, std::int32_t count, Clock::time_point now, bool delayServed) const;
+    //
+    // A slow drive streams: it goes on reading ahead at its own pace into a small cache
+    // while the host is busy, so a sequential reader waits only for sectors not read yet,
+    // and its own overhead between requests does not add up.
+    Access accessSectors(std::int32_t lba, std::int32_t count, Clock::time_point now, bool delayServed);
 
     // The kernel's record of media changes: one flag for ioctl users, and a time stamp.
     bool takeIoctlMediaChanged() { return std::exchange(m_ioctlChanged, false); }
@@ -129,6 +133,9 @@ private:
     Clock::time_point m_readyAt{};
     std::vector<Scratch> m_scratches;
     double m_slowFactor = 0.0;
+    std::int32_t m_streamLba = -1;     // where the slow stream's clock starts
+    Clock::time_point m_streamStart{};  // when it read m_streamLba
+    std::int32_t m_streamNext = -1;    // the sector after the last one delivered
     bool m_ioctlChanged = false;
     std::int64_t m_lastChangeMs = 0;
     std::deque<std::uint8_t> m_mediaEvents;
