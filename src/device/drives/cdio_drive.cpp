@@ -242,8 +242,12 @@ bool CdioDrive::eject()
     if (m_handle.trayStatus() == CdioHandle::Tray::Open)
         return true;
     const bool ejected = m_handle.eject();
-    // Whether or not it worked, the handle may be spent (libcdio closes the device to eject),
-    // so the next call opens the drive afresh.
+    // A refused eject (a locked tray) leaves libcdio's handle as it was: the disc stays in and
+    // goes on playing from the table already read.
+    if (!ejected && m_handle.isOpen())
+        return false;
+    // Otherwise the handle is spent (libcdio frees it once the tray has opened, or when the
+    // driver cannot eject at all), so the next call opens the drive afresh.
     m_handle = CdioHandle();
     m_toc.reset();
     m_tocKnown = false;
@@ -278,7 +282,8 @@ void CdioDrive::watchDevice()
         m_trayOpen = false;
         return;
     }
-    if (m_handle.trayStatus() == CdioHandle::Tray::Open) {
+    const CdioHandle::Tray tray = m_handle.trayStatus();
+    if (tray == CdioHandle::Tray::Open) {
         if (!m_trayOpen) {
             m_trayOpen = true;
             m_toc.reset();
@@ -291,7 +296,14 @@ void CdioDrive::watchDevice()
         m_trayOpen = false;
         reopenDevice();
     }
-    if (m_handle.mediaChanged() == CdioHandle::MediaChange::Changed) {
+    const CdioHandle::MediaChange change = m_handle.mediaChanged();
+    if (change == CdioHandle::MediaChange::Changed) {
+        m_changePending = true;
+        reopenDevice();
+    } else if (change == CdioHandle::MediaChange::Unknown && tray == CdioHandle::Tray::Unknown) {
+        // The drive answers neither question: it is gone (a USB drive pulled out), and the
+        // table of contents kept for it no longer describes anything. Opening it afresh fails
+        // until it is back, and then reads whatever disc it holds.
         m_changePending = true;
         reopenDevice();
     }

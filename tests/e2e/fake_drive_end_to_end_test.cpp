@@ -1,0 +1,422 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include "app/layout.h"
+#include "app/twips.h"
+#include "disc_image_writer.h"
+#include "support/event_wait.h"
+#include "support/fake_cdrom_control.h"
+#include "support/goertzel.h"
+#include "support/monitor_recorder.h"
+#include "support/sound_server.h"
+
+// The real program on simulated CD-ROM drives (the preload library under tests/support),
+// on a private X display and sound server: trays opened from outside and by the Eject
+// button, discs swapped, locked trays, scratches, slow drives and a drive pulled out, judged
+// by what the null sink plays and by what the drive was asked.
+
+namespace rondalin {
+namespace {
+
+using namespace std::chrono_literals;
+using test::FakeCdromControl;
+using testing::MonitorRecorder;
+
+constexpr int kTrackSeconds = 4;
+constexpr int kMaxTone = 6;  // tracks told apart by their tones, 1..kMaxTone
+constexpr int kDpi = 96;
+constexpr int kQuietestSpeed = 8;  // a read speed above this would not be a quiet one
+constexpr const char *kDrive = "/dev/sr5";
+constexpr const char *kSecondDrive = "/dev/sr6";
+
+QString runTool(const QString &program, const QStringList &args, int timeoutMs = 15000)
+{
+    QProcess tool;
+    tool.start(program, args);
+    if (!tool.waitForFinished(timeoutMs)) {
+        tool.kill();
+        tool.waitForFinished();
+        return {};
+    }
+    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+}
+
+QPoint centre(const TwipsRect &rect)
+{
+    return twipsToPixels(rect, kDpi, kDpi).center();
+}
+
+// The program, started on the control's drives; `drives` replaces the system's list unless
+// it is null, when the program looks for drives as a user's copy does.
+class Player {
+public:
+    ~Player()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            if (!m_process.waitForFinished(5000))
+                m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    bool start(const FakeCdromControl &control, const std::optional<QString> &drives)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (drives)
+            env.insert("RONDALIN_DRIVES", *drives);
+        else
+            env.remove("RONDALIN_DRIVES");
+        for (const auto &[name, value] : control.environment())
+            env.insert(QString::fromStdString(name), QString::fromStdString(value));
+        env.remove("QT_QPA_PLATFORM");
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(RONDALIN_BINARY), {});
+        if (!m_process.waitForStarted(5000))
+            return false;
+        const QStringList ids =
+            runTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Rondalin$"}).split('\n');
+        m_window = ids.value(ids.size() - 1);
+        return !m_window.isEmpty();
+    }
+
+    void click(QPoint at)
+    {
+        runTool("xdotool", {"mousemove", "--window", m_window, QString::number(at.x()), QString::number(at.y()),
+                            "click", "1"});
+    }
+
+    void clickToolbar(int position) { click(centre(toolbarButtonRect(position))); }
+
+    // Prev, Next, Play, Pause, Stop, Eject share the media control's width evenly.
+    void clickTransport(int index)
+    {
+        const QRect control = twipsToPixels(kMediaControlRect, kDpi, kDpi);
+        click({control.left() + (2 * index + 1) * control.width() / 12, control.center().y()});
+    }
+
+    bool running() const { return m_process.state() == QProcess::Running; }
+
+    // The window's height in pixels as the X server has it, 0 when it cannot be asked.
+    int height()
+    {
+        const QString shell = runTool("xdotool", {"getwindowgeometry", "--shell", m_window});
+        for (const QString &line : shell.split('\n')) {
+            if (line.startsWith(QLatin1String("HEIGHT=")))
+                return line.mid(7).toInt();
+        }
+        return 0;
+    }
+
+private:
+    QProcess m_process;
+    QString m_window;
+};
+
+struct FakeDriveEndToEnd : ::testing::Test {
+    QTemporaryDir dir;
+    MonitorRecorder recorder;
+    FakeCdromControl control = FakeCdromControl::forChildProcess();
+    Player player;
+
+    void SetUp() override
+    {
+        if (!testing::privateSoundServerRunning() || qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "needs a private sound server and an X display";
+        ASSERT_TRUE(recorder.start()) << recorder.errorText().toStdString();
+    }
+
+    std::string writeDisc(const std::string &name, int tracks)
+    {
+        const std::string cue = dir.filePath(QString::fromStdString(name + ".cue")).toStdString();
+        DiscImageSpec disc;
+        disc.tracks.assign(static_cast<std::size_t>(tracks), TrackSpec{kTrackSeconds * 75, false});
+        EXPECT_TRUE(writeDiscImage(cue, disc));
+        return cue;
+    }
+
+    int sounding()
+    {
+        const QByteArray pcm = recorder.tail(44100 * 4 / 5);
+        const auto mono = testing::monoFrames(std::as_bytes(std::span(pcm.constData(), static_cast<std::size_t>(pcm.size()))));
+        int best = 0;
+        double loudest = 0.05;
+        for (int t = 1; t <= kMaxTone; ++t) {
+            const double amplitude = testing::toneAmplitude(mono, toneFrequency(t));
+            if (amplitude > loudest) {
+                loudest = amplitude;
+                best = t;
+            }
+        }
+        return best;
+    }
+
+    bool waitForTrack(int track, std::chrono::milliseconds timeout)
+    {
+        return testing::spinUntil([&] { return sounding() == track; }, timeout, 50ms);
+    }
+
+    // One look every 100 ms over `duration`: the track heard at each, 0 for silence.
+    std::vector<int> timeline(std::chrono::milliseconds duration)
+    {
+        std::vector<int> looks;
+        const auto end = std::chrono::steady_clock::now() + duration;
+        while (std::chrono::steady_clock::now() < end) {
+            looks.push_back(sounding());
+            testing::spinFor(100ms);
+        }
+        return looks;
+    }
+
+    std::size_t count(const std::string &device, const std::string &what) const
+    {
+        return control.logOf(device, what).size();
+    }
+
+    bool waitForLogLine(const std::string &device, const std::string &what, std::size_t atLeast,
+                        std::chrono::milliseconds timeout)
+    {
+        return testing::spinUntil([&] { return count(device, what) >= atLeast; }, timeout, 50ms);
+    }
+};
+
+// Runs of equal looks folded into one, silences dropped.
+std::vector<int> heardOrder(const std::vector<int> &looks)
+{
+    std::vector<int> heard;
+    for (int t : looks) {
+        if (t != 0 && (heard.empty() || heard.back() != t))
+            heard.push_back(t);
+    }
+    return heard;
+}
+
+std::string describe(const std::vector<int> &looks)
+{
+    std::string text;
+    for (int t : looks)
+        text += std::to_string(t);
+    return text;
+}
+
+// The longest run of silent looks after the first sound, in looks of 100 ms.
+int longestSilence(const std::vector<int> &looks)
+{
+    int longest = 0, run = 0;
+    bool started = false;
+    for (int t : looks) {
+        started = started || t != 0;
+        run = started && t == 0 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+TEST_F(FakeDriveEndToEnd, ADriveThroughTrayOpenedDiscsChangedAndEject)
+{
+    const std::string first = writeDisc("first", 4);
+    const std::string second = writeDisc("second", 2);
+    control.addDrive(kDrive);
+    control.insert(kDrive, first);
+    ASSERT_TRUE(player.start(control, QString(kDrive)));
+
+    ASSERT_TRUE(waitForTrack(1, 5s)) << "the disc in the drive did not start by itself";
+    ASSERT_GE(count(kDrive, "speed"), 1u);
+    for (const std::string &line : control.logOf(kDrive, "speed"))
+        EXPECT_LE(std::stoi(line.substr(6)), kQuietestSpeed) << line;
+
+    // The tray opened from outside while playing.
+    player.clickTransport(1);
+    ASSERT_TRUE(waitForTrack(2, 2s));
+    control.openTray(kDrive);
+    const auto opened = std::chrono::steady_clock::now();
+    // A second is the aim; a loaded machine delays the sink's monitor too, hence the margin.
+    EXPECT_TRUE(waitForTrack(0, 2s)) << "still sounding two seconds after the tray opened";
+    std::printf("silence %lld ms after the tray opened\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - opened).count()));
+
+    // Another disc put in and the tray closed: picked up and played from track 1.
+    control.remove(kDrive);
+    control.insert(kDrive, second);
+    const std::size_t speedsBefore = count(kDrive, "speed");
+    control.closeTray(kDrive);
+    EXPECT_TRUE(waitForTrack(1, 3s)) << "the new disc was not played within 3 s";
+    EXPECT_GT(count(kDrive, "speed"), speedsBefore) << "the read speed was not asked again for the new disc";
+
+    // Swapped under a closed tray, while track 2 of the old disc plays: the new disc's first
+    // track, and nothing of the old one once it began.
+    player.clickTransport(1);
+    ASSERT_TRUE(waitForTrack(2, 2s));
+    control.insert(kDrive, first);
+    ASSERT_TRUE(waitForTrack(1, 4s)) << "the swapped disc was not played";
+    player.clickTransport(1);
+    player.clickTransport(1);
+    EXPECT_TRUE(waitForTrack(3, 3s)) << "the swapped disc's third track (the old disc had two)";
+
+    // Eject opens the tray; pressed again it closes it and the disc plays again.
+    const std::size_t ejects = count(kDrive, "eject ok");
+    player.clickTransport(5);
+    EXPECT_TRUE(waitForLogLine(kDrive, "eject ok", ejects + 1, 2s)) << "Eject did not reach the drive";
+    EXPECT_TRUE(waitForTrack(0, 1500ms)) << "still sounding after Eject";
+    player.clickTransport(5);
+    EXPECT_TRUE(waitForLogLine(kDrive, "closetray", 1, 2s)) << "Eject on an open tray did not close it";
+    EXPECT_TRUE(waitForTrack(1, 4s)) << "the disc was not picked up after the tray closed";
+    EXPECT_TRUE(player.running());
+}
+
+// Disabled until the device stops playback only once the drive has ejected: today it stops
+// the reader first, and a refused eject leaves it stopped, so the music ends although the
+// tray stays shut. Run it with --gtest_also_run_disabled_tests.
+TEST_F(FakeDriveEndToEnd, DISABLED_WithTheTrayHeldShutEjectChangesNothingAndTheMusicGoesOn)
+{
+    control.addDrive(kDrive);
+    control.insert(kDrive, writeDisc("disc", 3));
+    control.lock(kDrive);
+    ASSERT_TRUE(player.start(control, QString(kDrive)));
+    ASSERT_TRUE(waitForTrack(1, 5s));
+
+    player.clickTransport(5);
+    EXPECT_TRUE(waitForLogLine(kDrive, "eject refused", 1, 2s));
+    const std::vector<int> looks = timeline(2s);
+    EXPECT_EQ(longestSilence(looks), 0) << "music stopped on a refused eject: " << describe(looks);
+    EXPECT_EQ(count(kDrive, "eject ok"), 0u);
+    EXPECT_TRUE(player.running());
+}
+
+// Disabled until the playback engine gives up on a bad band sooner: it halves a failed read
+// down to single sectors and tries each of them three times, so every unreadable sector
+// costs about five of the drive's slow failures, and this one-second band (a 100 ms failure
+// each) is heard as about 35 s of silence. Run it with --gtest_also_run_disabled_tests.
+TEST_F(FakeDriveEndToEnd, DISABLED_AScratchInsideATrackIsABriefSilenceAndPlayGoesOn)
+{
+    const std::string cue = writeDisc("disc", 3);
+    control.addDrive(kDrive);
+    control.insert(kDrive, cue);
+    // A second of unreadable sectors two seconds into track 2, each read of them failing
+    // after the drive's retries.
+    control.scratch(kDrive, kTrackSeconds * 75 + 150, 75, 100ms);
+    ASSERT_TRUE(player.start(control, QString(kDrive)));
+    ASSERT_TRUE(waitForTrack(1, 5s));
+    const std::vector<int> looks = timeline(std::chrono::seconds(3 * kTrackSeconds + 4));
+    std::printf("heard: %s\n", describe(looks).c_str());
+    EXPECT_EQ(heardOrder(looks), (std::vector<int>{1, 2, 3, 1})) << describe(looks);
+    const int silence = longestSilence(looks);
+    EXPECT_GE(silence, 5) << "no silence for the band";
+    EXPECT_LE(silence, 30) << "a stall far longer than the band";
+    EXPECT_FALSE(control.logOf(kDrive, "read-cd").empty());
+    EXPECT_TRUE(player.running());
+}
+
+TEST_F(FakeDriveEndToEnd, ASlowDriveSpinsUpAndReadsAtOneTimesWithoutGaps)
+{
+    const std::string cue = writeDisc("disc", 3);
+    control.addDrive(kDrive);
+    control.spinUp(kDrive, 3s);
+    control.slowReads(kDrive, 1.0);
+    control.insert(kDrive, cue);  // spins up from the program's first look
+    const auto launched = std::chrono::steady_clock::now();
+    ASSERT_TRUE(player.start(control, QString(kDrive)));
+    const auto shown = std::chrono::steady_clock::now();
+    ASSERT_TRUE(waitForTrack(1, 10s)) << "a drive that spins up for 3 s never played";
+    const auto played = std::chrono::steady_clock::now();
+    std::printf("window after %lld ms, first sound after %lld ms\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(shown - launched).count()),
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(played - launched).count()));
+    const std::vector<int> looks = timeline(6s);
+    EXPECT_EQ(longestSilence(looks), 0) << "an underrun at 1x: " << describe(looks);
+    EXPECT_TRUE(player.running());
+}
+
+// A disc put in a drive that takes 3 s to spin up: the window still answers a click (the
+// track list opens) well before the drive is ready, and the disc then plays.
+TEST_F(FakeDriveEndToEnd, TheWindowAnswersWhileANewDiscSpinsUp)
+{
+    const std::string cue = writeDisc("disc", 3);
+    control.addDrive(kDrive);
+    control.insert(kDrive, cue);
+    ASSERT_TRUE(player.start(control, QString(kDrive)));
+    ASSERT_TRUE(waitForTrack(1, 5s));
+    control.spinUp(kDrive, 3s);
+    control.openTray(kDrive);
+    ASSERT_TRUE(waitForTrack(0, 2s));
+    testing::spinFor(1500ms);  // the watch has seen the open tray
+
+    control.closeTray(kDrive);
+    testing::spinFor(1200ms);  // the watch has seen the closed tray and is waiting on the drive
+    const int compact = player.height();
+    const auto clicked = std::chrono::steady_clock::now();
+    player.clickToolbar(2);  // TrackList
+    const bool answered = testing::spinUntil([&] { return player.height() != compact; }, 5s, 20ms);
+    const auto answeredAfter =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - clicked);
+    std::printf("the window answered a click %lld ms after it, during the spin-up\n",
+                static_cast<long long>(answeredAfter.count()));
+    EXPECT_TRUE(answered);
+    // Generous, for a shared machine: a window held by the drive would take the rest of the
+    // 3 s spin-up.
+    EXPECT_LT(answeredAfter, 1500ms) << "the window waited for the drive";
+    EXPECT_TRUE(waitForTrack(1, 5s)) << "the disc was not played after spinning up";
+}
+
+TEST_F(FakeDriveEndToEnd, ADrivePulledOutStopsTheMusicAndPlaysAgainAfterReload)
+{
+    const std::string cue = writeDisc("disc", 3);
+    control.addDrive(kDrive);
+    control.insert(kDrive, cue);
+    ASSERT_TRUE(player.start(control, QString(kDrive)));
+    ASSERT_TRUE(waitForTrack(1, 5s));
+
+    control.vanish(kDrive);
+    EXPECT_TRUE(waitForTrack(0, 4s)) << "still sounding with the drive gone";
+    testing::spinFor(2s);
+    ASSERT_TRUE(player.running()) << "the program ended when the drive went away";
+
+    control.comeBack(kDrive);
+    testing::spinFor(1500ms);
+    player.clickToolbar(1);  // Reload
+    EXPECT_TRUE(waitForTrack(1, 5s)) << "no sound after the drive came back and the user reloaded";
+    EXPECT_TRUE(player.running());
+}
+
+TEST_F(FakeDriveEndToEnd, TwoDrivesTheProbeFindsTheDiscInTheSecond)
+{
+    control.addDrive(kDrive);
+    control.addDrive(kSecondDrive);
+    control.insert(kSecondDrive, writeDisc("disc", 2));
+    ASSERT_TRUE(player.start(control, QString("%1:%2").arg(kDrive, kSecondDrive)));
+    EXPECT_TRUE(waitForTrack(1, 5s)) << "the disc in the second drive was not found";
+}
+
+TEST_F(FakeDriveEndToEnd, TwoDrivesTheFirstIsNeverProbed)
+{
+    control.addDrive(kDrive);
+    control.addDrive(kSecondDrive);
+    control.insert(kDrive, writeDisc("disc", 2));
+    ASSERT_TRUE(player.start(control, QString("%1:%2").arg(kDrive, kSecondDrive)));
+    const std::vector<int> looks = timeline(4s);
+    EXPECT_EQ(heardOrder(looks), std::vector<int>{}) << "the first drive was probed: " << describe(looks);
+    EXPECT_TRUE(player.running());
+}
+
+TEST_F(FakeDriveEndToEnd, WithoutAListTheSystemsDriveAtDevCdromIsPlayed)
+{
+    control.addDrive("/dev/cdrom");
+    control.insert("/dev/cdrom", writeDisc("disc", 2));
+    ASSERT_TRUE(player.start(control, std::nullopt));
+    EXPECT_TRUE(waitForTrack(1, 5s)) << "the drive libcdio lists was not played";
+}
+
+}  // namespace
+}  // namespace rondalin

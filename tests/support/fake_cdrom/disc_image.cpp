@@ -1,0 +1,185 @@
+#include "disc_image.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fcntl.h>
+#include <sstream>
+#include <utility>
+
+#include "real_calls.h"
+
+namespace fake_cdrom {
+
+namespace {
+
+constexpr std::size_t kMaxSheetBytes = 64 * 1024;
+constexpr int kMaxTracks = 99;
+
+std::optional<std::string> readSmallFile(const std::string &path)
+{
+    const int fd = real::open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0)
+        return std::nullopt;
+    std::string text;
+    char chunk[4096];
+    for (;;) {
+        const ssize_t got = real::read(fd, chunk, sizeof chunk);
+        if (got <= 0)
+            break;
+        text.append(chunk, static_cast<std::size_t>(got));
+        if (text.size() > kMaxSheetBytes) {
+            real::close(fd);
+            return std::nullopt;
+        }
+    }
+    real::close(fd);
+    return text;
+}
+
+std::string upper(std::string word)
+{
+    std::transform(word.begin(), word.end(), word.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return word;
+}
+
+// "mm:ss:ff" as a sector count; null when malformed.
+std::optional<std::int32_t> parseMsf(const std::string &text)
+{
+    int minutes = 0, seconds = 0, frames = 0;
+    char colon1 = 0, colon2 = 0;
+    std::istringstream in(text);
+    if (!(in >> minutes >> colon1 >> seconds >> colon2 >> frames) || colon1 != ':' || colon2 != ':'
+        || minutes < 0 || minutes > 99 || seconds < 0 || seconds > 59 || frames < 0 || frames > 74)
+        return std::nullopt;
+    return (minutes * 60 + seconds) * 75 + frames;
+}
+
+std::string folderOf(const std::string &path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+}  // namespace
+
+DiscImage::DiscImage(DiscImage &&other) noexcept
+    : m_cuePath(std::move(other.m_cuePath)),
+      m_binFd(std::exchange(other.m_binFd, -1)),
+      m_bigEndian(other.m_bigEndian),
+      m_tracks(std::move(other.m_tracks)),
+      m_leadOutLba(other.m_leadOutLba)
+{
+}
+
+DiscImage &DiscImage::operator=(DiscImage &&other) noexcept
+{
+    if (this != &other) {
+        if (m_binFd >= 0)
+            real::close(m_binFd);
+        m_cuePath = std::move(other.m_cuePath);
+        m_binFd = std::exchange(other.m_binFd, -1);
+        m_bigEndian = other.m_bigEndian;
+        m_tracks = std::move(other.m_tracks);
+        m_leadOutLba = other.m_leadOutLba;
+    }
+    return *this;
+}
+
+DiscImage::~DiscImage()
+{
+    if (m_binFd >= 0)
+        real::close(m_binFd);
+}
+
+std::optional<DiscImage> DiscImage::load(const std::string &cuePath)
+{
+    const auto text = readSmallFile(cuePath);
+    if (!text)
+        return std::nullopt;
+
+    DiscImage disc;
+    disc.m_cuePath = cuePath;
+    std::string binName;
+    std::istringstream lines(*text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string keyword;
+        words >> keyword;
+        keyword = upper(keyword);
+        if (keyword == "FILE") {
+            const auto open = line.find('"');
+            const auto close = open == std::string::npos ? open : line.find('"', open + 1);
+            if (close == std::string::npos || !binName.empty())
+                return std::nullopt;  // one quoted bin only
+            binName = line.substr(open + 1, close - open - 1);
+            disc.m_bigEndian = upper(line.substr(close + 1)).find("MOTOROLA") != std::string::npos;
+        } else if (keyword == "TRACK") {
+            int number = 0;
+            std::string mode;
+            if (!(words >> number >> mode) || number < 1 || number > kMaxTracks || binName.empty())
+                return std::nullopt;
+            disc.m_tracks.push_back({number, -1, upper(mode) != "AUDIO"});
+        } else if (keyword == "INDEX") {
+            int index = 0;
+            std::string at;
+            if (!(words >> index >> at) || disc.m_tracks.empty())
+                return std::nullopt;
+            const auto start = parseMsf(at);
+            if (!start)
+                return std::nullopt;
+            if (index == 1)
+                disc.m_tracks.back().startLba = *start;
+        }
+    }
+    if (disc.m_tracks.empty() || binName.empty())
+        return std::nullopt;
+    for (std::size_t i = 0; i < disc.m_tracks.size(); ++i) {
+        if (disc.m_tracks[i].startLba < 0 || (i > 0 && disc.m_tracks[i].startLba <= disc.m_tracks[i - 1].startLba))
+            return std::nullopt;
+    }
+
+    const std::string binPath = binName.starts_with('/') ? binName : folderOf(cuePath) + "/" + binName;
+    disc.m_binFd = real::open(binPath.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (disc.m_binFd < 0)
+        return std::nullopt;
+    const off_t size = real::lseek(disc.m_binFd, 0, SEEK_END);
+    if (size <= 0)
+        return std::nullopt;
+    disc.m_leadOutLba = static_cast<std::int32_t>(size / kRawSectorBytes);
+    if (disc.m_leadOutLba <= disc.m_tracks.back().startLba)
+        return std::nullopt;
+    return disc;
+}
+
+bool DiscImage::hasDataTrack() const
+{
+    return std::any_of(m_tracks.begin(), m_tracks.end(), [](const ImageTrack &t) { return t.data; });
+}
+
+const ImageTrack *DiscImage::trackAt(std::int32_t lba) const
+{
+    if (lba < 0 || lba >= m_leadOutLba || m_tracks.empty() || lba < m_tracks.front().startLba)
+        return nullptr;
+    const auto after = std::upper_bound(m_tracks.begin(), m_tracks.end(), lba,
+                                        [](std::int32_t value, const ImageTrack &t) { return value < t.startLba; });
+    return &*(after - 1);
+}
+
+bool DiscImage::readRaw(std::int32_t lba, std::span<std::uint8_t, kRawSectorBytes> out) const
+{
+    const ImageTrack *track = trackAt(lba);
+    if (!track || m_binFd < 0)
+        return false;
+    const off_t at = static_cast<off_t>(lba) * kRawSectorBytes;
+    if (real::pread(m_binFd, out.data(), out.size(), at) != static_cast<ssize_t>(out.size()))
+        return false;
+    if (m_bigEndian && !track->data) {
+        for (std::size_t i = 0; i + 1 < out.size(); i += 2)
+            std::swap(out[i], out[i + 1]);
+    }
+    return true;
+}
+
+}  // namespace fake_cdrom

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace fake_cdrom {
+
+constexpr int kRawSectorBytes = 2352;
+constexpr int kDataSectorBytes = 2048;
+constexpr int kLeadInSectors = 150;  // the 2 s before sector 0, counted in MSF addresses
+
+struct ImageTrack {
+    int number = 0;
+    std::int32_t startLba = 0;
+    bool data = false;  // MODE1/2352 or MODE2/2352: raw sectors with a header
+};
+
+// A disc as the drive sees it, taken from a cue sheet with one FILE of raw 2352-byte sectors
+// (what the project's image writer produces). The bin stays open for the disc's life.
+class DiscImage {
+public:
+    // Null when the sheet cannot be read, names no usable bin or has no tracks.
+    static std::optional<DiscImage> load(const std::string &cuePath);
+
+    DiscImage(DiscImage &&other) noexcept;
+    DiscImage &operator=(DiscImage &&other) noexcept;
+    DiscImage(const DiscImage &) = delete;
+    DiscImage &operator=(const DiscImage &) = delete;
+    ~DiscImage();
+
+    const std::string &cuePath() const { return m_cuePath; }
+    const std::vector<ImageTrack> &tracks() const { return m_tracks; }
+    std::int32_t leadOutLba() const { return m_leadOutLba; }
+    bool hasDataTrack() const;
+
+    // The track holding `lba`; null before the first or at and after the lead-out.
+    const ImageTrack *trackAt(std::int32_t lba) const;
+
+    // The 2352 bytes of sector `lba` as a drive delivers them: audio little-endian whatever
+    // the byte order of the file. False when the sector is outside the disc or unreadable.
+    bool readRaw(std::int32_t lba, std::span<std::uint8_t, kRawSectorBytes> out) const;
+
+private:
+    DiscImage() = default;
+
+    std::string m_cuePath;
+    int m_binFd = -1;
+    bool m_bigEndian = false;
+    std::vector<ImageTrack> m_tracks;
+    std::int32_t m_leadOutLba = 0;
+};
+
+}  // namespace fake_cdrom

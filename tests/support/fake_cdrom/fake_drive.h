@@ -1,0 +1,146 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "disc_image.h"
+
+namespace fake_cdrom {
+
+using Clock = std::chrono::steady_clock;
+
+// A SCSI sense triple; key 0 is a command that worked.
+struct Sense {
+    std::uint8_t key = 0;
+    std::uint8_t asc = 0;
+    std::uint8_t ascq = 0;
+    bool ok() const { return key == 0; }
+};
+
+namespace sense {
+constexpr Sense kGood{};
+constexpr Sense kBecomingReady{0x02, 0x04, 0x01};
+constexpr Sense kNoMediumTrayClosed{0x02, 0x3A, 0x01};
+constexpr Sense kNoMediumTrayOpen{0x02, 0x3A, 0x02};
+constexpr Sense kUnrecoveredReadError{0x03, 0x11, 0x00};
+constexpr Sense kInvalidOpcode{0x05, 0x20, 0x00};
+constexpr Sense kLbaOutOfRange{0x05, 0x21, 0x00};
+constexpr Sense kInvalidField{0x05, 0x24, 0x00};
+constexpr Sense kIllegalModeForTrack{0x05, 0x64, 0x00};
+constexpr Sense kRemovalPrevented{0x05, 0x53, 0x02};
+}  // namespace sense
+
+// What a drive does about a request that touches the disc: answer now, or only after a
+// delay (spinning up, retrying a scratch, reading at 1x). The caller sleeps without holding
+// the simulation's lock and asks again, with `delayServed` set after a scratch's or a slow
+// read's delay (a spin-up is over by itself once its time has passed).
+struct Access {
+    Sense sense;  // the answer, once any wait is over
+    std::optional<Clock::time_point> waitUntil;
+    bool spinUp = false;  // the wait is for the disc to spin up
+};
+
+// One simulated CD-ROM drive: the tray, the disc in it and the drive's faults. Every member is
+// called with the simulation's lock held; nothing here sleeps or does system calls except
+// reading the disc image.
+class FakeDrive {
+public:
+    explicit FakeDrive(std::string path) : m_path(std::move(path)) {}
+
+    const std::string &path() const { return m_path; }
+    int number() const { return m_number; }
+    void setNumber(int number) { m_number = number; }
+
+    // From the test, as a user or the machine would do it.
+    void insert(DiscImage disc, Clock::time_point now);
+    void remove(Clock::time_point now);
+    bool pressButton(Clock::time_point now);  // opens or closes the tray; false while held shut
+    void setHeldShut(bool held) { m_heldShut = held; }
+    void setSpinUp(std::chrono::milliseconds time) { m_spinUp = time; }
+    void addScratch(std::int32_t first, std::int32_t count, std::chrono::milliseconds delay);
+    void clearScratches() { m_scratches.clear(); }
+    void setSlowFactor(double factor) { m_slowFactor = factor; }
+    void setVanished(bool vanished) { m_vanished = vanished; }
+    bool vanished() const { return m_vanished; }
+
+    // Tray and state, as the drive's firmware keeps them.
+    bool trayOpen() const { return m_trayOpen; }
+    bool discLoaded() const { return m_disc.has_value() && !m_trayOpen; }
+    const DiscImage *disc() const { return discLoaded() ? &*m_disc : nullptr; }
+    bool spinningUp(Clock::time_point now) const { return discLoaded() && now < m_readyAt; }
+    bool heldShut() const { return m_heldShut; }
+    bool removalPrevented() const { return m_preventRemoval || m_heldShut; }
+    void setPreventRemoval(bool prevent) { m_preventRemoval = prevent; }
+    bool keepLocked() const { return m_keepLocked || m_heldShut; }
+    void setKeepLocked(bool keep) { m_keepLocked = keep; }
+
+    // Moves the tray for a program's eject or load; false when the door is held shut.
+    bool moveTray(bool open, Clock::time_point now);
+
+    // The not-ready sense for the current state, or good when a disc can be read.
+    Sense readiness(Clock::time_point now) const;
+
+    // For a request that needs the disc: whether to wait for it to spin up first.
+    Access accessMedium(Clock::time_point now) const;
+
+    // For a read of `count` sectors from `lba`: the spin-up, a scratch's retries and slow
+    // reading, in that order; a scratch's answer is the read error after its delay.
+    //
+    // A slow drive streams: it goes on reading ahead at its own pace into a small cache
+    // while the host is busy, so a sequential reader waits only for sectors not read yet,
+    // and its own overhead between requests does not add up.
+    Access accessSectors(std::int32_t lba, std::int32_t count, Clock::time_point now, bool delayServed);
+
+    // The kernel's record of media changes: one flag for ioctl users, and a time stamp.
+    bool takeIoctlMediaChanged() { return std::exchange(m_ioctlChanged, false); }
+    std::int64_t lastMediaChangeMs() const { return m_lastChangeMs; }
+
+    // Media events for GET EVENT STATUS NOTIFICATION, reported once each.
+    std::uint8_t takeMediaEvent();
+
+    int openCount() const { return m_openCount; }
+    void opened() { ++m_openCount; }
+    void closed() { --m_openCount; }
+
+    int speed() const { return m_speed; }
+    void setSpeed(int speed) { m_speed = speed; }
+
+private:
+    struct Scratch {
+        std::int32_t first = 0;
+        std::int32_t count = 0;
+        std::chrono::milliseconds delay{};
+    };
+
+    void mediaChanged(Clock::time_point now, std::initializer_list<std::uint8_t> events);
+    void startSpinUp(Clock::time_point now);
+
+    std::string m_path;
+    int m_number = 0;
+    std::optional<DiscImage> m_disc;
+    bool m_trayOpen = false;
+    bool m_heldShut = false;
+    bool m_keepLocked = false;
+    bool m_preventRemoval = false;
+    bool m_vanished = false;
+    std::chrono::milliseconds m_spinUp{0};
+    Clock::time_point m_readyAt{};
+    std::vector<Scratch> m_scratches;
+    double m_slowFactor = 0.0;
+    std::int32_t m_streamLba = -1;     // where the slow stream's clock starts
+    Clock::time_point m_streamStart{};  // when it read m_streamLba
+    std::int32_t m_streamNext = -1;    // the sector after the last one delivered
+    bool m_ioctlChanged = false;
+    std::int64_t m_lastChangeMs = 0;
+    std::deque<std::uint8_t> m_mediaEvents;
+    int m_openCount = 0;
+    int m_speed = 0;
+};
+
+}  // namespace fake_cdrom

@@ -1,0 +1,497 @@
+#include "mmc_responder.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace fake_cdrom {
+
+namespace {
+
+// Operation codes this drive knows.
+enum Opcode : std::uint8_t {
+    kTestUnitReady = 0x00,
+    kRequestSense = 0x03,
+    kInquiry = 0x12,
+    kModeSelect6 = 0x15,
+    kModeSense6 = 0x1A,
+    kStartStopUnit = 0x1B,
+    kPreventAllow = 0x1E,
+    kReadCapacity = 0x25,
+    kRead10 = 0x28,
+    kReadSubChannel = 0x42,
+    kReadToc = 0x43,
+    kGetConfiguration = 0x46,
+    kGetEventStatus = 0x4A,
+    kReadDiscInformation = 0x51,
+    kModeSelect10 = 0x55,
+    kModeSense10 = 0x5A,
+    kSetCdSpeed = 0xBB,
+    kReadCd = 0xBE,
+    kReadCdMsf = 0xB9,
+};
+
+constexpr std::uint8_t kControlAudio = 0x00;
+constexpr std::uint8_t kControlData = 0x04;
+constexpr int kKilobytesPerSecondAt1x = 176;  // 75 sectors of 2352 bytes
+constexpr int kMaxSpeed = 48;
+constexpr std::size_t kC2Bytes = 294;
+
+using Bytes = std::vector<std::uint8_t>;
+
+void put16(Bytes &out, unsigned value)
+{
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+    out.push_back(static_cast<std::uint8_t>(value));
+}
+
+void put32(Bytes &out, std::uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+void set16(Bytes &out, std::size_t at, unsigned value)
+{
+    out[at] = static_cast<std::uint8_t>(value >> 8);
+    out[at + 1] = static_cast<std::uint8_t>(value);
+}
+
+unsigned get16(std::span<const std::uint8_t> cdb, std::size_t at)
+{
+    return at + 1 < cdb.size() ? (unsigned{cdb[at]} << 8) | cdb[at + 1] : 0;
+}
+
+std::uint32_t get24(std::span<const std::uint8_t> cdb, std::size_t at)
+{
+    return at + 2 < cdb.size() ? (std::uint32_t{cdb[at]} << 16) | (std::uint32_t{cdb[at + 1]} << 8) | cdb[at + 2] : 0;
+}
+
+std::int32_t get32(std::span<const std::uint8_t> cdb, std::size_t at)
+{
+    if (at + 3 >= cdb.size())
+        return 0;
+    return static_cast<std::int32_t>((std::uint32_t{cdb[at]} << 24) | (std::uint32_t{cdb[at + 1]} << 16)
+                                     | (std::uint32_t{cdb[at + 2]} << 8) | cdb[at + 3]);
+}
+
+std::uint8_t at(std::span<const std::uint8_t> cdb, std::size_t index)
+{
+    return index < cdb.size() ? cdb[index] : 0;
+}
+
+// An address as the drive writes it: LBA, or MSF counted from the start of the lead-in.
+void putAddress(Bytes &out, std::int32_t lba, bool msf)
+{
+    if (!msf) {
+        put32(out, static_cast<std::uint32_t>(lba));
+        return;
+    }
+    const std::int32_t frames = lba + kLeadInSectors;
+    out.push_back(0);
+    out.push_back(static_cast<std::uint8_t>(frames / (60 * 75)));
+    out.push_back(static_cast<std::uint8_t>(frames / 75 % 60));
+    out.push_back(static_cast<std::uint8_t>(frames % 75));
+}
+
+PacketResult reply(const Bytes &response, std::span<std::uint8_t> data, std::size_t allocation)
+{
+    const std::size_t count = std::min({response.size(), data.size(), allocation});
+    std::copy_n(response.begin(), count, data.begin());
+    return {{sense::kGood, std::nullopt}, count, {}};
+}
+
+PacketResult fail(Sense sense, std::string note = {})
+{
+    return {{sense, std::nullopt}, 0, std::move(note)};
+}
+
+std::string hex(unsigned value)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    return {'0', 'x', kDigits[(value >> 4) & 0xF], kDigits[value & 0xF]};
+}
+
+PacketResult inquiry(std::span<const std::uint8_t> cdb, std::span<std::uint8_t> data)
+{
+    if (at(cdb, 1) & 0x01)
+        return fail(sense::kInvalidField, "refused inquiry-vpd");
+    Bytes out = {0x05, 0x80, 0x05, 0x32, 31, 0, 0, 0};  // CD/DVD device, removable, SPC-3
+    const char identity[] = "SIMULATE"
+                            "CD-ROM SIMULATOR"
+                            "1.00";
+    out.insert(out.end(), identity, identity + 28);
+    return reply(out, data, get16(cdb, 3));
+}
+
+// Mode page 2Ah, the CD capabilities and mechanical status page.
+Bytes capabilitiesPage(const FakeDrive &drive)
+{
+    Bytes page = {0x2A, 0x14,
+                  0x03,  // reads CD-R and CD-RW media
+                  0x00,  // writes nothing
+                  0x41,  // audio play, multi-session
+                  0x63,  // CD-DA commands, accurate stream, ISRC, UPC
+                  static_cast<std::uint8_t>(0x29 | (drive.removalPrevented() ? 0x02 : 0x00)),  // tray, eject, lock
+                  0x03};  // separate volume and mute
+    put16(page, kMaxSpeed * kKilobytesPerSecondAt1x);
+    put16(page, 256);   // volume levels
+    put16(page, 2048);  // buffer, kB
+    put16(page, static_cast<unsigned>((drive.speed() > 0 ? drive.speed() : kMaxSpeed) * kKilobytesPerSecondAt1x));
+    page.resize(22, 0);
+    return page;
+}
+
+PacketResult modeSense(const FakeDrive &drive, std::span<const std::uint8_t> cdb, std::span<std::uint8_t> data)
+{
+    const bool ten = cdb[0] == kModeSense10;
+    const unsigned page = at(cdb, 2) & 0x3F;
+    const unsigned control = at(cdb, 2) >> 6;
+    if ((page != 0x2A && page != 0x3F) || control == 3)
+        return fail(sense::kInvalidField, "refused mode-sense page " + hex(page));
+    const Bytes body = capabilitiesPage(drive);
+    Bytes out;
+    if (ten) {
+        put16(out, static_cast<unsigned>(body.size() + 6));
+        out.insert(out.end(), {0, 0, 0, 0, 0, 0});
+    } else {
+        out = {static_cast<std::uint8_t>(body.size() + 3), 0, 0, 0};
+    }
+    out.insert(out.end(), body.begin(), body.end());
+    return reply(out, data, ten ? get16(cdb, 7) : at(cdb, 4));
+}
+
+PacketResult readToc(const FakeDrive &drive, std::span<const std::uint8_t> cdb, std::span<std::uint8_t> data,
+                     Clock::time_point now)
+{
+    const Access medium = drive.accessMedium(now);
+    if (!medium.sense.ok() || medium.waitUntil)
+        return {medium, 0, {}};
+    const DiscImage &disc = *drive.disc();
+    const auto &tracks = disc.tracks();
+    const bool msf = at(cdb, 1) & 0x02;
+    unsigned format = at(cdb, 2) & 0x0F;
+    if (format == 0)
+        format = at(cdb, 9) >> 6;  // the older place for it
+    const unsigned start = at(cdb, 6);
+    const std::size_t allocation = get16(cdb, 7);
+    const auto control = [](const ImageTrack &t) { return static_cast<std::uint8_t>(0x10 | (t.data ? kControlData : kControlAudio)); };
+    const std::uint8_t first = static_cast<std::uint8_t>(tracks.front().number);
+    const std::uint8_t last = static_cast<std::uint8_t>(tracks.back().number);
+
+    Bytes out = {0, 0, first, last};
+    switch (format) {
+    case 0: {  // the table of contents
+        if (start > last && start != 0xAA)
+            return fail(sense::kInvalidField, "refused read-toc start " + std::to_string(start));
+        for (const ImageTrack &track : tracks) {
+            if (start == 0xAA || static_cast<unsigned>(track.number) < start)
+                continue;
+            out.insert(out.end(), {0, control(track), static_cast<std::uint8_t>(track.number), 0});
+            putAddress(out, track.startLba, msf);
+        }
+        out.insert(out.end(), {0, control(tracks.back()), 0xAA, 0});
+        putAddress(out, disc.leadOutLba(), msf);
+        break;
+    }
+    case 1:  // sessions: one
+        out[2] = 1;
+        out[3] = 1;
+        out.insert(out.end(), {0, control(tracks.front()), first, 0});
+        putAddress(out, tracks.front().startLba, msf);
+        break;
+    case 2: {  // the full table, as the lead-in's Q sub-channel has it
+        out[2] = 1;
+        out[3] = 1;
+        const auto point = [&](std::uint8_t pointNumber, std::uint8_t adrControl, std::uint8_t pm, std::uint8_t ps,
+                               std::uint8_t pf) {
+            out.insert(out.end(), {1, adrControl, 0, pointNumber, 0, 0, 0, 0, pm, ps, pf});
+        };
+        const auto msfOf = [](std::int32_t lba) {
+            const std::int32_t f = lba + kLeadInSectors;
+            return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(f / 4500), static_cast<std::uint8_t>(f / 75 % 60),
+                                               static_cast<std::uint8_t>(f % 75)};
+        };
+        point(0xA0, control(tracks.front()), first, 0x00, 0);
+        point(0xA1, control(tracks.back()), last, 0, 0);
+        const auto leadOut = msfOf(disc.leadOutLba());
+        point(0xA2, control(tracks.back()), leadOut[0], leadOut[1], leadOut[2]);
+        for (const ImageTrack &track : tracks) {
+            const auto m = msfOf(track.startLba);
+            point(static_cast<std::uint8_t>(track.number), control(track), m[0], m[1], m[2]);
+        }
+        break;
+    }
+    case 5:  // CD-TEXT: this disc has none, so the header alone
+        out = {0, 2, 0, 0};
+        break;
+    default:  // PMA and ATIP exist on recordable discs only
+        return fail(sense::kInvalidField, "refused read-toc format " + std::to_string(format));
+    }
+    set16(out, 0, static_cast<unsigned>(out.size() - 2));
+    return reply(out, data, allocation);
+}
+
+struct Feature {
+    unsigned code;
+    bool current;
+    Bytes body;
+};
+
+PacketResult getConfiguration(const FakeDrive &drive, std::span<const std::uint8_t> cdb, std::span<std::uint8_t> data)
+{
+    const bool disc = drive.discLoaded();
+    const unsigned requestType = at(cdb, 1) & 0x03;
+    const unsigned startFeature = get16(cdb, 2);
+    const std::vector<Feature> features = {
+        {0x0000, true, {0x00, 0x08, static_cast<std::uint8_t>(disc ? 0x01 : 0x00), 0x00}},  // profile list: CD-ROM
+        {0x0001, true, {0x00, 0x00, 0x00, 0x02, 0x01, 0x00, 0x00, 0x00}},                    // core: ATAPI
+        {0x0002, true, {0x02, 0x00, 0x00, 0x00}},                                            // morphing: events polled
+        {0x0003, true, {0x29, 0x00, 0x00, 0x00}},  // removable medium: tray, eject, lock
+        {0x001E, disc, {0x00, 0x00, 0x00, 0x00}},  // CD read
+        {0x0103, true, {0x00, 0x00, 0x00, 0xFF}},  // CD external audio play
+        {0x0107, true, {0x08, 0x00, 0x00, 0x00}},  // real-time streaming: SET CD SPEED
+    };
+    Bytes out = {0, 0, 0, 0, 0, 0};
+    put16(out, disc ? 0x0008u : 0x0000u);
+    for (const Feature &feature : features) {
+        const bool wanted = requestType == 2 ? feature.code == startFeature
+                                             : feature.code >= startFeature && (requestType == 0 || feature.current);
+        if (!wanted)
+            continue;
+        put16(out, feature.code);
+        out.push_back(static_cast<std::uint8_t>(0x02 | (feature.current ? 0x01 : 0x00) | (feature.code == 0x0001 ? 0x08 : 0x00)));
+        out.push_back(static_cast<std::uint8_t>(feature.body.size()));
+        out.insert(out.end(), feature.body.begin(), feature.body.end());
+    }
+    const auto length = static_cast<std::uint32_t>(out.size() - 4);
+    for (int i = 0; i < 4; ++i)
+        out[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+    return reply(out, data, get16(cdb, 7));
+}
+
+PacketResult getEventStatus(FakeDrive &drive, std::span<const std::uint8_t> cdb, std::span<std::uint8_t> data)
+{
+    if (!(at(cdb, 1) & 0x01))
+        return fail(sense::kInvalidField, "refused event-status asynchronous");
+    constexpr std::uint8_t kMediaClass = 0x10;
+    Bytes out;
+    if (!(at(cdb, 4) & kMediaClass)) {
+        out = {0, 2, 0x80, kMediaClass};  // no event of a class asked for
+    } else {
+        const std::uint8_t event = drive.takeMediaEvent();
+        const std::uint8_t status = static_cast<std::uint8_t>((drive.trayOpen() ? 0x01 : 0x00) | (drive.discLoaded() ? 0x02 : 0x00));
+        out = {0, 6, 0x04, kMediaClass, event, status, 0, 0};
+    }
+    return reply(out, data, get16(cdb, 7));
+}
+
+PacketResult readSubChannel(const FakeDrive &drive, std::span<const std::uint8_t> cdb, std::span<std::uint8_t> data,
+                            Clock::time_point now)
+{
+    const Sense ready = drive.readiness(now);
+    if (!ready.ok() && ready.asc == 0x3A)
+        return fail(ready);
+    constexpr std::uint8_t kNoAudioStatus = 0x15;
+    Bytes out = {0, kNoAudioStatus, 0, 0};
+    if (at(cdb, 2) & 0x40) {
+        switch (at(cdb, 3)) {
+        case 1:
+            out.insert(out.end(), {0x01, 0x10, 1, 1});
+            putAddress(out, 0, at(cdb, 1) & 0x02);
+            putAddress(out, 0, at(cdb, 1) & 0x02);
+            break;
+        case 2:  // no catalogue number on this disc
+        case 3:  // nor recording codes
+            out.push_back(at(cdb, 3));
+            out.resize(out.size() + 19, 0);
+            break;
+        default:
+            return fail(sense::kInvalidField, "refused read-sub-channel format " + std::to_string(at(cdb, 3)));
+        }
+    }
+    set16(out, 2, static_cast<unsigned>(out.size() - 4));
+    return reply(out, data, get16(cdb, 7));
+}
+
+PacketResult readDiscInformation(const FakeDrive &drive, std::span<const std::uint8_t> cdb, std::span<std::uint8_t> data,
+                                 Clock::time_point now)
+{
+    const Access medium = drive.accessMedium(now);
+    if (!medium.sense.ok() || medium.waitUntil)
+        return {medium, 0, {}};
+    const auto &tracks = drive.disc()->tracks();
+    const auto first = static_cast<std::uint8_t>(tracks.front().number);
+    const auto last = static_cast<std::uint8_t>(tracks.back().number);
+    Bytes out = {0, 32, 0x0E, first, 1, first, last, 0x20, 0x00};  // complete, one session, CD-DA or CD-ROM
+    out.resize(34, 0);
+    return reply(out, data, get16(cdb, 7));
+}
+
+// Fields of a raw sector a READ CD may ask for (byte 9), in sector order: sync, header,
+// user data, EDC and ECC. An audio sector is all user data.
+Bytes selectFields(std::span<const std::uint8_t, kRawSectorBytes> raw, bool data, std::uint8_t flags)
+{
+    Bytes out;
+    if (!data) {
+        if (flags & 0x10)
+            out.assign(raw.begin(), raw.end());
+    } else {
+        struct Field {
+            std::uint8_t bit;
+            std::size_t offset, length;
+        };
+        constexpr std::array<Field, 4> kFields = {{{0x80, 0, 12}, {0x20, 12, 4}, {0x10, 16, 2048}, {0x08, 2064, 288}}};
+        for (const Field &field : kFields) {
+            if (flags & field.bit)
+                out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(field.offset),
+                           raw.begin() + static_cast<std::ptrdiff_t>(field.offset + field.length));
+        }
+    }
+    if (flags & 0x06)
+        out.resize(out.size() + kC2Bytes, 0);  // no C2 errors to report
+    return out;
+}
+
+// READ CD and READ(10) share this: `type` is READ CD's expected sector type (0 any,
+// 1 CD-DA, 2 Mode 1), `flags` its byte 9.
+PacketResult readSectors(FakeDrive &drive, std::int32_t lba, std::int32_t count, unsigned type, std::uint8_t flags,
+                         std::span<std::uint8_t> data, Clock::time_point now, bool delayServed, const char *what)
+{
+    if (count == 0)
+        return {};
+    const DiscImage *disc = drive.disc();
+    if (disc && (lba < 0 || std::int64_t{lba} + count > disc->leadOutLba()))
+        return fail(sense::kLbaOutOfRange, std::string(what) + " " + std::to_string(lba) + " " + std::to_string(count) + " out-of-range");
+    const Access access = drive.accessSectors(lba, count, now, delayServed);
+    if (access.waitUntil)
+        return {access, 0, {}};
+    const std::string where = std::string(what) + " " + std::to_string(lba) + " " + std::to_string(count);
+    if (!access.sense.ok())
+        return {access, 0, where + (access.sense.key == 3 ? " eio" : " not-ready")};
+
+    std::size_t written = 0;
+    std::array<std::uint8_t, kRawSectorBytes> raw{};
+    for (std::int32_t i = 0; i < count; ++i) {
+        const ImageTrack *track = disc->trackAt(lba + i);
+        if (!track)
+            return fail(sense::kLbaOutOfRange, where + " out-of-range");
+        const bool typeFits = type == 0 || (type == 1 && !track->data) || (type >= 2 && track->data);
+        if (!typeFits)
+            return {{sense::kIllegalModeForTrack, std::nullopt}, written, where + " wrong-sector-type"};
+        if (!disc->readRaw(lba + i, raw))
+            return {{sense::kUnrecoveredReadError, std::nullopt}, written, where + " eio"};
+        const Bytes fields = selectFields(raw, track->data, flags);
+        const std::size_t room = data.size() - std::min(written, data.size());
+        const std::size_t n = std::min(room, fields.size());
+        std::copy_n(fields.begin(), n, data.begin() + static_cast<std::ptrdiff_t>(written));
+        written += n;
+    }
+    return {{sense::kGood, std::nullopt}, written, where + " ok"};
+}
+
+PacketResult startStopUnit(FakeDrive &drive, std::span<const std::uint8_t> cdb, Clock::time_point now)
+{
+    const bool loadEject = at(cdb, 4) & 0x02;
+    const bool start = at(cdb, 4) & 0x01;
+    if (!loadEject)
+        return {};
+    if (!start && drive.removalPrevented())
+        return fail(sense::kRemovalPrevented, "eject refused locked");
+    drive.moveTray(!start, now);
+    return {{sense::kGood, std::nullopt}, 0, start ? "load" : "eject ok"};
+}
+
+}  // namespace
+
+PacketResult MmcResponder::readAudio(FakeDrive &drive, std::int32_t lba, std::int32_t count, std::span<std::uint8_t> out,
+                                     Clock::time_point now, bool delayServed)
+{
+    if (!drive.discLoaded())
+        return fail(drive.readiness(now));
+    return readSectors(drive, lba, count, 1, 0x10, out, now, delayServed, "read-audio");
+}
+
+PacketResult MmcResponder::run(FakeDrive &drive, std::span<const std::uint8_t> cdb, std::span<std::uint8_t> data,
+                               Clock::time_point now, bool delayServed)
+{
+    if (cdb.empty())
+        return fail(sense::kInvalidOpcode);
+    const Sense ready = drive.readiness(now);
+    switch (cdb[0]) {
+    case kTestUnitReady:
+        return fail(ready);
+    case kRequestSense: {
+        Bytes out(18, 0);
+        out[0] = 0x70;
+        out[2] = ready.key;
+        out[7] = 10;
+        out[12] = ready.asc;
+        out[13] = ready.ascq;
+        return reply(out, data, at(cdb, 4));
+    }
+    case kInquiry:
+        return inquiry(cdb, data);
+    case kModeSense6:
+    case kModeSense10:
+        return modeSense(drive, cdb, data);
+    case kModeSelect6:
+    case kModeSelect10:
+        return {};  // block length and error recovery: taken, and nothing a reader changes
+    case kStartStopUnit:
+        return startStopUnit(drive, cdb, now);
+    case kPreventAllow:
+        drive.setPreventRemoval(at(cdb, 4) & 0x01);
+        return {{sense::kGood, std::nullopt}, 0, (at(cdb, 4) & 0x01) ? "prevent-removal" : "allow-removal"};
+    case kReadCapacity: {
+        const Access medium = drive.accessMedium(now);
+        if (!medium.sense.ok() || medium.waitUntil)
+            return {medium, 0, {}};
+        Bytes out;
+        put32(out, static_cast<std::uint32_t>(drive.disc()->leadOutLba() - 1));
+        put32(out, kDataSectorBytes);
+        return reply(out, data, 8);
+    }
+    case kRead10:
+        if (!drive.discLoaded())
+            return fail(ready, "read10 not-ready");
+        return readSectors(drive, get32(cdb, 2), static_cast<std::int32_t>(get16(cdb, 7)), 2, 0x10, data, now,
+                           delayServed, "read10");
+    case kReadCd:
+        if (!drive.discLoaded())
+            return fail(ready, "read-cd not-ready");
+        if (at(cdb, 10) != 0)
+            return fail(sense::kInvalidField, "refused read-cd sub-channel " + hex(at(cdb, 10)));
+        return readSectors(drive, get32(cdb, 2), static_cast<std::int32_t>(get24(cdb, 6)), (at(cdb, 1) >> 2) & 0x07,
+                           at(cdb, 9), data, now, delayServed, "read-cd");
+    case kReadCdMsf: {
+        if (!drive.discLoaded())
+            return fail(ready, "read-cd-msf not-ready");
+        const auto lbaOf = [&](std::size_t i) { return (at(cdb, i) * 60 + at(cdb, i + 1)) * 75 + at(cdb, i + 2) - kLeadInSectors; };
+        const std::int32_t first = lbaOf(3);
+        return readSectors(drive, first, lbaOf(6) - first, (at(cdb, 1) >> 2) & 0x07, at(cdb, 9), data, now, delayServed,
+                           "read-cd-msf");
+    }
+    case kReadToc:
+        return readToc(drive, cdb, data, now);
+    case kGetConfiguration:
+        return getConfiguration(drive, cdb, data);
+    case kGetEventStatus:
+        return getEventStatus(drive, cdb, data);
+    case kReadSubChannel:
+        return readSubChannel(drive, cdb, data, now);
+    case kReadDiscInformation:
+        return readDiscInformation(drive, cdb, data, now);
+    case kSetCdSpeed: {
+        const unsigned kilobytes = get16(cdb, 2);
+        const int speed = kilobytes == 0xFFFF ? 0 : static_cast<int>((kilobytes + kKilobytesPerSecondAt1x / 2) / kKilobytesPerSecondAt1x);
+        drive.setSpeed(speed);
+        return {{sense::kGood, std::nullopt}, 0, "speed " + std::to_string(speed) + " set-cd-speed"};
+    }
+    default:
+        return fail(sense::kInvalidOpcode, "unknown-mmc " + hex(cdb[0]));
+    }
+}
+
+}  // namespace fake_cdrom
