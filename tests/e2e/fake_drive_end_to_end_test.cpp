@@ -11,8 +11,8 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
-#include "app/layout.h"
-#include "app/twips.h"
+#include "app/controls/layout.h"
+#include "app/controls/twips.h"
 #include "disc_image_writer.h"
 #include "support/event_wait.h"
 #include "support/fake_cdrom_control.h"
