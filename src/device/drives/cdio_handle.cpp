@@ -1,5 +1,6 @@
 #include "device/drives/cdio_handle.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -12,6 +13,8 @@
 namespace rondalin {
 
 namespace {
+
+std::atomic<std::uint64_t> assertions{0};
 
 std::mutex &libraryLock()
 {
@@ -30,8 +33,10 @@ void logHandler(cdio_log_level_t level, const char message[])
         const char *value = std::getenv("RONDALIN_CDIO_LOG");
         return value != nullptr && *value != '\0';
     }();
-    if (level == CDIO_LOG_ASSERT)
+    if (level == CDIO_LOG_ASSERT) {
+        assertions.fetch_add(1);
         std::fprintf(stderr, "libcdio assertion: %s\n", message);
+    }
     else if (verbose && level >= CDIO_LOG_WARN)
         std::fprintf(stderr, "libcdio: %s\n", message);
 }
@@ -85,6 +90,11 @@ CdioHandle CdioHandle::open(const std::string &source, CdioSource kind)
     std::lock_guard guard(libraryLock());
     installLogHandler();
     return CdioHandle(cdio_open(source.c_str(), driverFor(kind)));
+}
+
+std::uint64_t CdioHandle::libraryAssertions()
+{
+    return assertions.load();
 }
 
 std::vector<std::string> CdioHandle::systemDrives()

@@ -38,6 +38,10 @@ public:
     // A closed handle when libcdio cannot open `source`.
     static CdioHandle open(const std::string &source, CdioSource kind);
 
+    // How many assertions libcdio has reported since the program started. Our checks are
+    // meant to keep it at 0; tests and fuzzing watch it.
+    static std::uint64_t libraryAssertions();
+
     // The system's CD drives, in libcdio's order.
     static std::vector<std::string> systemDrives();
 
