@@ -178,7 +178,7 @@ bool CdioDrive::eject()
 bool CdioDrive::closeTray()
 {
     std::lock_guard lock(m_mutex);
-    if (m_isImage)
+    if (m_isImage || !isBlockDevice(m_source))
         return false;
     const bool closed = CdioHandle::closeTray(m_source);
     if (closed) {
