@@ -147,6 +147,8 @@ TEST(HostileImage, OpensAsNoDiscOrAsASaneDisc)
         {"folder as a device path", [&] { return dir.path(""); }, 0},
         // 2.2 s for libcdio to turn one away; turned away here before anything reads it.
         {"1 GiB toc", [&] { return dir.bin("giant.toc", std::uintmax_t{1} << 30); }, 0},
+        {"sane cue sheet whose first track starts 2 s into the bin",
+         [&] { return cueImage(dir, "late", oneTrack("01", "00:02:00") + oneTrack("02", "00:03:00"), 300); }, 2},
         {"sane cue sheet with CD-TEXT, flags and a pregap",
          [&] {
              return cueImage(dir, "sane",
