@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include <QFile>
 
@@ -89,6 +90,11 @@ std::unique_ptr<CdDrive> CdioDrive::open(const QString &designation)
         drive->m_tocKnown = true;
         if (!drive->m_toc || !matchesSheet(*drive->m_toc, drive->m_image->sheet()))
             return nullptr;
+        // libcdio opens the bin on the first read and keeps it open for the handle's life.
+        std::vector<std::byte> sector(kBytesPerSector);
+        if (!drive->m_handle.readAudioSectors(drive->m_toc->tracks.front().startLsn, 1, sector.data()))
+            return nullptr;
+        drive->m_image->removeFolder();
         return drive;
     }
 

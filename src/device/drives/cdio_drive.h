@@ -42,7 +42,7 @@ private:
 
     std::mutex m_mutex;
     std::string m_source;
-    std::optional<CheckedImage> m_image;  // outlives m_handle, which reads from its files
+    std::optional<CheckedImage> m_image;  // what the image was checked to hold
     CdioHandle m_handle;
     bool m_isImage = false;
     bool m_bigEndian = false;  // the image stores its samples high byte first

@@ -70,6 +70,11 @@ CheckedImage::~CheckedImage() = default;
 CheckedImage::CheckedImage(CheckedImage &&) noexcept = default;
 CheckedImage &CheckedImage::operator=(CheckedImage &&) noexcept = default;
 
+void CheckedImage::removeFolder()
+{
+    m_folder.reset();
+}
+
 bool CheckedImage::isImageName(const std::string &designation)
 {
     return isCueOrBin(designation) || isToc(designation);

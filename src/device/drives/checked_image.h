@@ -16,7 +16,7 @@ constexpr std::int64_t kMaxSheetBytes = 256 * 1024;  // real sheets are a few ki
 // A disc image that passed our checks, laid out for libcdio in a private folder of its own:
 // a cue sheet written from the checked description, and a link to the bin that was checked,
 // through the descriptor held open here (so the bin read is the file that was measured, even
-// if its name is given to another file meanwhile). Lives as long as libcdio reads from it.
+// if its name is given to another file meanwhile).
 class CheckedImage {
 public:
     ~CheckedImage();
@@ -33,6 +33,10 @@ public:
 
     // The cue sheet to give libcdio.
     const std::string &cueSheetPath() const { return m_cuePath; }
+
+    // Removes the private folder, once libcdio has parsed the sheet and holds the bin open, so
+    // that a player that is killed or crashes later leaves nothing behind.
+    void removeFolder();
     const CueSheet &sheet() const { return m_sheet; }
 
 private:

@@ -180,3 +180,28 @@ TEST(HostileImage, OpensAsNoDiscOrAsASaneDisc)
     }
     EXPECT_EQ(CdioHandle::libraryAssertions(), assertionsBefore);
 }
+
+// libcdio reads a sheet the player writes into a private folder; the folder is gone once the
+// image is open, so a player that is killed leaves nothing behind.
+TEST(HostileImage, AnOpenImageLeavesNoFolderBehind)
+{
+    HostileDir dir;
+    const fs::path cue = cueImage(dir, "tidy", oneTrack("01") + oneTrack("02", "00:01:00"), 150);
+    QTemporaryDir runtime;
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+
+    const auto drive = CdioDrive::open(QString::fromStdString(cue.string()));
+    const bool empty = fs::is_empty(runtime.path().toStdString());
+    if (wasSet)
+        qputenv("XDG_RUNTIME_DIR", saved);
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
+
+    ASSERT_TRUE(drive);
+    EXPECT_TRUE(empty);
+    std::vector<std::byte> pcm(2 * kBytesPerSector);
+    EXPECT_TRUE(drive->readAudio(148, 2, pcm));
+    EXPECT_TRUE(drive->readAudio(0, 2, pcm));
+}
