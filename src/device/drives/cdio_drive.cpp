@@ -1,11 +1,12 @@
 #include "device/drives/cdio_drive.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <utility>
+#include <vector>
 
 #include <QFile>
 
+#include "device/drives/checked_file.h"
 #include "device/drives/cue_sheet.h"
 #include "disc/disc_limits.h"
 
@@ -13,57 +14,6 @@ namespace rondalin {
 
 namespace {
 
-
-bool endsWith(const std::string &text, std::string_view suffix)
-{
-    return std::string_view(text).ends_with(suffix);
-}
-
-bool endsWithEither(const std::string &text, std::string_view lower, std::string_view upper)
-{
-    return endsWith(text, lower) || endsWith(text, upper);
-}
-
-// libcdio pairs a cue sheet and its bin by swapping "cue" and "bin" at the end of the name,
-// keeping the case, and reads the samples from that bin whatever the sheet's FILE line says.
-std::string swapLastThree(std::string path, std::string_view replacement)
-{
-    path.replace(path.size() - 3, 3, replacement);
-    return path;
-}
-
-std::string cueSheetOfBin(const std::string &bin)
-{
-    return swapLastThree(bin, endsWith(bin, ".BIN") ? "CUE" : "cue");
-}
-
-std::string binOfCueSheet(const std::string &cue)
-{
-    return swapLastThree(cue, endsWith(cue, ".CUE") ? "BIN" : "bin");
-}
-
-CdioSource sourceKind(const std::string &source)
-{
-    if (endsWithEither(source, ".cue", ".CUE") || endsWithEither(source, ".bin", ".BIN"))
-        return CdioSource::CueSheet;
-    if (endsWithEither(source, ".toc", ".TOC"))
-        return CdioSource::CdrdaoToc;
-    if (endsWithEither(source, ".nrg", ".NRG"))
-        return CdioSource::NeroImage;
-    return CdioSource::Any;
-}
-
-// Every FILE line must name the bin libcdio is going to read; otherwise the samples played
-// would not be the ones the sheet describes, or would not be there at all.
-bool namesOnlyTheBin(const CueSheet &sheet, const std::filesystem::path &bin)
-{
-    for (const auto &file : sheet.files) {
-        std::error_code error;
-        if (!std::filesystem::equivalent(file, bin, error) || error)
-            return false;
-    }
-    return true;
-}
 
 // The table of contents as the handle reports it, if it describes a disc that can be played
 // from: numbers within 1..99, starts increasing, the lead-out after the last start.
@@ -116,13 +66,27 @@ void swapSampleBytes(std::span<std::byte> sector)
         std::swap(sector[i], sector[i + 1]);
 }
 
+// Whether libcdio read the image as its checked sheet describes it.
+bool matchesSheet(const TableOfContents &toc, const CueSheet &sheet)
+{
+    if (toc.tracks.size() != sheet.tracks.size())
+        return false;
+    for (std::size_t i = 0; i < toc.tracks.size(); ++i) {
+        if (toc.tracks[i].number != static_cast<int>(i + 1) || toc.tracks[i].startLsn != sheet.tracks[i].start
+            || toc.tracks[i].isAudio != (sheet.tracks[i].mode == CueTrackMode::Audio))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-CdioDrive::CdioDrive(std::string source, CdioHandle handle, std::vector<bool> bigEndianTracks)
+CdioDrive::CdioDrive(std::string source, std::optional<CheckedImage> image, CdioHandle handle)
     : m_source(std::move(source)),
+      m_image(std::move(image)),
       m_handle(std::move(handle)),
-      m_isImage(m_handle.isImage()),
-      m_bigEndianTracks(std::move(bigEndianTracks))
+      m_isImage(m_image.has_value()),
+      m_bigEndian(m_image && m_image->sheet().bigEndian)
 {
 }
 
@@ -132,34 +96,36 @@ std::unique_ptr<CdDrive> CdioDrive::open(const QString &designation)
     if (encoded.isEmpty() || encoded.contains('\0'))
         return nullptr;
     std::string source(encoded.constData(), static_cast<std::size_t>(encoded.size()));
-    const CdioSource kind = sourceKind(source);
 
-    // A bin is opened through its cue sheet, so the byte order declared there applies to it.
-    std::optional<CueSheet> sheet;
-    if (kind == CdioSource::CueSheet) {
-        if (endsWithEither(source, ".bin", ".BIN"))
-            source = cueSheetOfBin(source);
-        sheet = CueSheet::read(source);
-        if (!sheet || !namesOnlyTheBin(*sheet, binOfCueSheet(source)))
+    if (CheckedImage::isImageName(source)) {
+        auto image = CheckedImage::prepare(source);
+        if (!image)
             return nullptr;
-    }
-
-    CdioHandle handle = CdioHandle::open(source, kind);
-    if (!handle.isOpen())
-        return nullptr;
-    std::unique_ptr<CdioDrive> drive(new CdioDrive(std::move(source), std::move(handle),
-                                                   sheet ? sheet->bigEndianTracks : std::vector<bool>()));
-    if (drive->m_isImage) {
+        CdioHandle handle = CdioHandle::open(image->cueSheetPath(), CdioSource::CueSheet);
+        if (!handle.isOpen() || !handle.isImage())
+            return nullptr;
+        std::unique_ptr<CdioDrive> drive(new CdioDrive(std::move(source), std::move(image), std::move(handle)));
         drive->m_toc = tocFrom(drive->m_handle);
         drive->m_tocKnown = true;
-        if (!drive->m_toc)
+        if (!drive->m_toc || !matchesSheet(*drive->m_toc, drive->m_image->sheet()))
             return nullptr;
-        if (sheet && sheet->bigEndianTracks.size() != drive->m_toc->tracks.size())
+        // libcdio opens the bin on the first read and keeps it open for the handle's life.
+        std::vector<std::byte> sector(kBytesPerSector);
+        if (!drive->m_handle.readAudioSectors(drive->m_toc->tracks.front().startLsn, 1, sector.data()))
             return nullptr;
-    } else {
-        // The first poll reports changes made after opening, not whatever the drive noted before.
-        drive->m_handle.mediaChanged();
+        drive->m_image->removeFolder();
+        return drive;
     }
+
+    // Anything else must be a drive; a FIFO or another kind of node could block or never end.
+    if (!isBlockDevice(source))
+        return nullptr;
+    CdioHandle handle = CdioHandle::open(source, CdioSource::Device);
+    if (!handle.isOpen())
+        return nullptr;
+    std::unique_ptr<CdioDrive> drive(new CdioDrive(std::move(source), std::nullopt, std::move(handle)));
+    // The first poll reports changes made after opening, not whatever the drive noted before.
+    drive->m_handle.mediaChanged();
     return drive;
 }
 
@@ -224,10 +190,8 @@ bool CdioDrive::readAudio(std::int32_t lsn, int count, std::span<std::byte> out)
         std::fill(sectors.begin(), sectors.end(), std::byte{0});
         return false;
     }
-    for (int i = 0; i < count; ++i) {
-        if (isBigEndian(lsn + i))
-            swapSampleBytes(sectors.subspan(static_cast<std::size_t>(i) * kBytesPerSector, kBytesPerSector));
-    }
+    if (m_bigEndian)
+        swapSampleBytes(sectors);
     return true;
 }
 
@@ -257,7 +221,7 @@ bool CdioDrive::eject()
 bool CdioDrive::closeTray()
 {
     std::lock_guard lock(m_mutex);
-    if (m_isImage)
+    if (m_isImage || !isBlockDevice(m_source))
         return false;
     const bool closed = CdioHandle::closeTray(m_source);
     if (closed) {
@@ -312,7 +276,9 @@ void CdioDrive::watchDevice()
 void CdioDrive::reopenDevice()
 {
     m_handle = CdioHandle();
-    m_handle = CdioHandle::open(m_source, CdioSource::Device);
+    // The node is looked at again: the name may have been given to something else meanwhile.
+    if (isBlockDevice(m_source))
+        m_handle = CdioHandle::open(m_source, CdioSource::Device);
     m_toc.reset();
     m_tocKnown = false;
 }
@@ -324,18 +290,6 @@ const std::optional<TableOfContents> &CdioDrive::currentToc()
         m_tocKnown = m_toc.has_value();
     }
     return m_toc;
-}
-
-bool CdioDrive::isBigEndian(std::int32_t lsn) const
-{
-    if (!m_toc || m_bigEndianTracks.empty())
-        return false;
-    const auto &tracks = m_toc->tracks;
-    const auto startsAfter = [](std::int32_t value, const TocEntry &track) { return value < track.startLsn; };
-    const auto after = std::upper_bound(tracks.begin(), tracks.end(), lsn, startsAfter);
-    // Sectors before the first track belong to the file that holds it.
-    const auto index = static_cast<std::size_t>(after == tracks.begin() ? 0 : after - tracks.begin() - 1);
-    return index < m_bigEndianTracks.size() && m_bigEndianTracks[index];
 }
 
 }  // namespace rondalin

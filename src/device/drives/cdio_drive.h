@@ -8,19 +8,21 @@
 
 #include "device/drives/cd_drive.h"
 #include "device/drives/cdio_handle.h"
+#include "device/drives/checked_image.h"
 
 namespace rondalin {
 
-// A real CD drive or a disc image (cue/bin, cdrdao toc, nrg) read through libcdio.
+// A real CD drive or a disc image (cue/bin, cdrdao toc) read through libcdio.
 //
-// An image never changes: its table of contents is read and checked once, when it is opened,
-// and an image whose table does not fit its data does not open. A real drive is watched for
+// An image never changes: it passes our own checks before libcdio sees it (CheckedImage), its
+// table of contents is read once, when it is opened, and an image whose table does not fit
+// its data or its sheet does not open. Nero images are not taken. A real drive is watched for
 // an open tray and a changed disc, and its handle is opened afresh for every new disc because
 // libcdio keeps the first table of contents it reads for as long as a handle lives.
 class CdioDrive : public CdDrive {
 public:
-    // Null when nothing can be opened at `designation`: no such device, or an image that is
-    // missing, malformed or inconsistent with its data.
+    // Null when nothing can be opened at `designation`: not a block device nor the name of
+    // an image, or an image that is missing, malformed or inconsistent with its data.
     static std::unique_ptr<CdDrive> open(const QString &designation);
 
     DriveStatus poll() override;
@@ -33,19 +35,19 @@ public:
     bool canChange() const override { return !m_isImage; }
 
 private:
-    CdioDrive(std::string source, CdioHandle handle, std::vector<bool> bigEndianTracks);
+    CdioDrive(std::string source, std::optional<CheckedImage> image, CdioHandle handle);
 
     // For real drives; each is called with m_mutex held.
     void watchDevice();
     void reopenDevice();
     const std::optional<TableOfContents> &currentToc();
-    bool isBigEndian(std::int32_t lsn) const;
 
     std::mutex m_mutex;
     std::string m_source;
+    std::optional<CheckedImage> m_image;  // what the image was checked to hold
     CdioHandle m_handle;
     bool m_isImage = false;
-    std::vector<bool> m_bigEndianTracks;  // by position in the table of contents
+    bool m_bigEndian = false;  // the image stores its samples high byte first
     std::optional<TableOfContents> m_toc;
     bool m_tocKnown = false;      // m_toc describes the disc in the drive
     bool m_trayOpen = false;

@@ -1,5 +1,6 @@
 #include "device/drives/cdio_handle.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,16 +16,19 @@ namespace rondalin {
 
 namespace {
 
+std::atomic<std::uint64_t> assertions{0};
+
 std::mutex &libraryLock()
 {
     static std::mutex lock;
     return lock;
 }
 
-// libcdio's own handler prints warnings about every odd cue sheet to stdout and ends the
-// process on an error message, which it sends for a .bin whose cue sheet is unusable. Ours
-// stays quiet unless RONDALIN_CDIO_LOG is set, and never exits except on libcdio's own
-// assertions, past which its state cannot be trusted.
+// libcdio's own handler prints warnings about every odd cue sheet to stdout, ends the
+// process on an error message and aborts on an assertion. Ours stays quiet unless
+// RONDALIN_CDIO_LOG is set and never ends the program: what a disc or an image says must not
+// take the player down. Images reach libcdio only after our own checks, so an assertion
+// there is a gap in them; it is always reported.
 void logHandler(cdio_log_level_t level, const char message[])
 {
     static const bool verbose = [] {
@@ -32,10 +36,10 @@ void logHandler(cdio_log_level_t level, const char message[])
         return value != nullptr && *value != '\0';
     }();
     if (level == CDIO_LOG_ASSERT) {
+        assertions.fetch_add(1);
         std::fprintf(stderr, "libcdio assertion: %s\n", message);
-        std::abort();
     }
-    if (verbose && level >= CDIO_LOG_WARN)
+    else if (verbose && level >= CDIO_LOG_WARN)
         std::fprintf(stderr, "libcdio: %s\n", message);
 }
 
@@ -55,15 +59,9 @@ driver_id_t driverFor(CdioSource kind)
     case CdioSource::Device:
         return DRIVER_DEVICE;
     case CdioSource::CueSheet:
-        return DRIVER_BINCUE;
-    case CdioSource::CdrdaoToc:
-        return DRIVER_CDRDAO;
-    case CdioSource::NeroImage:
-        return DRIVER_NRG;
-    case CdioSource::Any:
         break;
     }
-    return DRIVER_UNKNOWN;
+    return DRIVER_BINCUE;
 }
 
 }  // namespace
@@ -96,6 +94,11 @@ CdioHandle CdioHandle::open(const std::string &source, CdioSource kind)
     return CdioHandle(cdio_open(source.c_str(), driverFor(kind)));
 }
 
+std::uint64_t CdioHandle::libraryAssertions()
+{
+    return assertions.load();
+}
+
 std::vector<std::string> CdioHandle::systemDrives()
 {
     std::vector<std::string> drives;
@@ -126,7 +129,7 @@ bool CdioHandle::isImage() const
         return false;
     std::lock_guard guard(libraryLock());
     const driver_id_t driver = cdio_get_driver_id(m_cdio);
-    return driver == DRIVER_BINCUE || driver == DRIVER_CDRDAO || driver == DRIVER_NRG;
+    return driver == DRIVER_BINCUE;
 }
 
 CdioHandle::Tray CdioHandle::trayStatus() const

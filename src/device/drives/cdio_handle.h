@@ -9,13 +9,12 @@ struct _CdIo;
 
 namespace rondalin {
 
-// Which libcdio driver opens a source.
+// Which libcdio driver opens a source. libcdio's toc and nrg parsers are never asked: they
+// fail on small malformed files in ways no check of ours could rule out in full, so toc files
+// reach libcdio as the cue sheets we write from them, and nrg images are not taken.
 enum class CdioSource {
-    Any,        // let libcdio decide, as for device paths
-    Device,     // a real drive
-    CueSheet,   // cue/bin image
-    CdrdaoToc,  // cdrdao toc image
-    NeroImage,  // nrg image
+    Device,    // a real drive
+    CueSheet,  // a cue sheet of our own writing, after its image passed our checks
 };
 
 // The one owner of a libcdio handle and the only place that calls libcdio. Its return codes
@@ -39,6 +38,10 @@ public:
 
     // A closed handle when libcdio cannot open `source`.
     static CdioHandle open(const std::string &source, CdioSource kind);
+
+    // How many assertions libcdio has reported since the program started. Our checks are
+    // meant to keep it at 0; tests and fuzzing watch it.
+    static std::uint64_t libraryAssertions();
 
     // The system's CD drives, in libcdio's order.
     static std::vector<std::string> systemDrives();

@@ -1,8 +1,10 @@
 #include "device/drives/cue_sheet.h"
 
-#include <fstream>
 #include <algorithm>
-#include <string>
+#include <array>
+#include <cstdio>
+
+#include "device/drives/cd_drive.h"
 
 #include "disc/disc_limits.h"
 
@@ -10,9 +12,14 @@ namespace rondalin {
 
 namespace {
 
-constexpr std::size_t kMaxCueSheetBytes = 1 << 20;  // real sheets are a few kilobytes
+constexpr int kMaxIndex = 99;
 
 constexpr std::string_view kBlanks = " \t\r";
+
+// Lines that describe the disc for people (CD-TEXT, codes, comments): taken, and not passed on.
+constexpr std::array<std::string_view, 18> kIgnoredKeywords = {
+    "REM", "CATALOG", "CDTEXTFILE", "TITLE", "PERFORMER", "SONGWRITER", "COMPOSER", "ARRANGER", "MESSAGE",
+    "DISC_ID", "GENRE", "TOC_INFO1", "TOC_INFO2", "UPC_EAN", "SIZE_INFO", "ISRC", "FLAGS", "LANGUAGE"};
 
 std::string_view trimFront(std::string_view text)
 {
@@ -29,6 +36,42 @@ std::string_view takeWord(std::string_view &text)
     text.remove_prefix(end);
     return word;
 }
+
+bool isDigits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A number of one or two digits.
+std::optional<int> smallNumber(std::string_view text)
+{
+    if (text.size() > 2 || !isDigits(text))
+        return std::nullopt;
+    int value = 0;
+    for (const char c : text)
+        value = value * 10 + (c - '0');
+    return value;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> CueSheet::parseTime(std::string_view text)
+{
+    const std::size_t first = text.find(':');
+    const std::size_t second = first == std::string_view::npos ? first : text.find(':', first + 1);
+    if (second == std::string_view::npos)
+        return std::nullopt;
+    const auto minutes = smallNumber(text.substr(0, first));
+    const auto seconds = smallNumber(text.substr(first + 1, second - first - 1));
+    const std::string_view framesText = text.substr(second + 1);
+    const auto frames = smallNumber(framesText);
+    if (!minutes || !seconds || !frames || *seconds >= 60 || *frames >= 75 || second - first != 3
+        || framesText.size() != 2)
+        return std::nullopt;
+    return (*minutes * 60 + *seconds) * 75 + *frames;
+}
+
+namespace {
 
 struct FileLine {
     std::string_view name;
@@ -58,52 +101,128 @@ std::optional<FileLine> parseFileLine(std::string_view rest)
     return file;
 }
 
+std::optional<CueTrackMode> trackMode(std::string_view word)
+{
+    if (word == "AUDIO")
+        return CueTrackMode::Audio;
+    if (word == "MODE1/2352")
+        return CueTrackMode::Mode1Raw;
+    if (word == "MODE2/2352")
+        return CueTrackMode::Mode2Raw;
+    return std::nullopt;
+}
+
+std::string_view modeWord(CueTrackMode mode)
+{
+    switch (mode) {
+    case CueTrackMode::Mode1Raw:
+        return "MODE1/2352";
+    case CueTrackMode::Mode2Raw:
+        return "MODE2/2352";
+    case CueTrackMode::Audio:
+        break;
+    }
+    return "AUDIO";
+}
+
+// What is known about the track being read.
+struct OpenTrack {
+    int lastIndex = -1;
+    std::optional<std::int32_t> start;
+};
+
 }  // namespace
 
 std::optional<CueSheet> CueSheet::parse(std::string_view text, const std::filesystem::path &folder)
 {
     if (text.find('\0') != std::string_view::npos)
         return std::nullopt;
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
 
     CueSheet sheet;
-    std::optional<bool> currentBigEndian;
+    bool haveFile = false;
+    std::optional<OpenTrack> track;
+    std::int32_t lastTime = 0;  // indices never go back in time through the sheet
+    const auto closeTrack = [&] { return !track || track->start.has_value(); };
+
     while (!text.empty()) {
         const std::size_t end = std::min(text.find('\n'), text.size());
         std::string_view line = text.substr(0, end);
         text.remove_prefix(std::min(end + 1, text.size()));
 
         const std::string_view keyword = takeWord(line);
+        if (keyword.empty() || std::find(kIgnoredKeywords.begin(), kIgnoredKeywords.end(), keyword)
+                                   != kIgnoredKeywords.end())
+            continue;
         if (keyword == "FILE") {
+            // libcdio reads every track from one bin; a second file could not be honoured.
             const auto file = parseFileLine(line);
-            if (!file)
+            if (haveFile || !file)
                 return std::nullopt;
             const std::filesystem::path named(std::string(file->name));
-            sheet.files.push_back(named.is_absolute() ? named : folder / named);
-            currentBigEndian = file->bigEndian;
+            sheet.file = named.is_absolute() ? named : folder / named;
+            sheet.bigEndian = file->bigEndian;
+            haveFile = true;
         } else if (keyword == "TRACK") {
-            if (!currentBigEndian || sheet.bigEndianTracks.size() == std::size_t{kMaxTracks})
+            const auto number = smallNumber(takeWord(line));
+            const auto mode = trackMode(takeWord(line));
+            if (!haveFile || !closeTrack() || !number || !mode || !trimFront(line).empty()
+                || sheet.tracks.size() == std::size_t{kMaxTracks} || *number != static_cast<int>(sheet.tracks.size()) + 1)
                 return std::nullopt;
-            sheet.bigEndianTracks.push_back(*currentBigEndian);
+            sheet.tracks.push_back({*mode, 0});
+            track.emplace();
+        } else if (keyword == "INDEX") {
+            const auto number = smallNumber(takeWord(line));
+            const auto time = parseTime(takeWord(line));
+            if (!track || !number || !time || !trimFront(line).empty() || *number > kMaxIndex
+                || *number <= track->lastIndex || *time < lastTime)
+                return std::nullopt;
+            // Index numbers count up by one from 0 or 1.
+            if (*number != track->lastIndex + 1 && !(track->lastIndex == -1 && *number == 1))
+                return std::nullopt;
+            if (*number == 1) {
+                const bool first = sheet.tracks.size() == 1;
+                if (!first && *time <= sheet.tracks[sheet.tracks.size() - 2].start)
+                    return std::nullopt;
+                track->start = *time;
+                sheet.tracks.back().start = *time;
+            }
+            track->lastIndex = *number;
+            lastTime = *time;
+        } else if (keyword == "PREGAP" || keyword == "POSTGAP") {
+            // Silence the bin does not hold; the player plays what the bin holds.
+            const auto time = parseTime(takeWord(line));
+            if (!track || !time || !trimFront(line).empty())
+                return std::nullopt;
+        } else {
+            return std::nullopt;
         }
     }
-    if (sheet.bigEndianTracks.empty())
+    if (sheet.tracks.empty() || !closeTrack())
         return std::nullopt;
     return sheet;
 }
 
-std::optional<CueSheet> CueSheet::read(const std::filesystem::path &path)
+bool CueSheet::fitsBin(std::int64_t bytes) const
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    std::string text;
-    text.resize(kMaxCueSheetBytes + 1);
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    const auto size = static_cast<std::size_t>(file.gcount());
-    if (size > kMaxCueSheetBytes || file.bad())
-        return std::nullopt;
-    text.resize(size);
-    return parse(text, path.parent_path());
+    if (tracks.empty() || bytes < 0)
+        return false;
+    const std::int64_t sectors = bytes / kBytesPerSector;
+    return sectors <= kMaxDiscSectors && tracks.back().start < sectors;
+}
+
+std::string CueSheet::canonicalText(const std::filesystem::path &bin) const
+{
+    std::string text = "FILE \"" + bin.string() + "\" BINARY\n";
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        const std::int32_t start = tracks[i].start;
+        char line[64];
+        std::snprintf(line, sizeof line, "  TRACK %02d %s\n    INDEX 01 %02d:%02d:%02d\n", static_cast<int>(i + 1),
+                      std::string(modeWord(tracks[i].mode)).c_str(), start / (60 * 75), start / 75 % 60, start % 75);
+        text += line;
+    }
+    return text;
 }
 
 }  // namespace rondalin

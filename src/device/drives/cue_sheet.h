@@ -1,27 +1,48 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace rondalin {
 
-// What the player needs from a cue sheet that libcdio does not tell: the files it names and
-// which tracks are stored big-endian (FILE ... MOTOROLA). libcdio reads the samples as they
-// are stored and reads them all from one bin named after the sheet.
-struct CueSheet {
-    std::vector<std::filesystem::path> files;  // as named, resolved against the sheet's folder
-    std::vector<bool> bigEndianTracks;         // one entry per TRACK line, in the sheet's order
+constexpr int kMaxDiscSectors = 100 * 60 * 75;  // 100 minutes: more than any CD holds
 
-    // Null when the text is not a cue sheet the player can use: not text, a TRACK outside
-    // any FILE, a FILE line without a closing quote or of a kind other than raw samples
-    // (BINARY, MOTOROLA), no tracks, or more than a CD holds.
+enum class CueTrackMode { Audio, Mode1Raw, Mode2Raw };  // every kind stores 2352-byte sectors
+
+struct CueTrack {
+    CueTrackMode mode = CueTrackMode::Audio;
+    std::int32_t start = 0;  // INDEX 01, in sectors from the start of the bin
+};
+
+// A disc image described the way libcdio is made to read it: one bin of raw sectors, and the
+// tracks numbered from 1 up without a gap, each starting after the one before.
+//
+// libcdio's cue parser writes outside its track table for a sheet that starts at another
+// number, and trusts every field it reads; so it is only ever given the text canonicalText()
+// writes from a sheet that passed parse() here.
+struct CueSheet {
+    std::filesystem::path file;   // the bin, as named, resolved against the sheet's folder
+    bool bigEndian = false;       // FILE ... MOTOROLA: samples stored high byte first
+    std::vector<CueTrack> tracks; // tracks[i] is track i + 1
+
+    // Null unless `text` is a cue sheet of one FILE (BINARY or MOTOROLA) holding 1 to 99
+    // tracks of 2352-byte sectors, numbered from 1 without a gap, each with an INDEX 01
+    // after the previous track's, every number and time within its range, and no keyword
+    // that a cue sheet does not have.
     static std::optional<CueSheet> parse(std::string_view text, const std::filesystem::path &folder);
 
-    // Reads and parses the sheet at `path`; null also when it cannot be read or is too large
-    // to be a cue sheet.
-    static std::optional<CueSheet> read(const std::filesystem::path &path);
+    // mm:ss:ff (minutes of one or two digits, seconds below 60, frames below 75) in sectors.
+    static std::optional<std::int32_t> parseTime(std::string_view text);
+
+    // Whether every track starts on a sector a bin of `bytes` bytes holds in full.
+    bool fitsBin(std::int64_t bytes) const;
+
+    // The sheet as libcdio is given it: one FILE line naming `bin`, each track with its INDEX 01.
+    std::string canonicalText(const std::filesystem::path &bin) const;
 };
 
 }  // namespace rondalin

@@ -464,11 +464,13 @@ TEST(CdioDrive, NothingToOpenGivesNull)
 
 TEST(CdioDrive, DeviceWithoutADiscIsAnEmptyDrive)
 {
-    // /dev/null stands in for a drive with nothing in it: libcdio's Linux driver opens it,
-    // and every query about a disc fails.
-    const auto drive = CdioDrive::open(QStringLiteral("/dev/null"));
+    // A loop device stands in for a drive with nothing in it: it is a block device, as every
+    // drive is, libcdio's Linux driver opens it, and every query about a disc fails.
+    std::unique_ptr<CdDrive> drive;
+    for (int i = 0; i < 8 && !drive; ++i)
+        drive = CdioDrive::open(QStringLiteral("/dev/loop%1").arg(i));
     if (!drive)
-        GTEST_SKIP() << "libcdio does not open /dev/null as a device here";
+        GTEST_SKIP() << "no loop device that libcdio opens here";
     EXPECT_EQ(drive->poll().state, DriveState::NoDisc);
     EXPECT_FALSE(drive->readToc());
     std::vector<std::byte> pcm(kBytesPerSector);

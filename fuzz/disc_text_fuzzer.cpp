@@ -1,0 +1,59 @@
+// Packed times, two-digit fields, track labels and captions from arbitrary bytes: every decode
+// packs back to the same bits, every count of frames splits into fields within range, and a
+// caption never yields a track number outside 0..99.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <QString>
+
+#include "disc/labels.h"
+#include "disc/packed_time.h"
+
+using namespace rondalin;
+
+namespace {
+
+void require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size >= 4) {
+        std::uint32_t packed = 0;
+        std::memcpy(&packed, data, 4);
+        require(packTmsf(decodeTmsf(packed)) == packed);
+        require(packMsf(decodeMsf(packed)) == (packed & 0xFFFFFFu));
+
+        const TmsfTime time = decodeTmsf(packed);
+        const QString label = trackLabel(time.track, time.minutes, time.seconds);
+        require(label.startsWith(QLatin1Char('[')) && label.size() >= 9 && label.size() <= 13);
+        require(trackNumberFromCaption(label) == static_cast<int>(time.track < 100 ? time.track : time.track / 10));
+        require(twoDigitField(time.frames).toUInt() == time.frames);
+    }
+    if (size >= 8) {
+        std::int64_t frames = 0;
+        std::memcpy(&frames, data, 8);
+        const MsfTime msf = msfFromFrames(frames);
+        require(msf.minutes <= 255 && msf.seconds < 60 && msf.frames < static_cast<unsigned>(kFramesPerSecond));
+        if (frames >= 0 && frames < 256 * std::int64_t{kFramesPerMinute})
+            require(framesFromMsf(msf) == frames);
+    }
+
+    // The bytes as a caption of UTF-16 code units, odd byte dropped.
+    std::vector<char16_t> units(size / 2);
+    if (!units.empty())
+        std::memcpy(units.data(), data, units.size() * sizeof(char16_t));
+    const QString caption = QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size()));
+    const int number = trackNumberFromCaption(caption);
+    require(number >= 0 && number <= 99);
+    return 0;
+}

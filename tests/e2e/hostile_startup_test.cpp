@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include <sys/stat.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include "disc_image_writer.h"
+#include "support/sound_server.h"
+
+// The real program started with every kind of hostile image in its drive list, ahead of a
+// good one: the window must still come up and close as usual.
+
+namespace rondalin {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Far beyond the second start-up takes; only a hang or a spin gets near it.
+constexpr auto kHangBound = 10s;
+
+struct ToolRun {
+    bool finished = false;
+    int exitCode = -1;
+    QString out;
+};
+
+ToolRun runTool(const QString &program, const QStringList &args)
+{
+    QProcess tool;
+    tool.start(program, args);
+    ToolRun run;
+    if (!tool.waitForFinished(5000)) {
+        tool.kill();
+        tool.waitForFinished();
+        return run;
+    }
+    run.finished = tool.exitStatus() == QProcess::NormalExit;
+    run.exitCode = tool.exitCode();
+    run.out = QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+    return run;
+}
+
+void writeFile(const fs::path &path, const std::string &content)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+}
+
+TEST(HostileStartup, WindowComesUpAndClosesWithHostileDrivesListed)
+{
+    if (!testing::privateSoundServerRunning() || qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs a private sound server and an X display";
+
+    QTemporaryDir dir;
+    const fs::path at(dir.path().toStdString());
+    ASSERT_EQ(::mkfifo((at / "fifo.cue").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((at / "fifo-drive").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", at / "zero.toc");
+    writeFile(at / "giant.toc", "");
+    fs::resize_file(at / "giant.toc", std::uintmax_t{1} << 30);
+    writeFile(at / "first68.cue", "FILE \"first68.bin\" BINARY\nTRACK 68 AUDIO\nINDEX 01 00:00:00\n");
+    writeFile(at / "first68.bin", std::string(4 * 2352, '\0'));
+    writeFile(at / "empty.toc", "CD_DA\n");
+    writeFile(at / "nero.nrg", std::string(4200, 'Z') + "NER5");
+    DiscImageSpec good;
+    good.tracks = {{75, false}, {75, false}};
+    ASSERT_TRUE(writeDiscImage(at / "good.cue", good));
+
+    QStringList drives;
+    for (const char *name : {"fifo.cue", "fifo-drive", "zero.toc", "giant.toc", "first68.cue", "empty.toc", "nero.nrg",
+                             "good.cue"})
+        drives << QString::fromStdString((at / name).string());
+    drives << QStringLiteral("/dev/zero");
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("RONDALIN_DRIVES", drives.join(':'));
+    env.remove("QT_QPA_PLATFORM");
+    QProcess player;
+    player.setProcessEnvironment(env);
+    player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    player.start(QStringLiteral(RONDALIN_BINARY), {});
+    ASSERT_TRUE(player.waitForStarted(5000));
+
+    // By class: Qt also names a hidden window of its own "Rondalin", and only the main window
+    // has a class.
+    QString window;
+    const auto deadline = std::chrono::steady_clock::now() + kHangBound;
+    while (window.isEmpty() && std::chrono::steady_clock::now() < deadline && player.state() == QProcess::Running) {
+        window = runTool("xdotool", {"search", "--onlyvisible", "--class", "^Rondalin$"}).out.section('\n', -1);
+        if (window.isEmpty())
+            std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_FALSE(window.isEmpty()) << "no window within " << kHangBound.count() << " s";
+
+    // A close request that arrives as the window is being mapped is now and then lost on a
+    // bare X server, so it is repeated, as a user would click the close button again.
+    bool closed = false;
+    for (int attempt = 0; attempt < 10 && !closed; ++attempt) {
+        const ToolRun close = runTool(QStringLiteral(RONDALIN_CLOSE_WINDOW), {window});
+        ASSERT_TRUE(close.finished && close.exitCode == 0);
+        closed = player.waitForFinished(1000);
+    }
+    ASSERT_TRUE(closed) << "the player did not close";
+    EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(player.exitCode(), 0);
+}
+
+}  // namespace
+}  // namespace rondalin
