@@ -60,6 +60,20 @@ std::optional<DiscText> textFrom(const CdioHandle &handle, const TableOfContents
     return text;
 }
 
+// An image's titles come from its own checked sheet; libcdio's CD-TEXT reading of a cue
+// sheet is never needed for them.
+std::optional<DiscText> textFrom(const CueSheet &sheet)
+{
+    DiscText text;
+    text.title = tidyDiscText(sheet.title);
+    text.performer = tidyDiscText(sheet.performer);
+    for (const CueTrack &track : sheet.tracks)
+        text.tracks.push_back({tidyDiscText(track.title), tidyDiscText(track.performer)});
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
+}
+
 void swapSampleBytes(std::span<std::byte> sector)
 {
     for (std::size_t i = 0; i + 1 < sector.size(); i += 2)
@@ -164,7 +178,9 @@ std::optional<DiscText> CdioDrive::readText()
         if (m_trayOpen)
             return std::nullopt;
     }
-    const auto &toc = m_isImage ? m_toc : currentToc();
+    if (m_image)
+        return textFrom(m_image->sheet());
+    const auto &toc = currentToc();
     if (!toc)
         return std::nullopt;
     return textFrom(m_handle, *toc);

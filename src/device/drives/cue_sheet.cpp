@@ -17,8 +17,8 @@ constexpr int kMaxIndex = 99;
 constexpr std::string_view kBlanks = " \t\r";
 
 // Lines that describe the disc for people (CD-TEXT, codes, comments): taken, and not passed on.
-constexpr std::array<std::string_view, 18> kIgnoredKeywords = {
-    "REM", "CATALOG", "CDTEXTFILE", "TITLE", "PERFORMER", "SONGWRITER", "COMPOSER", "ARRANGER", "MESSAGE",
+constexpr std::array<std::string_view, 16> kIgnoredKeywords = {
+    "REM", "CATALOG", "CDTEXTFILE", "SONGWRITER", "COMPOSER", "ARRANGER", "MESSAGE",
     "DISC_ID", "GENRE", "TOC_INFO1", "TOC_INFO2", "UPC_EAN", "SIZE_INFO", "ISRC", "FLAGS", "LANGUAGE"};
 
 std::string_view trimFront(std::string_view text)
@@ -51,6 +51,19 @@ std::optional<int> smallNumber(std::string_view text)
     for (const char c : text)
         value = value * 10 + (c - '0');
     return value;
+}
+
+// The value of a TITLE or PERFORMER line: a quoted text or the rest of the line, cut to a
+// length no real disc's text reaches. Only ever shown, never passed on to libcdio.
+std::string textValue(std::string_view rest)
+{
+    constexpr std::size_t kMaxTextBytes = 1024;
+    rest = trimFront(rest);
+    while (!rest.empty() && kBlanks.find(rest.back()) != std::string_view::npos)
+        rest.remove_suffix(1);
+    if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"')
+        rest = rest.substr(1, rest.size() - 2);
+    return std::string(rest.substr(0, std::min(rest.size(), kMaxTextBytes)));
 }
 
 }  // namespace
@@ -170,7 +183,7 @@ std::optional<CueSheet> CueSheet::parse(std::string_view text, const std::filesy
             if (!haveFile || !closeTrack() || !number || !mode || !trimFront(line).empty()
                 || sheet.tracks.size() == std::size_t{kMaxTracks} || *number != static_cast<int>(sheet.tracks.size()) + 1)
                 return std::nullopt;
-            sheet.tracks.push_back({*mode, 0});
+            sheet.tracks.push_back({*mode, 0, {}, {}});
             track.emplace();
         } else if (keyword == "INDEX") {
             const auto number = smallNumber(takeWord(line));
@@ -190,6 +203,11 @@ std::optional<CueSheet> CueSheet::parse(std::string_view text, const std::filesy
             }
             track->lastIndex = *number;
             lastTime = *time;
+        } else if (keyword == "TITLE" || keyword == "PERFORMER") {
+            CueTrack *owner = track ? &sheet.tracks.back() : nullptr;
+            std::string &field = keyword == "TITLE" ? (owner ? owner->title : sheet.title)
+                                                    : (owner ? owner->performer : sheet.performer);
+            field = textValue(line);
         } else if (keyword == "PREGAP" || keyword == "POSTGAP") {
             // Silence the bin does not hold; the player plays what the bin holds.
             const auto time = parseTime(takeWord(line));

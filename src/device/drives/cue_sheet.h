@@ -16,6 +16,9 @@ enum class CueTrackMode { Audio, Mode1Raw, Mode2Raw };  // every kind stores 235
 struct CueTrack {
     CueTrackMode mode = CueTrackMode::Audio;
     std::int32_t start = 0;  // INDEX 01, in sectors from the start of the bin
+    // CD-TEXT, as written in the sheet (quotes taken off), for people to read.
+    std::string title;
+    std::string performer;
 };
 
 // A disc image described the way libcdio is made to read it: one bin of raw sectors, and the
@@ -28,6 +31,8 @@ struct CueSheet {
     std::filesystem::path file;   // the bin, as named, resolved against the sheet's folder
     bool bigEndian = false;       // FILE ... MOTOROLA: samples stored high byte first
     std::vector<CueTrack> tracks; // tracks[i] is track i + 1
+    std::string title;            // the disc's CD-TEXT, before the first TRACK
+    std::string performer;
 
     // Null unless `text` is a cue sheet of one FILE (BINARY or MOTOROLA) holding 1 to 99
     // tracks of 2352-byte sectors, numbered from 1 without a gap, each with an INDEX 01

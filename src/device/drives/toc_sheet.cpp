@@ -112,7 +112,7 @@ public:
             const std::int64_t start = std::int64_t{track.fileStart} + track.startOffset;
             if (start <= previousStart || start >= kMaxDiscSectors)
                 return std::nullopt;
-            sheet.tracks.push_back({track.mode, static_cast<std::int32_t>(start)});
+            sheet.tracks.push_back({track.mode, static_cast<std::int32_t>(start), {}, {}});
             previousStart = start;
             // Only the last track may run to the end of the file without saying how long it is.
             nextFileStart = track.length ? nextFileStart + *track.length : -1;
