@@ -64,26 +64,66 @@ void PlaybackEngine::readSegment(const PlaySegment &segment, std::vector<std::by
 {
     std::int32_t lsn = segment.firstLsn;
     while (lsn < segment.endLsn) {
-        const int count = std::min(m_tuning.chunkSectors, segment.endLsn - lsn);
+        // Inside a run of bad sectors only one sector is tried at a time.
+        const int wanted = m_badRun > 0 ? 1 + skipAfterBad() : m_tuning.chunkSectors;
+        const int count = std::min({wanted, m_tuning.chunkSectors, segment.endLsn - lsn});
         const std::size_t bytes = static_cast<std::size_t>(count) * kBytesPerSector;
         m_ring.waitForSpace(bytes, m_cancelled);
-        if (m_cancelled.load(std::memory_order_acquire))
+        if (cancelled())
             return;
         const std::span<std::byte> out(chunk.data(), bytes);
-        if (!readWithRetries(lsn, count, out))
+        const bool read = m_badRun > 0 ? probe(lsn, count, out) : readWithRetries(lsn, count, out);
+        if (!read)
             return;
         m_ring.write(out);
         lsn += count;
     }
 }
 
+// How many sectors after a probe that failed are played as silence without being read. A
+// scratch spoils a band of sectors, and each failed read can cost a real drive its command
+// timeout: trying every one of them would stall the music far longer than the band lasts.
+// The first two bad sectors of a run are still read one by one, so that a lone bad sector
+// costs no more silence than its own; then the stretch left unread doubles, up to a chunk.
+int PlaybackEngine::skipAfterBad() const
+{
+    if (m_badRun < 3)
+        return 0;
+    return std::min(2 << std::min(m_badRun - 2, 16), m_tuning.chunkSectors - 1);
+}
+
+// One try of the sector at `lsn`; when it fails, it and the sectors after it that the run of
+// bad sectors says to leave unread are silence.
+bool PlaybackEngine::probe(std::int32_t lsn, int count, std::span<std::byte> out)
+{
+    const std::span<std::byte> first = out.first(kBytesPerSector);
+    if (m_drive && m_drive->readAudio(lsn, 1, first)) {
+        m_badRun = 0;
+        return count == 1 || readWithRetries(lsn + 1, count - 1, out.subspan(kBytesPerSector));
+    }
+    if (cancelled())
+        return false;
+    ++m_badRun;
+    std::fill(out.begin(), out.end(), std::byte{0});
+    m_silenced.fetch_add(count, std::memory_order_relaxed);
+    return true;
+}
+
 // Reads `count` sectors, halving the request on a failure down to single sectors; a sector
-// that still fails after the retries is filled with silence so that playback goes on.
+// that still fails after the retries is filled with silence so that playback goes on, and
+// starts a run of bad sectors, which are then tried one at a time (probe).
 bool PlaybackEngine::readWithRetries(std::int32_t lsn, int count, std::span<std::byte> out)
 {
+    if (m_badRun > 0) {
+        // A bad sector was found earlier in this request: the rest is probed, not read in bulk.
+        const int step = std::min(count, 1 + skipAfterBad());
+        const std::size_t split = static_cast<std::size_t>(step) * kBytesPerSector;
+        return probe(lsn, step, out.first(split))
+            && (step == count || readWithRetries(lsn + step, count - step, out.subspan(split)));
+    }
     if (m_drive && m_drive->readAudio(lsn, count, out))
         return true;
-    if (m_cancelled.load(std::memory_order_acquire))
+    if (cancelled())
         return false;
     if (count > 1) {
         const int half = count / 2;
@@ -94,11 +134,12 @@ bool PlaybackEngine::readWithRetries(std::int32_t lsn, int count, std::span<std:
     for (int attempt = 1; attempt < m_tuning.readRetries; ++attempt) {
         if (m_drive && m_drive->readAudio(lsn, 1, out))
             return true;
-        if (m_cancelled.load(std::memory_order_acquire))
+        if (cancelled())
             return false;
     }
     std::fill(out.begin(), out.end(), std::byte{0});
     m_silenced.fetch_add(1, std::memory_order_relaxed);
+    m_badRun = 1;
     return true;
 }
 

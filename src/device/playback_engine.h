@@ -59,6 +59,8 @@ public:
 private:
     void readSegment(const PlaySegment &segment, std::vector<std::byte> &chunk);
     bool readWithRetries(std::int32_t lsn, int count, std::span<std::byte> out);
+    bool probe(std::int32_t lsn, int count, std::span<std::byte> out);
+    int skipAfterBad() const;
 
     std::shared_ptr<CdDrive> m_drive;
     std::vector<PlaySegment> m_segments;
@@ -68,6 +70,7 @@ private:
     std::atomic<bool> m_cancelled{false};
     std::atomic<bool> m_filled{false};
     std::atomic<std::int64_t> m_silenced{0};
+    int m_badRun = 0;  // bad sectors in a row so far; the reader's own
 };
 
 }  // namespace rondalin

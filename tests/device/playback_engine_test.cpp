@@ -85,6 +85,30 @@ TEST_F(EngineFixture, UnreadableSectorsPlayAsSilenceAndPlaybackGoesOn)
     }
 }
 
+// A scratch spoils a band of sectors, and a real drive takes long over each failed read:
+// the engine tries few of them, plays the band (and at most a chunk after it) as silence,
+// and reads on exactly after it.
+TEST_F(EngineFixture, ABandOfBadSectorsCostsFewReads)
+{
+    for (std::int32_t lsn = 200; lsn < 400; ++lsn)
+        state->badSectors.insert(lsn);
+    auto engine = started({{100, 700}}, {.bufferSectors = 80, .chunkSectors = 38, .readRetries = 3});
+    const auto pcm = drain(*engine);
+    ASSERT_EQ(pcm.size(), 600u * kBytesPerSector);
+    // One sector at a time this would be 600 tries; a band of 200 costs a few dozen.
+    EXPECT_LT(state->reads.load(), 60);
+    EXPECT_GE(engine->silencedSectors(), 200);
+    EXPECT_LE(engine->silencedSectors(), 200 + 38);
+    for (std::size_t s = 0; s < 600; ++s) {
+        const std::int32_t lsn = 100 + static_cast<std::int32_t>(s);
+        if (lsn < 200 || lsn >= 400 + 38) {
+            ASSERT_EQ(sampleAt(pcm, s, 5), scriptedSample(lsn, 5)) << lsn;
+        } else if (lsn < 400) {
+            ASSERT_EQ(sampleAt(pcm, s, 5), 0) << lsn;
+        }
+    }
+}
+
 TEST_F(EngineFixture, ReadsAheadNoFurtherThanItsBuffer)
 {
     auto engine = started({{0, 2000}}, {.bufferSectors = 30, .chunkSectors = 10});

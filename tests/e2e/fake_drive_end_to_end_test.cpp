@@ -276,10 +276,8 @@ TEST_F(FakeDriveEndToEnd, ADriveThroughTrayOpenedDiscsChangedAndEject)
     EXPECT_TRUE(player.running());
 }
 
-// Disabled until the device stops playback only once the drive has ejected: today it stops
-// the reader first, and a refused eject leaves it stopped, so the music ends although the
-// tray stays shut. Run it with --gtest_also_run_disabled_tests.
-TEST_F(FakeDriveEndToEnd, DISABLED_WithTheTrayHeldShutEjectChangesNothingAndTheMusicGoesOn)
+// A locked tray refuses Eject, and the music goes on as if nothing had been pressed.
+TEST_F(FakeDriveEndToEnd, WithTheTrayHeldShutEjectChangesNothingAndTheMusicGoesOn)
 {
     control.addDrive(kDrive);
     control.insert(kDrive, writeDisc("disc", 3));
@@ -295,11 +293,9 @@ TEST_F(FakeDriveEndToEnd, DISABLED_WithTheTrayHeldShutEjectChangesNothingAndTheM
     EXPECT_TRUE(player.running());
 }
 
-// Disabled until the playback engine gives up on a bad band sooner: it halves a failed read
-// down to single sectors and tries each of them three times, so every unreadable sector
-// costs about five of the drive's slow failures, and this one-second band (a 100 ms failure
-// each) is heard as about 35 s of silence. Run it with --gtest_also_run_disabled_tests.
-TEST_F(FakeDriveEndToEnd, DISABLED_AScratchInsideATrackIsABriefSilenceAndPlayGoesOn)
+// A one-second band of unreadable sectors, each failing only after 100 ms as a drive's
+// retries do, is heard as about that much silence; the track and the disc then go on.
+TEST_F(FakeDriveEndToEnd, AScratchInsideATrackIsABriefSilenceAndPlayGoesOn)
 {
     const std::string cue = writeDisc("disc", 3);
     control.addDrive(kDrive);
