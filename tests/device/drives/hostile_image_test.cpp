@@ -145,6 +145,13 @@ TEST(HostileImage, OpensAsNoDiscOrAsASaneDisc)
          0},
         {"character device as a device path", [&] { return fs::path("/dev/zero"); }, 0},
         {"folder as a device path", [&] { return dir.path(""); }, 0},
+        // A folder reads as one sector to libcdio, so it would play as a one-sector disc.
+        {"folder as the bin of a sane sheet",
+         [&] {
+             fs::create_directory(dir.path("folderbin.bin"));
+             return dir.write("folderbin.cue", "FILE \"folderbin.bin\" BINARY\n" + oneTrack("01"));
+         },
+         0},
         // 2.2 s for libcdio to turn one away; turned away here before anything reads it.
         {"1 GiB toc", [&] { return dir.bin("giant.toc", std::uintmax_t{1} << 30); }, 0},
         {"sane cue sheet whose first track starts 2 s into the bin",
