@@ -24,7 +24,9 @@ struct EngineTuning {
     int bufferSectors = 150;  // about 2 s of audio read ahead of what is heard
     int chunkSectors = 38;    // about half a second a read, so a real drive reads in bursts
     int readRetries = 3;      // tries for a single sector before it plays as silence
-    int driveSpeed = 4;       // low and quiet; the drive only needs 1x
+    // Playing needs 1x; 4x refills the buffer quickly after a seek or a scratch while a drive
+    // at that speed stays quiet, where at its full speed it whines and vibrates.
+    int driveSpeed = 4;
 };
 
 // One play: the segments to be heard and the bounded ring they are read into. A reader
