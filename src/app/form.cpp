@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
 
 #include "app/controls/fonts.h"
@@ -50,6 +51,11 @@ Form::Form(const QStringList &drives, DeviceOptions options, QWidget *parent)
     x->setAccessibleName(QStringLiteral("Tracks"));
     placeControls();
     connectHandlers();
+    createShortcuts();
+    focusChain = new FocusChain(*this, *this, *mediaButtons, this);
+    focusChain->order();
+    trackListKeys = new TrackListKeys(*this, this);
+    trackListKeys->watch();
 }
 
 Form::~Form() = default;
@@ -128,6 +134,30 @@ void Form::connectHandlers()
     connect(M, &MediaControl::StatusUpdate, this, [this] { statusMonitor.M_StatusUpdate(); });
 }
 
+// The keyboard's media keys press M's buttons while the window has the focus; Ctrl+Q closes
+// the window, which shuts the player down as any close does.
+void Form::createShortcuts()
+{
+    using Button = MediaControl::Button;
+    const auto onKey = [this](const QKeySequence &keys, auto action) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, action);
+    };
+    onKey(QKeySequence(Qt::Key_MediaPlay), [this] { pressMediaButton(Button::Play); });
+    onKey(QKeySequence(Qt::Key_MediaPause), [this] { pressMediaButton(Button::Pause); });
+    onKey(QKeySequence(Qt::Key_MediaTogglePlayPause),
+          [this] { pressMediaButton(M->Mode() == kModePlaying ? Button::Pause : Button::Play); });
+    onKey(QKeySequence(Qt::Key_MediaStop), [this] { pressMediaButton(Button::Stop); });
+    onKey(QKeySequence(Qt::Key_MediaNext), [this] { pressMediaButton(Button::Next); });
+    onKey(QKeySequence(Qt::Key_MediaPrevious), [this] { pressMediaButton(Button::Prev); });
+    onKey(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+}
+
+void Form::pressMediaButton(MediaControl::Button button)
+{
+    if (mediaButtons->button(button)->isEnabled())
+        M->press(button);
+}
+
 QRect Form::pixels(const TwipsRect &rect) const
 {
     return twipsToPixels(rect, logicalDpiX(), logicalDpiY());
@@ -167,6 +197,8 @@ void Form::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     followFrame();
+    if (!focusWidget())
+        focusChain->focusAtStart();
 }
 
 void Form::moveEvent(QMoveEvent *event)
@@ -213,7 +245,25 @@ void Form::Form_Unload(qint16 &cancel)
     M->setCommand(QStringLiteral("Close"));
 }
 
+void Form::TrackLoad()
+{
+    discLoading.TrackLoad();
+    focusChain->follow();
+}
+
+void Form::TrackClear()
+{
+    discLoading.TrackClear();
+    focusChain->follow();
+}
+
 void Form::rreload()
+{
+    applyLayout();
+    focusChain->follow();
+}
+
+void Form::applyLayout()
 {
     const TrackListLayout layout =
         trackListLayout(TrackListFlag, kClientWidth, x->isVisibleTo(this), m_scrollBarRect.width);

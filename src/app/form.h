@@ -9,9 +9,11 @@
 #include "app/controls/form_controls.h"
 #include "app/controls/image_list.h"
 #include "app/disc_loading.h"
+#include "app/focus_chain.h"
 #include "playback/status_monitor.h"
 #include "playback/transport_handlers.h"
 #include "tracklist/track_list_handlers.h"
+#include "tracklist/track_list_keys.h"
 
 namespace rondalin {
 
@@ -35,8 +37,12 @@ public:
     void Drive1_Change();
 
     void rreload() override;
-    void TrackLoad() override { discLoading.TrackLoad(); }
-    void TrackClear() override { discLoading.TrackClear(); }
+    void TrackLoad() override;
+    void TrackClear() override;
+
+    // What a click on one of M's buttons does: nothing while the button cannot be pressed
+    // (no disc), else the button's event and its own action. For the keyboard and the desktop.
+    void pressMediaButton(MediaControl::Button button);
 
     // The scroll bar, not QWidget::x().
     using FormControls::x;
@@ -49,6 +55,8 @@ public:
     TrackListHandlers trackList;
     TransportHandlers transport;
     StatusMonitor statusMonitor;
+    FocusChain *focusChain = nullptr;
+    TrackListKeys *trackListKeys = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -61,6 +69,8 @@ private:
     void createTrackButtons();
     void placeControls();
     void connectHandlers();
+    void createShortcuts();
+    void applyLayout();
     void setOuterHeight(int twips);
     int measuredDecoration() const;
     void followFrame();
