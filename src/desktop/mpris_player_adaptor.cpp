@@ -132,7 +132,11 @@ void MprisPlayerAdaptor::Next()
 
 void MprisPlayerAdaptor::Previous()
 {
+    const int before = currentTrack();
     m_form.pressMediaButton(MediaControl::Button::Prev);
+    // Later than two seconds into a track, Prev starts it again: the position jumped back.
+    if (before > 0 && currentTrack() == before)
+        emit Seeked(Position());
     m_changed();
 }
 

@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QFileInfo>
+#include <QPushButton>
 
 #include "app/form.h"
 #include "desktop/mpris_root_adaptor.h"
@@ -72,9 +73,13 @@ bool MprisService::registerOnSessionBus()
 }
 
 // Whatever may change what the properties say: the device's mode, the once-a-second status
-// run (the playing track moves on), the toolbar (random play, reload) and the drive box.
+// run (the playing track moves on), the toolbar (random play, reload), the drive box and the
+// clicks that choose a track.
 void MprisService::watchPlayer()
 {
+    connect(m_form.mediaButtons, &MediaButtons::pressed, this, &MprisService::scheduleRefresh);
+    for (int n = 1; n <= kTrackButtonCount; ++n)
+        connect(m_form.z(n), &QPushButton::clicked, this, &MprisService::scheduleRefresh);
     connect(m_form.M, &MediaControl::modeChanged, this, &MprisService::scheduleRefresh);
     connect(m_form.M, &MediaControl::StatusUpdate, this, &MprisService::scheduleRefresh);
     connect(m_form.Toolbar1, &Toolbar::ButtonClick, this, &MprisService::scheduleRefresh);

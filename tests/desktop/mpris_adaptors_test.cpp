@@ -2,6 +2,7 @@
 
 #include <QDBusObjectPath>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -122,6 +123,26 @@ TEST_F(MprisAdaptors, CommandsPressTheMediaControlsButtons)
     // Stop ran the window's handler, as a click does.
     EXPECT_EQ(form.Info->panelText(1), "Stop");
     EXPECT_EQ(form.M->UpdateInterval(), 0);
+}
+
+TEST_F(MprisAdaptors, PreviousLateInATrackStartsItAgainAndSaysThePositionJumped)
+{
+    Form &form = withDisc(5);
+    QSignalSpy seeked(player, &MprisPlayerAdaptor::Seeked);
+    form.trackList.z_Click(3);
+    h.clock().advanceSectors(5 * 75);
+    ASSERT_EQ(player->Position(), 5'000'000);
+
+    player->Previous();
+
+    EXPECT_EQ(heardTrack(form), 3);
+    EXPECT_EQ(player->Position(), 0);
+    ASSERT_EQ(seeked.count(), 1);
+    EXPECT_EQ(seeked.at(0).at(0).toLongLong(), 0);
+
+    player->Previous();  // within two seconds: the track before, no jump within a track
+    EXPECT_EQ(heardTrack(form), 2);
+    EXPECT_EQ(seeked.count(), 1);
 }
 
 TEST_F(MprisAdaptors, ShuffleIsTheToolbarsRandomSwitch)
