@@ -24,6 +24,12 @@ void FocusChain::order()
     for (int n = 1; n <= kTrackButtonCount; ++n)
         chain.push_back(c.z(n));
     chain.push_back(c.x->bar());
+    // Qt leaves a control that takes no focus out of the order it is given: all take it while
+    // the order is set, and follow() then decides which may.
+    for (QWidget *widget : chain) {
+        if (widget->focusPolicy() == Qt::NoFocus)
+            widget->setFocusPolicy(Qt::TabFocus);
+    }
     for (std::size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
     follow();

@@ -24,33 +24,37 @@ Form &shown(Form &form)
     return form;
 }
 
-QString nameOf(const QWidget *widget)
+// The toolbar's and M's buttons by their names, the track buttons by their captions.
+QString nameOf(Form &form, const QWidget *widget)
 {
     if (!widget)
         return QStringLiteral("(none)");
+    if (widget == form.Drive1)
+        return QStringLiteral("Drive1");
+    if (widget == form.x->bar())
+        return QStringLiteral("x");
     if (auto *button = qobject_cast<const QPushButton *>(widget))
         return button->text();
-    return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
-                                          : widget->objectName();
+    return widget->objectName();
 }
 
 // What Tab visits from the first toolbar button until it comes back there.
 QStringList tabChain(Form &form)
 {
     form.Toolbar1->button(1)->setFocus(Qt::TabFocusReason);
-    QStringList visited{nameOf(form.focusWidget())};
+    QStringList visited{nameOf(form, form.focusWidget())};
     for (int i = 0; i < 40; ++i) {
         QTest::keyClick(form.focusWidget(), Qt::Key_Tab);
         if (form.focusWidget() == form.Toolbar1->button(1))
             return visited;
-        visited << nameOf(form.focusWidget());
+        visited << nameOf(form, form.focusWidget());
     }
     return visited;
 }
 
 QStringList expectedChain(int tracks, bool expanded)
 {
-    QStringList chain{"Reload", "TrackList", "Random", "DriveSelector"};
+    QStringList chain{"Reload", "TrackList", "Random", "Drive1"};
     if (tracks > 0)
         chain << "Prev" << "Next" << "Play" << "Pause" << "Stop";
     chain << "Eject";
@@ -58,7 +62,7 @@ QStringList expectedChain(int tracks, bool expanded)
         for (int n = 1; n <= std::min(tracks, 10); ++n)
             chain << testing::numberedLabel(n);
         if (tracks > 10)
-            chain << "QScrollBar";
+            chain << "x";
     }
     return chain;
 }

@@ -96,27 +96,28 @@ TEST_F(MprisAdaptors, CommandsPressTheMediaControlsButtons)
     EXPECT_TRUE(player->CanPlay() && player->CanPause() && player->CanGoNext() && player->CanGoPrevious());
     EXPECT_FALSE(player->CanSeek());
 
+    using Command = void (*)(MprisPlayerAdaptor &);
     struct Step {
-        void (MprisPlayerAdaptor::*command)();
+        Command command;
         const char *name;
         const char *status;
         int track;
     };
     const Step steps[] = {
-        {&MprisPlayerAdaptor::PlayPause, "PlayPause", "Playing", 1},
-        {&MprisPlayerAdaptor::Play, "Play while playing", "Playing", 1},
-        {&MprisPlayerAdaptor::Previous, "Previous on the first track", "Playing", 5},
-        {&MprisPlayerAdaptor::Next, "Next on the last track", "Playing", 1},
-        {&MprisPlayerAdaptor::Next, "Next", "Playing", 2},
-        {&MprisPlayerAdaptor::Pause, "Pause", "Paused", 2},
-        {&MprisPlayerAdaptor::Pause, "Pause while paused", "Paused", 2},
-        {&MprisPlayerAdaptor::PlayPause, "PlayPause while paused", "Playing", 2},
-        {&MprisPlayerAdaptor::Stop, "Stop", "Stopped", 1},
+        {[](MprisPlayerAdaptor &p) { p.PlayPause(); }, "PlayPause", "Playing", 1},
+        {[](MprisPlayerAdaptor &p) { p.Play(); }, "Play while playing", "Playing", 1},
+        {[](MprisPlayerAdaptor &p) { p.Previous(); }, "Previous on the first track", "Playing", 5},
+        {[](MprisPlayerAdaptor &p) { p.Next(); }, "Next on the last track", "Playing", 1},
+        {[](MprisPlayerAdaptor &p) { p.Next(); }, "Next", "Playing", 2},
+        {[](MprisPlayerAdaptor &p) { p.Pause(); }, "Pause", "Paused", 2},
+        {[](MprisPlayerAdaptor &p) { p.Pause(); }, "Pause while paused", "Paused", 2},
+        {[](MprisPlayerAdaptor &p) { p.PlayPause(); }, "PlayPause while paused", "Playing", 2},
+        {[](MprisPlayerAdaptor &p) { p.Stop(); }, "Stop", "Stopped", 1},
     };
     for (const Step &step : steps) {
         const int changesBefore = changes;
-        (player->*step.command)();
-        EXPECT_EQ(player->PlaybackStatus(), step.status) << step.name;
+        step.command(*player);
+        EXPECT_EQ(player->PlaybackStatus().toStdString(), step.status) << step.name;
         EXPECT_EQ(heardTrack(form), step.track) << step.name;
         EXPECT_EQ(changes, changesBefore + 1) << step.name;
     }
