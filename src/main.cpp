@@ -1,7 +1,9 @@
 #include <QApplication>
+#include <QTimer>
 
 #include "app/form.h"
 #include "app/startup_stamp.h"
+#include "desktop/mpris_service.h"
 #include "device/drives/drive_catalog.h"
 #include "device/audio/system_audio_output.h"
 
@@ -19,5 +21,8 @@ int main(int argc, char **argv)
         rondalin::stampFirstPaint(form);
     form.Form_Load();
     form.show();
+    // On the bus once the event loop runs, so that the window's first paint never waits for it.
+    rondalin::MprisService mpris(form);
+    QTimer::singleShot(0, &mpris, [&mpris] { mpris.registerOnSessionBus(); });
     return app.exec();
 }

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QToolButton>
 
 #include "app/controls/accessible_factory.h"
@@ -58,6 +59,11 @@ Form::Form(const QStringList &drives, DeviceOptions options, QWidget *parent)
     mediaButtons->setAccessibleName(QStringLiteral("Media control"));
     placeControls();
     connectHandlers();
+    createShortcuts();
+    focusChain = new FocusChain(*this, *this, *mediaButtons, this);
+    focusChain->order();
+    trackListKeys = new TrackListKeys(*this, this);
+    trackListKeys->watch();
 }
 
 Form::~Form()
@@ -156,6 +162,30 @@ void Form::connectHandlers()
     });
 }
 
+// The keyboard's media keys press M's buttons while the window has the focus; Ctrl+Q closes
+// the window, which shuts the player down as any close does.
+void Form::createShortcuts()
+{
+    using Button = MediaControl::Button;
+    const auto onKey = [this](const QKeySequence &keys, auto action) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, action);
+    };
+    onKey(QKeySequence(Qt::Key_MediaPlay), [this] { pressMediaButton(Button::Play); });
+    onKey(QKeySequence(Qt::Key_MediaPause), [this] { pressMediaButton(Button::Pause); });
+    onKey(QKeySequence(Qt::Key_MediaTogglePlayPause),
+          [this] { pressMediaButton(M->Mode() == kModePlaying ? Button::Pause : Button::Play); });
+    onKey(QKeySequence(Qt::Key_MediaStop), [this] { pressMediaButton(Button::Stop); });
+    onKey(QKeySequence(Qt::Key_MediaNext), [this] { pressMediaButton(Button::Next); });
+    onKey(QKeySequence(Qt::Key_MediaPrevious), [this] { pressMediaButton(Button::Prev); });
+    onKey(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+}
+
+void Form::pressMediaButton(MediaControl::Button button)
+{
+    if (mediaButtons->button(button)->isEnabled())
+        M->press(button);
+}
+
 QRect Form::pixels(const TwipsRect &rect) const
 {
     return twipsToPixels(rect, logicalDpiX(), logicalDpiY());
@@ -195,6 +225,8 @@ void Form::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     followFrame();
+    if (!focusWidget())
+        focusChain->focusAtStart();
 }
 
 void Form::moveEvent(QMoveEvent *event)
@@ -241,7 +273,27 @@ void Form::Form_Unload(qint16 &cancel)
     M->setCommand(QStringLiteral("Close"));
 }
 
+void Form::TrackLoad()
+{
+    discLoading.TrackLoad();
+    presenter.refresh();
+    focusChain->follow();
+}
+
+void Form::TrackClear()
+{
+    discLoading.TrackClear();
+    presenter.refresh();
+    focusChain->follow();
+}
+
 void Form::rreload()
+{
+    applyLayout();
+    focusChain->follow();
+}
+
+void Form::applyLayout()
 {
     const TrackListLayout layout =
         trackListLayout(TrackListFlag, kClientWidth, x->isVisibleTo(this), m_scrollBarRect.width);

@@ -9,10 +9,12 @@
 #include "app/controls/form_controls.h"
 #include "app/controls/image_list.h"
 #include "app/disc_loading.h"
+#include "app/focus_chain.h"
 #include "playback/status_monitor.h"
 #include "playback/transport_handlers.h"
 #include "tracklist/track_list_handlers.h"
 #include "tracklist/track_presenter.h"
+#include "tracklist/track_list_keys.h"
 
 namespace rondalin {
 
@@ -36,16 +38,12 @@ public:
     void Drive1_Change();
 
     void rreload() override;
-    void TrackLoad() override
-    {
-        discLoading.TrackLoad();
-        presenter.refresh();
-    }
-    void TrackClear() override
-    {
-        discLoading.TrackClear();
-        presenter.refresh();
-    }
+    void TrackLoad() override;
+    void TrackClear() override;
+
+    // What a click on one of M's buttons does: nothing while the button cannot be pressed
+    // (no disc), else the button's event and its own action. For the keyboard and the desktop.
+    void pressMediaButton(MediaControl::Button button);
 
     // The scroll bar, not QWidget::x().
     using FormControls::x;
@@ -61,6 +59,8 @@ public:
     // Titles and the track being heard on the buttons and the status bar, after every event
     // that may change them.
     TrackPresenter presenter;
+    FocusChain *focusChain = nullptr;
+    TrackListKeys *trackListKeys = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -73,6 +73,8 @@ private:
     void createTrackButtons();
     void placeControls();
     void connectHandlers();
+    void createShortcuts();
+    void applyLayout();
     void setOuterHeight(int twips);
     int measuredDecoration() const;
     void followFrame();

@@ -5,17 +5,14 @@
 #include <thread>
 #include <vector>
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
-#include "app/controls/layout.h"
-#include "app/controls/twips.h"
 #include "disc_image_writer.h"
 #include "support/event_wait.h"
-#include "support/goertzel.h"
 #include "support/monitor_recorder.h"
+#include "support/player_process.h"
 #include "support/sound_server.h"
+#include "support/track_listener.h"
 
 // The real program on a real X display and a real sound server, driven by pointer clicks and
 // judged by what the sound server's null sink plays.
@@ -28,134 +25,22 @@ using testing::MonitorRecorder;
 
 constexpr int kTracks = 8;
 constexpr int kTrackSeconds = 3;
-constexpr int kDpi = 96;  // the test display's resolution
-
-QString runTool(const QString &program, const QStringList &args, int timeoutMs = 15000)
-{
-    QProcess tool;
-    tool.start(program, args);
-    if (!tool.waitForFinished(timeoutMs)) {
-        tool.kill();
-        tool.waitForFinished();
-        return {};
-    }
-    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
-}
-
-QPoint centre(const TwipsRect &rect)
-{
-    return twipsToPixels(rect, kDpi, kDpi).center();
-}
-
-class Player {
-public:
-    ~Player()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(5000))
-                m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    bool start(const QString &disc)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("RONDALIN_DRIVES", disc);
-        env.remove("QT_QPA_PLATFORM");
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(RONDALIN_BINARY), {});
-        if (!m_process.waitForStarted(5000))
-            return false;
-        const QStringList ids =
-            runTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Rondalin$"}).split('\n');
-        m_window = ids.value(ids.size() - 1);
-        return !m_window.isEmpty();
-    }
-
-    // A left click at a point of the window's client area.
-    void click(QPoint at)
-    {
-        runTool("xdotool", {"mousemove", "--window", m_window, QString::number(at.x()), QString::number(at.y()),
-                            "click", "1"});
-    }
-
-    // The toolbar sits at the top left of the client area, so its buttons are placed there too.
-    void clickToolbar(int position) { click(centre(toolbarButtonRect(position))); }
-    void clickTrackButton(int index) { click(centre(trackButtonRect(index))); }
-
-    // The media control's buttons share its width evenly: Prev, Next, Play, Pause, Stop, Eject.
-    void clickTransport(int index)
-    {
-        const QRect control = twipsToPixels(kMediaControlRect, kDpi, kDpi);
-        const int x = control.left() + (2 * index + 1) * control.width() / 12;
-        click({x, control.center().y()});
-    }
-
-    bool running() const { return m_process.state() == QProcess::Running; }
-
-private:
-    QProcess m_process;
-    QString m_window;
-};
 
 struct PlayerEndToEnd : ::testing::Test {
     QTemporaryDir dir;
     MonitorRecorder recorder;
-    Player player;
-    std::vector<double> tones;
+    testing::PlayerProcess player;
+    testing::TrackListener ear{recorder, kTracks};
 
     void SetUp() override
     {
         if (!testing::privateSoundServerRunning() || qEnvironmentVariableIsEmpty("DISPLAY"))
             GTEST_SKIP() << "needs a private sound server and an X display";
-        for (int t = 1; t <= kTracks; ++t)
-            tones.push_back(toneFrequency(t));
     }
 
-    // The track whose tone the sink plays now, 0 for silence.
-    int sounding()
-    {
-        const QByteArray pcm = recorder.tail(44100 * 4 / 5);  // the last 200 ms
-        const auto mono = testing::monoFrames(std::as_bytes(std::span(pcm.constData(), static_cast<std::size_t>(pcm.size()))));
-        int best = 0;
-        double loudest = 0.05;
-        for (int t = 1; t <= kTracks; ++t) {
-            const double amplitude = testing::toneAmplitude(mono, toneFrequency(t));
-            if (amplitude > loudest) {
-                loudest = amplitude;
-                best = t;
-            }
-        }
-        return best;
-    }
-
-    bool waitForTrack(int track, std::chrono::milliseconds timeout)
-    {
-        return testing::spinUntil([&] { return sounding() == track; }, timeout, 50ms);
-    }
-
-    // True when nothing sounds at any look during `duration`.
-    bool staysSilent(std::chrono::milliseconds duration)
-    {
-        return !testing::spinUntil([&] { return sounding() != 0; }, duration, 100ms);
-    }
-
-    // What sounds over `duration`, one entry a look, runs of the same track folded into one.
-    std::vector<int> listen(std::chrono::milliseconds duration)
-    {
-        std::vector<int> heard;
-        const auto end = std::chrono::steady_clock::now() + duration;
-        while (std::chrono::steady_clock::now() < end) {
-            const int t = sounding();
-            if (t != 0 && (heard.empty() || heard.back() != t))
-                heard.push_back(t);
-            testing::spinFor(100ms);
-        }
-        return heard;
-    }
+    bool waitForTrack(int track, std::chrono::milliseconds timeout) { return ear.waitForTrack(track, timeout); }
+    bool staysSilent(std::chrono::milliseconds duration) { return ear.staysSilent(duration); }
+    std::vector<int> listen(std::chrono::milliseconds duration) { return ear.listen(duration); }
 };
 
 TEST_F(PlayerEndToEnd, PlaysTheDiscAsTheUserAsks)

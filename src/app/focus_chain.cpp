@@ -1,0 +1,61 @@
+#include "app/focus_chain.h"
+
+#include <vector>
+
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace rondalin {
+
+FocusChain::FocusChain(FormControls &controls, QWidget &window, MediaButtons &mediaButtons, QObject *parent)
+    : QObject(parent), c(controls), m_window(window), m_mediaButtons(mediaButtons)
+{
+}
+
+void FocusChain::order()
+{
+    std::vector<QWidget *> chain;
+    for (int i = 1; i <= c.Toolbar1->buttonCount(); ++i)
+        chain.push_back(c.Toolbar1->button(i));
+    chain.push_back(c.Drive1);
+    for (int i = 0; i < MediaControl::kButtonCount; ++i)
+        chain.push_back(m_mediaButtons.button(static_cast<MediaControl::Button>(i)));
+    for (int n = 1; n <= kTrackButtonCount; ++n)
+        chain.push_back(c.z(n));
+    chain.push_back(c.x->bar());
+    // Qt leaves a control that takes no focus out of the order it is given: all take it while
+    // the order is set, and follow() then decides which may.
+    for (QWidget *widget : chain) {
+        if (widget->focusPolicy() == Qt::NoFocus)
+            widget->setFocusPolicy(Qt::TabFocus);
+    }
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    follow();
+}
+
+void FocusChain::follow()
+{
+    const bool expanded = c.TrackListFlag == 1;
+    for (int n = 1; n <= kTrackButtonCount; ++n) {
+        QPushButton *button = c.z(n);
+        button->setFocusPolicy(expanded && !button->text().isEmpty() ? Qt::StrongFocus : Qt::NoFocus);
+    }
+    // Tab reaches the scroll bar; a click on it leaves the focus where the handlers put it.
+    c.x->bar()->setFocusPolicy(expanded ? Qt::TabFocus : Qt::NoFocus);
+
+    const QWidget *focused = m_window.focusWidget();
+    if (focused && focused->focusPolicy() == Qt::NoFocus)
+        m_mediaButtons.takeFocus();
+}
+
+void FocusChain::focusAtStart()
+{
+    if (c.TrackListFlag == 1 && c.z(1)->focusPolicy() != Qt::NoFocus)
+        c.z(1)->setFocus(Qt::OtherFocusReason);
+    else
+        m_mediaButtons.takeFocus();
+}
+
+}  // namespace rondalin

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+
+#include "app/controls/form_controls.h"
+
+class QWidget;
+
+namespace rondalin {
+
+// Where the keyboard goes in the window: Tab follows the screen (the toolbar's buttons, the
+// drive box, the transport buttons, the track buttons top to bottom, the scroll bar), and only
+// what the user can see and use takes the focus. In the compact window the track buttons and
+// the scroll bar lie under the status bar; a track button without a caption has nothing to play.
+class FocusChain : public QObject {
+public:
+    FocusChain(FormControls &controls, QWidget &window, MediaButtons &mediaButtons, QObject *parent = nullptr);
+
+    // Gives each control its place in the Tab order; once, when the controls are made.
+    void order();
+    // Lets the track buttons and the scroll bar take the focus as the window now shows them,
+    // and moves the focus off a control that can no longer have it.
+    void follow();
+    // The focus a newly shown window starts with: the first track button in the expanded
+    // window, else the transport buttons (Play, or Eject without a disc).
+    void focusAtStart();
+
+private:
+    FormControls &c;
+    QWidget &m_window;
+    MediaButtons &m_mediaButtons;
+};
+
+}  // namespace rondalin

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include <QDBusAbstractAdaptor>
+#include <QDBusObjectPath>
+#include <QVariantMap>
+
+namespace rondalin {
+
+class Form;
+
+// The MPRIS2 player interface over the window. Commands press the media control's own
+// buttons, so that the window's handlers run exactly as for a click; shuffle is the
+// toolbar's random-play switch. The disc repeats, so the loop status is "Playlist".
+class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
+    Q_PROPERTY(QString PlaybackStatus READ PlaybackStatus)
+    Q_PROPERTY(QString LoopStatus READ LoopStatus WRITE setLoopStatus)
+    Q_PROPERTY(double Rate READ Rate WRITE setRate)
+    Q_PROPERTY(bool Shuffle READ Shuffle WRITE setShuffle)
+    Q_PROPERTY(QVariantMap Metadata READ Metadata)
+    Q_PROPERTY(double Volume READ Volume WRITE setVolume)
+    Q_PROPERTY(qlonglong Position READ Position)
+    Q_PROPERTY(double MinimumRate READ MinimumRate)
+    Q_PROPERTY(double MaximumRate READ MaximumRate)
+    Q_PROPERTY(bool CanGoNext READ CanGoNext)
+    Q_PROPERTY(bool CanGoPrevious READ CanGoPrevious)
+    Q_PROPERTY(bool CanPlay READ CanPlay)
+    Q_PROPERTY(bool CanPause READ CanPause)
+    Q_PROPERTY(bool CanSeek READ CanSeek)
+    Q_PROPERTY(bool CanControl READ CanControl)
+
+public:
+    // What the listener's view depends on; when it differs, some property has changed.
+    struct State {
+        int mode = 0;
+        int track = 0;
+        int tracks = 0;
+        std::int32_t trackLength = 0;
+        int random = 0;
+        bool operator==(const State &) const = default;
+    };
+
+    // `service` is the object registered on the bus. `changed` is called after a command
+    // from the bus that may have changed what the properties say.
+    MprisPlayerAdaptor(QObject *service, Form &form, std::function<void()> changed);
+
+    State state() const;
+    // Every property that can change, by name, as PropertiesChanged carries them.
+    QVariantMap changeableProperties() const;
+
+    QString PlaybackStatus() const;
+    QString LoopStatus() const { return QStringLiteral("Playlist"); }
+    // The disc always repeats: nothing else to set.
+    void setLoopStatus(const QString &) {}
+    double Rate() const { return 1.0; }
+    void setRate(double) {}
+    bool Shuffle() const;
+    void setShuffle(bool on);
+    QVariantMap Metadata() const;
+    // The player has no volume of its own: the sound server's volume is the one to use.
+    double Volume() const { return 1.0; }
+    void setVolume(double) {}
+    qlonglong Position() const;
+    double MinimumRate() const { return 1.0; }
+    double MaximumRate() const { return 1.0; }
+    bool CanGoNext() const { return hasDisc(); }
+    bool CanGoPrevious() const { return hasDisc(); }
+    bool CanPlay() const { return hasDisc(); }
+    bool CanPause() const { return hasDisc(); }
+    bool CanSeek() const { return false; }
+    bool CanControl() const { return true; }
+
+public slots:
+    void Next();
+    void Previous();
+    void Pause();
+    void PlayPause();
+    void Stop();
+    void Play();
+    void Seek(qlonglong offset);
+    void SetPosition(const QDBusObjectPath &trackId, qlonglong position);
+    void OpenUri(const QString &uri);
+
+signals:
+    void Seeked(qlonglong position);
+
+private:
+    bool hasDisc() const;
+    bool isPlaying() const;
+    // The track being heard, or the one a play would start from; 0 with no disc.
+    int currentTrack() const;
+
+    Form &m_form;
+    std::function<void()> m_changed;
+};
+
+}  // namespace rondalin

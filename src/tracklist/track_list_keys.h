@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+
+#include "app/controls/form_controls.h"
+
+class QKeyEvent;
+class QPushButton;
+
+namespace rondalin {
+
+// The track list by keyboard. On the track buttons, Up and Down move between them and, past
+// the first or the last one shown, scroll the list by one; Page Up and Page Down scroll by ten;
+// Home and End go to the first and the last track. The list moves through the scroll bar's
+// value, as a click on the bar would, so the track list's own handler redraws it. That handler
+// sends the focus to the media control; a user moving through the list keeps it where it was.
+class TrackListKeys : public QObject {
+public:
+    explicit TrackListKeys(FormControls &controls, QObject *parent = nullptr);
+
+    // Listens to the track buttons and the scroll bar.
+    void watch();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool onTrackButtonKey(int index, const QKeyEvent &event);
+    bool onScrollBarKey(QObject *bar, QKeyEvent *event);
+    // Moves the list to show track `first` on the top button, as far as the bar goes; false
+    // when the list stays where it is.
+    bool scrollTo(int first);
+    bool canScroll() const;
+    // The last track button with a caption.
+    int lastShown() const;
+    void focusButton(int index);
+
+    FormControls &c;
+};
+
+}  // namespace rondalin

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "support/form_harness.h"
+
+namespace rondalin {
+namespace {
+
+using testing::FormHarness;
+using testing::numberedDisc;
+
+Form &activeWith(FormHarness &h, int tracks)
+{
+    h.addDisc("/dev/sr0", numberedDisc(tracks));
+    Form &form = h.load({"/dev/sr0"});
+    form.show();
+    form.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    return form;
+}
+
+// Media keys carry no text; QTest would look for one otherwise.
+void pressKey(Form &form, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::sendKeyEvent(QTest::Click, form.focusWidget(), key, QString(), modifiers);
+}
+
+// Where the playing stands after a media key: the mode and the track being heard.
+struct Step {
+    Qt::Key key;
+    int mode;
+    int track;
+};
+
+TEST(MediaKeys, PressTheMediaControlsOwnButtons)
+{
+    FormHarness h;
+    Form &form = activeWith(h, 8);
+    // Each key does what a click on its button does: Next on the last track wraps to the first,
+    // Prev on the first goes to the last, Stop shows "Stop".
+    const Step steps[] = {
+        {Qt::Key_MediaPlay, kModePlaying, 1},
+        {Qt::Key_MediaNext, kModePlaying, 2},
+        {Qt::Key_MediaPrevious, kModePlaying, 1},
+        {Qt::Key_MediaPrevious, kModePlaying, 8},
+        {Qt::Key_MediaNext, kModePlaying, 1},
+        {Qt::Key_MediaPause, kModePaused, 1},
+        {Qt::Key_MediaTogglePlayPause, kModePlaying, 1},
+        {Qt::Key_MediaTogglePlayPause, kModePaused, 1},
+        {Qt::Key_MediaStop, kModeStopped, 1},
+    };
+    for (const Step &step : steps) {
+        pressKey(form, step.key);
+        EXPECT_EQ(form.M->Mode(), step.mode) << "after key " << step.key;
+        EXPECT_EQ(form.M->device().trackAt(form.M->device().positionLsn()), step.track) << "after key " << step.key;
+    }
+    EXPECT_EQ(form.Info->panelText(1), "Stop");
+    EXPECT_EQ(form.M->UpdateInterval(), 0);
+}
+
+TEST(MediaKeys, DoNothingWithoutADisc)
+{
+    FormHarness h;
+    h.addEmptyDrive("/dev/sr0");
+    Form &form = h.load({"/dev/sr0"});
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    pressKey(form, Qt::Key_MediaStop);
+    EXPECT_EQ(form.Info->panelText(1), "No disk");
+    EXPECT_EQ(form.M->Mode(), kModeNotReady);
+}
+
+TEST(QuitKey, CtrlQClosesTheWindowAndShutsThePlayerDown)
+{
+    FormHarness h;
+    Form &form = activeWith(h, 3);
+    pressKey(form, Qt::Key_MediaPlay);
+    ASSERT_EQ(form.M->Mode(), kModePlaying);
+
+    QTest::keyClick(form.focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.M->Mode(), kModeNotReady);
+}
+
+}  // namespace
+}  // namespace rondalin

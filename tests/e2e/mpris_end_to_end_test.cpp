@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "disc_image_writer.h"
+#include "support/event_wait.h"
+#include "support/monitor_recorder.h"
+#include "support/player_process.h"
+#include "support/sound_server.h"
+#include "support/track_listener.h"
+
+// The real program on a private session bus, driven by the desktop's own MPRIS2 client,
+// playerctl, and judged by what the null sink plays and what playerctl reads back. One
+// program serves the whole suite, as a desktop's player would; each test leaves it playing.
+
+namespace rondalin {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::runTool;
+
+constexpr int kTracks = 8;
+constexpr int kTrackSeconds = 20;  // long enough that no track ends during a test
+
+QString playerctl(const QStringList &args)
+{
+    return runTool("playerctl", QStringList{"--player=rondalin"} + args, 5000);
+}
+
+struct MprisEndToEnd : ::testing::Test {
+    static inline std::unique_ptr<QTemporaryDir> dir;
+    static inline std::unique_ptr<testing::MonitorRecorder> recorder;
+    static inline std::unique_ptr<testing::PlayerProcess> player;
+    static inline std::unique_ptr<testing::TrackListener> ear;
+    static inline std::string setUpFailure;
+
+    static bool worldIsThere()
+    {
+        return testing::privateSoundServerRunning() && !qEnvironmentVariableIsEmpty("DISPLAY")
+            && !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")
+            && !QStandardPaths::findExecutable("playerctl").isEmpty();
+    }
+
+    static void SetUpTestSuite()
+    {
+        if (!worldIsThere())
+            return;
+        dir = std::make_unique<QTemporaryDir>();
+        const QString cue = dir->filePath("disc.cue");
+        DiscImageSpec disc;
+        disc.tracks.assign(kTracks, TrackSpec{kTrackSeconds * 75, false});
+        recorder = std::make_unique<testing::MonitorRecorder>();
+        ear = std::make_unique<testing::TrackListener>(*recorder, kTracks);
+        player = std::make_unique<testing::PlayerProcess>();
+        if (!writeDiscImage(cue.toStdString(), disc))
+            setUpFailure = "no disc image";
+        else if (!recorder->start())
+            setUpFailure = recorder->errorText().toStdString();
+        else if (!player->start(cue))
+            setUpFailure = "the player did not start";
+        else if (!testing::spinUntil([] { return runTool("playerctl", {"--list-all"}, 5000).contains("rondalin"); },
+                                     10s, 100ms))
+            setUpFailure = "the player never appeared on the bus";
+        else if (!ear->waitForTrack(1, 5s))
+            setUpFailure = "the disc did not start by itself";
+    }
+
+    static void TearDownTestSuite()
+    {
+        player.reset();
+        ear.reset();
+        recorder.reset();
+        dir.reset();
+    }
+
+    void SetUp() override
+    {
+        if (!worldIsThere())
+            GTEST_SKIP() << "needs a private session bus, sound server and X display, and playerctl";
+        ASSERT_TRUE(setUpFailure.empty()) << setUpFailure;
+        ASSERT_TRUE(player->running());
+    }
+
+    // Sounding, and reported by playerctl, as track `track`.
+    static bool atTrack(int track)
+    {
+        return ear->waitForTrack(track, 3s) && testing::spinUntil([&] {
+            return playerctl({"metadata", "xesam:trackNumber"}) == QString::number(track);
+        }, 2s, 50ms);
+    }
+
+    static bool statusIs(const char *status)
+    {
+        return testing::spinUntil([&] { return playerctl({"status"}) == QLatin1String(status); }, 2s, 50ms);
+    }
+
+    // A fresh start from the first track: Stop leaves the player on track 1, Play starts it.
+    static void fromTheFirstTrack()
+    {
+        playerctl({"stop"});
+        playerctl({"play"});
+        ASSERT_TRUE(atTrack(1));
+    }
+};
+
+TEST_F(MprisEndToEnd, StatusAndMetadataDescribeWhatIsHeard)
+{
+    EXPECT_EQ(playerctl({"status"}).toStdString(), "Playing");
+    const int heard = ear->sounding();
+    ASSERT_GE(heard, 1);
+    // playerctl quotes an object path.
+    EXPECT_EQ(playerctl({"metadata", "--format", "{{mpris:trackid}}|{{xesam:trackNumber}}|{{xesam:title}}|{{mpris:length}}"})
+                  .toStdString(),
+              QStringLiteral("'/io/github/rondalin/track/%1'|%1|Track %1|%2").arg(heard).arg(kTrackSeconds * 1'000'000).toStdString());
+    EXPECT_EQ(playerctl({"loop"}), "Playlist");
+    EXPECT_EQ(runTool("playerctl", {"--player=rondalin", "metadata", "--format", "{{playerName}}"}), "rondalin");
+}
+
+TEST_F(MprisEndToEnd, PlayPausePausesAndResumesAndListenersAreTold)
+{
+    fromTheFirstTrack();
+    // A listener that follows the status hears of each change as it happens.
+    QProcess follower;
+    follower.start("playerctl", {"--player=rondalin", "--follow", "status"});
+    ASSERT_TRUE(follower.waitForStarted(5000));
+    testing::spinFor(500ms);
+
+    playerctl({"play-pause"});
+    EXPECT_TRUE(statusIs("Paused"));
+    EXPECT_TRUE(ear->waitForTrack(0, 2s)) << "still sounding after a pause";
+    EXPECT_TRUE(ear->staysSilent(1s));
+    playerctl({"play-pause"});
+    EXPECT_TRUE(statusIs("Playing"));
+    EXPECT_TRUE(ear->waitForTrack(1, 2s)) << "the pause did not resume on its track";
+
+    testing::spinFor(500ms);
+    follower.terminate();
+    follower.waitForFinished(3000);
+    const QStringList followed = QString::fromLocal8Bit(follower.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(followed.contains("Paused") && followed.lastIndexOf("Playing") > followed.indexOf("Paused"))
+        << followed.join(' ').toStdString();
+}
+
+TEST_F(MprisEndToEnd, NextAndPreviousWrapAroundTheDiscAsTheButtonsDo)
+{
+    fromTheFirstTrack();
+    playerctl({"previous"});
+    EXPECT_TRUE(atTrack(kTracks)) << "Previous on the first track";
+    playerctl({"next"});
+    EXPECT_TRUE(atTrack(1)) << "Next on the last track";
+    playerctl({"next"});
+    EXPECT_TRUE(atTrack(2)) << "Next";
+    playerctl({"previous"});
+    EXPECT_TRUE(atTrack(1)) << "Previous at the start of a track";
+}
+
+TEST_F(MprisEndToEnd, StopSilencesThePlayerUntilPlay)
+{
+    playerctl({"stop"});
+    EXPECT_TRUE(statusIs("Stopped"));
+    EXPECT_TRUE(ear->waitForTrack(0, 2s));
+    EXPECT_TRUE(ear->staysSilent(3s)) << "something restarted a stopped player";
+    EXPECT_EQ(playerctl({"metadata", "xesam:trackNumber"}), "1");
+    playerctl({"play"});
+    EXPECT_TRUE(atTrack(1)) << "Play after Stop";
+    EXPECT_TRUE(statusIs("Playing"));
+}
+
+TEST_F(MprisEndToEnd, ShuffleIsTheWindowsRandomPlay)
+{
+    fromTheFirstTrack();
+    ASSERT_EQ(playerctl({"shuffle"}), "Off");
+    playerctl({"shuffle", "On"});
+    EXPECT_EQ(playerctl({"shuffle"}), "On");
+
+    // In random play Next jumps: some step goes elsewhere than to the following track.
+    std::vector<int> heard{ear->sounding()};
+    for (int i = 0; i < 6; ++i) {
+        playerctl({"next"});
+        testing::spinFor(800ms);
+        heard.push_back(ear->sounding());
+    }
+    bool jumped = false;
+    std::string order;
+    for (std::size_t i = 1; i < heard.size(); ++i)
+        jumped = jumped || heard[i] != heard[i - 1] % kTracks + 1;
+    for (int t : heard)
+        order += std::to_string(t) + " ";
+    EXPECT_TRUE(jumped) << "heard: " << order;
+
+    // The toolbar's switch in the window is the same switch.
+    player->clickToolbar(3);
+    EXPECT_TRUE(testing::spinUntil([] { return playerctl({"shuffle"}) == "Off"; }, 2s, 50ms));
+    fromTheFirstTrack();
+    playerctl({"next"});
+    EXPECT_TRUE(atTrack(2)) << "in order again";
+    playerctl({"next"});
+    EXPECT_TRUE(atTrack(3)) << "in order again";
+}
+
+TEST_F(MprisEndToEnd, QuitShutsThePlayerDown)
+{
+    const QString reply = runTool("dbus-send", {"--session", "--print-reply", "--dest=org.mpris.MediaPlayer2.rondalin",
+                                                "/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Quit"});
+    EXPECT_TRUE(reply.startsWith("method return")) << reply.toStdString();
+    EXPECT_TRUE(player->waitForExit(5000));
+    EXPECT_TRUE(ear->waitForTrack(0, 2s));
+}
+
+}  // namespace
+}  // namespace rondalin

@@ -1,0 +1,85 @@
+#include "support/player_process.h"
+
+#include "app/controls/layout.h"
+#include "app/controls/twips.h"
+
+namespace rondalin::testing {
+
+namespace {
+
+constexpr int kDpi = 96;  // the test display's resolution
+
+QPoint centre(const TwipsRect &rect)
+{
+    return twipsToPixels(rect, kDpi, kDpi).center();
+}
+
+}  // namespace
+
+QString runTool(const QString &program, const QStringList &args, int timeoutMs)
+{
+    QProcess tool;
+    tool.start(program, args);
+    if (!tool.waitForFinished(timeoutMs)) {
+        tool.kill();
+        tool.waitForFinished();
+        return {};
+    }
+    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+}
+
+PlayerProcess::~PlayerProcess()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+bool PlayerProcess::start(const QString &disc)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("RONDALIN_DRIVES", disc);
+    env.remove("QT_QPA_PLATFORM");
+    m_process.setProcessEnvironment(env);
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(QStringLiteral(RONDALIN_BINARY), {});
+    if (!m_process.waitForStarted(5000))
+        return false;
+    const QStringList ids =
+        runTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Rondalin$"}).split('\n');
+    m_window = ids.value(ids.size() - 1);
+    return !m_window.isEmpty();
+}
+
+void PlayerProcess::click(QPoint at)
+{
+    runTool("xdotool",
+            {"mousemove", "--window", m_window, QString::number(at.x()), QString::number(at.y()), "click", "1"});
+}
+
+void PlayerProcess::clickToolbar(int position)
+{
+    click(centre(toolbarButtonRect(position)));
+}
+
+void PlayerProcess::clickTrackButton(int index)
+{
+    click(centre(trackButtonRect(index)));
+}
+
+void PlayerProcess::clickTransport(int index)
+{
+    const QRect control = twipsToPixels(kMediaControlRect, kDpi, kDpi);
+    const int x = control.left() + (2 * index + 1) * control.width() / 12;
+    click({x, control.center().y()});
+}
+
+bool PlayerProcess::waitForExit(int timeoutMs)
+{
+    return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);
+}
+
+}  // namespace rondalin::testing

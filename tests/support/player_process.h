@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QPoint>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+namespace rondalin::testing {
+
+// Runs a tool to its end and returns what it printed, trimmed; empty when it did not finish
+// within `timeoutMs`.
+QString runTool(const QString &program, const QStringList &args, int timeoutMs = 15000);
+
+// The real program on the X display of the environment, on a disc image listed as its only
+// drive, driven by pointer clicks through xdotool. Ended when the object goes.
+class PlayerProcess {
+public:
+    PlayerProcess() = default;
+    ~PlayerProcess();
+
+    PlayerProcess(const PlayerProcess &) = delete;
+    PlayerProcess &operator=(const PlayerProcess &) = delete;
+
+    // Starts the program and returns once its window is on the screen.
+    bool start(const QString &disc);
+
+    // A left click at a point of the window's client area.
+    void click(QPoint at);
+    // The toolbar sits at the top left of the client area, so its buttons are placed there too.
+    void clickToolbar(int position);
+    void clickTrackButton(int index);
+    // The media control's buttons share its width evenly: Prev, Next, Play, Pause, Stop, Eject.
+    void clickTransport(int index);
+
+    bool running() const { return m_process.state() == QProcess::Running; }
+    // Waits up to `timeoutMs` for the program to end by itself.
+    bool waitForExit(int timeoutMs);
+
+private:
+    QProcess m_process;
+    QString m_window;
+};
+
+}  // namespace rondalin::testing
