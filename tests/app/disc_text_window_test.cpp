@@ -257,5 +257,30 @@ TEST(ScreenReader, ATrackButtonIsAPushButtonThatAReaderPressesToPlayIt)
     EXPECT_TRUE(accessibleOf(form.z(4))->text(QAccessible::Description).isEmpty());
 }
 
+// The transport buttons and the toolbar's switches show a checked state, yet a reader's
+// press acts as a click: Stop stops, Random switches random play and shows it pressed.
+TEST(ScreenReader, TransportAndToolbarButtonsArePressedByAReader)
+{
+    FormHarness h;
+    h.addDisc("/dev/sr0", numberedDisc(3));
+    Form &form = h.load({"/dev/sr0"});
+    ASSERT_TRUE(form.M->setCommand("Play"));
+    const auto press = [](QWidget *widget) {
+        QAccessibleInterface *button = accessibleOf(widget);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->role(), QAccessible::Button);
+        ASSERT_NE(button->actionInterface(), nullptr);
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    press(form.mediaButtons->button(MediaControl::Button::Stop));
+    EXPECT_EQ(form.M->Mode(), kModeStopped);
+    EXPECT_EQ(form.Info->panelText(1), "Stop");
+    EXPECT_TRUE(accessibleOf(form.mediaButtons->button(MediaControl::Button::Stop))->state().checked);
+
+    press(form.Toolbar1->button(3));
+    EXPECT_EQ(form.RandomFlag, 1);
+    EXPECT_TRUE(form.Toolbar1->button(3)->isChecked());
+}
+
 }  // namespace
 }  // namespace rondalin

@@ -11,7 +11,7 @@
 #include "app/controls/status_bar_accessible.h"
 #include "app/controls/toolbar.h"
 #include "app/controls/track_button.h"
-#include "app/controls/track_button_accessible.h"
+#include "app/controls/pressable_button_accessible.h"
 
 namespace rondalin {
 
@@ -31,7 +31,12 @@ QAccessibleInterface *makeInterface(const QString &className, QObject *object)
     if (isClass<StatusBar>(className))
         return new StatusBarAccessible(static_cast<StatusBar *>(object));
     if (isClass<TrackButton>(className))
-        return new TrackButtonAccessible(static_cast<TrackButton *>(object));
+        return new PressableButtonAccessible(static_cast<TrackButton *>(object));
+    // The transport buttons and the toolbar's switches show a checked state, yet a press
+    // must click them.
+    if (className == QLatin1String("QToolButton") && object->parent()
+        && (qobject_cast<MediaButtons *>(object->parent()) || qobject_cast<Toolbar *>(object->parent())))
+        return new PressableButtonAccessible(static_cast<QAbstractButton *>(object));
     if (isClass<DriveSelector>(className))
         return new DriveSelectorAccessible(static_cast<DriveSelector *>(object));
     // The toolbar and the transport row are rows of buttons; Qt shows them as fillers.

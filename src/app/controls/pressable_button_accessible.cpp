@@ -1,0 +1,50 @@
+#include "app/controls/pressable_button_accessible.h"
+
+#include <QAbstractButton>
+
+namespace rondalin {
+
+PressableButtonAccessible::PressableButtonAccessible(QAbstractButton *button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+QAbstractButton *PressableButtonAccessible::button() const
+{
+    return qobject_cast<QAbstractButton *>(object());
+}
+
+QString PressableButtonAccessible::text(QAccessible::Text type) const
+{
+    const QAbstractButton *b = button();
+    if (type == QAccessible::Name && b && b->accessibleName().isEmpty())
+        return b->text();
+    return QAccessibleWidget::text(type);
+}
+
+QAccessible::State PressableButtonAccessible::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    if (const QAbstractButton *b = button()) {
+        state.checkable = b->isCheckable();
+        state.checked = b->isChecked();
+        state.pressed = b->isDown();
+    }
+    return state;
+}
+
+QStringList PressableButtonAccessible::actionNames() const
+{
+    QStringList names;
+    if (widget()->isEnabled())
+        names << QAccessibleActionInterface::pressAction();
+    return names + QAccessibleWidget::actionNames();
+}
+
+void PressableButtonAccessible::doAction(const QString &actionName)
+{
+    QAbstractButton *b = button();
+    if (b && b->isEnabled() && actionName == QAccessibleActionInterface::pressAction())
+        b->click();
+    else
+        QAccessibleWidget::doAction(actionName);
+}
+
+}  // namespace rondalin
