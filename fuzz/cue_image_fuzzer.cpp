@@ -20,6 +20,7 @@
 
 #include "device/drives/cd_drive.h"
 #include "device/drives/cdio_drive.h"
+#include "disc/disc_text.h"
 #include "device/drives/cdio_handle.h"
 
 namespace {
@@ -61,6 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto drive = rondalin::CdioDrive::open(QString::fromStdString((folder() / name).string()));
     if (drive) {
         drive->poll();
+        if (const auto text = drive->readText()) {
+            for (const QString *field : {&text->title, &text->performer})
+                if (field->size() > rondalin::kMaxDiscTextLength)
+                    std::abort();
+        }
         const auto toc = drive->readToc();
         std::vector<std::byte> pcm(2 * rondalin::kBytesPerSector);
         if (toc) {

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include <QString>
 
+#include "disc/disc_text.h"
 #include "disc/labels.h"
 #include "disc/packed_time.h"
 
@@ -55,5 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString caption = QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size()));
     const int number = trackNumberFromCaption(caption);
     require(number >= 0 && number <= 99);
+
+    // The bytes as a disc's CD-TEXT field: shown text, never longer than a field can be,
+    // and without control characters.
+    const QString shown = tidyDiscText(std::string_view(reinterpret_cast<const char *>(data), size));
+    require(shown.size() <= kMaxDiscTextLength);
+    for (const QChar c : shown)
+        require(c.unicode() >= 0x20 && c.unicode() != 0x7f);
     return 0;
 }
