@@ -20,8 +20,8 @@
 
 #include "device/drives/cd_drive.h"
 #include "device/drives/cdio_drive.h"
-#include "disc/disc_text.h"
 #include "device/drives/cdio_handle.h"
+#include "disc/disc_text.h"
 
 namespace {
 
