@@ -2,11 +2,8 @@
 
 #include <chrono>
 
-#include <QAudioDevice>
-#include <QMediaDevices>
-
 #include "device/audio/audio_output.h"
-#include "device/audio/qt_audio_output.h"
+#include "device/audio/pulse_audio_output.h"
 #include "device/audio/system_audio_output.h"
 #include "support/event_wait.h"
 #include "support/goertzel.h"
@@ -18,17 +15,12 @@ using namespace rondalin;
 using namespace rondalin::testing;
 using namespace std::chrono_literals;
 
-// Runs as its own process with PULSE_SERVER naming a socket that does not exist, because Qt
-// looks for the sound server once per process, on first use.
+// Runs as its own process with PULSE_SERVER naming a socket that does not exist.
 TEST(NoSoundServer, TheSystemOutputFallsBackToTheSilentClock)
 {
     if (!soundServerAbsent())
         GTEST_SKIP() << "needs PULSE_SERVER to name a socket that does not exist";
-    EXPECT_TRUE(QMediaDevices::defaultAudioOutput().isNull());
-
-    ToneSource direct({{1000, kSampleRate}});
-    QtAudioOutput qtOutput;
-    EXPECT_FALSE(qtOutput.start(direct));
+    EXPECT_EQ(PulseAudioOutput::connect(), nullptr);
 
     ToneSource source({{1000, kSampleRate * 60}});
     const auto began = std::chrono::steady_clock::now();

@@ -6,11 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include <QAudioDevice>
-#include <QMediaDevices>
-
 #include "device/audio/audio_output.h"
-#include "device/audio/qt_audio_output.h"
+#include "device/audio/pulse_audio_output.h"
 #include "support/event_wait.h"
 #include "support/goertzel.h"
 #include "support/monitor_recorder.h"
@@ -105,13 +102,14 @@ std::int64_t worstDisagreement(const std::vector<Sample> &samples, const Recordi
     return worst;
 }
 
-class PulseAudioOutput : public ::testing::Test {
+class PulseAudioStream : public ::testing::Test {
 protected:
     void SetUp() override
     {
         if (!privateSoundServerRunning())
             GTEST_SKIP() << "needs the private PulseAudio server of tests/support/with-pulse";
-        ASSERT_FALSE(QMediaDevices::defaultAudioOutput().isNull());
+        m_pulse = PulseAudioOutput::connect();
+        ASSERT_NE(m_pulse, nullptr);
         ASSERT_TRUE(m_recorder.start()) << m_recorder.errorText().toStdString();
     }
 
@@ -120,7 +118,7 @@ protected:
     {
         return spinUntil(
                 [&] {
-                    m_samples.push_back({m_output.playedBytes(), m_recorder.recordedBytes(), std::chrono::steady_clock::now()});
+                    m_samples.push_back({m_pulse->playedBytes(), m_recorder.recordedBytes(), std::chrono::steady_clock::now()});
                     return done();
                 },
                 timeout, 10ms);
@@ -132,20 +130,20 @@ protected:
         sampleUntil([&] { return std::chrono::steady_clock::now() >= until; }, duration + 1s);
     }
 
-    QtAudioOutput m_output;
+    std::unique_ptr<PulseAudioOutput> m_pulse;
     MonitorRecorder m_recorder;
     std::vector<Sample> m_samples;
 };
 
 }  // namespace
 
-TEST_F(PulseAudioOutput, PlaysWhatItPullsAndCountsWhatWasHeard)
+TEST_F(PulseAudioStream, PlaysWhatItPullsAndCountsWhatWasHeard)
 {
     ToneSource source({{1000, kSampleRate * 3 / 2}, {1500, kSampleRate * 3 / 2}});
     const auto began = std::chrono::steady_clock::now();
-    ASSERT_TRUE(m_output.start(source));
-    ASSERT_TRUE(sampleUntil([&] { return m_output.playedBytes() == source.totalBytes(); }, 20s))
-            << "played " << m_output.playedBytes() << " of " << source.totalBytes();
+    ASSERT_TRUE(m_pulse->start(source));
+    ASSERT_TRUE(sampleUntil([&] { return m_pulse->playedBytes() == source.totalBytes(); }, 20s))
+            << "played " << m_pulse->playedBytes() << " of " << source.totalBytes();
     sampleFor(300ms);
     const Recording recording(m_recorder.finish());
 
@@ -168,14 +166,14 @@ TEST_F(PulseAudioOutput, PlaysWhatItPullsAndCountsWhatWasHeard)
     }
 }
 
-TEST_F(PulseAudioOutput, PauseHoldsThePositionAndTheSound)
+TEST_F(PulseAudioStream, PauseHoldsThePositionAndTheSound)
 {
     ToneSource source({{1000, kSampleRate}, {1500, kSampleRate}});
-    ASSERT_TRUE(m_output.start(source));
-    ASSERT_TRUE(sampleUntil([&] { return m_output.playedBytes() >= kAudioBytesPerSecond / 2; }, 10s));
+    ASSERT_TRUE(m_pulse->start(source));
+    ASSERT_TRUE(sampleUntil([&] { return m_pulse->playedBytes() >= kAudioBytesPerSecond / 2; }, 10s));
 
-    m_output.pause();
-    const auto atPause = m_output.playedBytes();
+    m_pulse->pause();
+    const auto atPause = m_pulse->playedBytes();
     const auto pulledAtPause = source.pulledBytes();
     const auto samplesBefore = m_samples.size();
     sampleFor(700ms);
@@ -183,8 +181,8 @@ TEST_F(PulseAudioOutput, PauseHoldsThePositionAndTheSound)
         ASSERT_EQ(m_samples[i].played, atPause) << "the position moved while paused";
     EXPECT_EQ(source.pulledBytes(), pulledAtPause) << "pulled while paused";
 
-    m_output.resume();
-    ASSERT_TRUE(sampleUntil([&] { return m_output.playedBytes() == source.totalBytes(); }, 20s));
+    m_pulse->resume();
+    ASSERT_TRUE(sampleUntil([&] { return m_pulse->playedBytes() == source.totalBytes(); }, 20s));
     sampleFor(300ms);
     const Recording recording(m_recorder.finish());
 
@@ -202,14 +200,14 @@ TEST_F(PulseAudioOutput, PauseHoldsThePositionAndTheSound)
     EXPECT_LE(worst, kToleranceBytes);
 }
 
-TEST_F(PulseAudioOutput, ASourceThatRunsDryCarriesOnWithoutLoss)
+TEST_F(PulseAudioStream, ASourceThatRunsDryCarriesOnWithoutLoss)
 {
     // The dry spell outlasts anything the output can have buffered, so it is heard.
     ToneSource source({{1000, kSampleRate * 5 / 2}, {1500, kSampleRate}});
     source.stallAt(kSampleRate * 2, 2s);
-    ASSERT_TRUE(m_output.start(source));
-    ASSERT_TRUE(sampleUntil([&] { return m_output.playedBytes() == source.totalBytes(); }, 20s))
-            << "played " << m_output.playedBytes() << " of " << source.totalBytes();
+    ASSERT_TRUE(m_pulse->start(source));
+    ASSERT_TRUE(sampleUntil([&] { return m_pulse->playedBytes() == source.totalBytes(); }, 20s))
+            << "played " << m_pulse->playedBytes() << " of " << source.totalBytes();
     sampleFor(300ms);
     const Recording recording(m_recorder.finish());
 
@@ -226,19 +224,19 @@ TEST_F(PulseAudioOutput, ASourceThatRunsDryCarriesOnWithoutLoss)
     EXPECT_LE(worst, kToleranceBytes);
 }
 
-TEST_F(PulseAudioOutput, StopSilencesAndEndsPulling)
+TEST_F(PulseAudioStream, StopSilencesAndEndsPulling)
 {
     ToneSource source({{1000, kSampleRate * 10}});
-    ASSERT_TRUE(m_output.start(source));
-    ASSERT_TRUE(sampleUntil([&] { return m_output.playedBytes() >= kAudioBytesPerSecond / 2; }, 10s));
+    ASSERT_TRUE(m_pulse->start(source));
+    ASSERT_TRUE(sampleUntil([&] { return m_pulse->playedBytes() >= kAudioBytesPerSecond / 2; }, 10s));
 
-    m_output.stop();
-    const auto atStop = m_output.playedBytes();
+    m_pulse->stop();
+    const auto atStop = m_pulse->playedBytes();
     const auto pulled = source.pulledBytes();
     const auto recordedAtStop = m_recorder.recordedBytes();
     spinFor(500ms);
     EXPECT_EQ(source.pulledBytes(), pulled);
-    EXPECT_EQ(m_output.playedBytes(), atStop);
+    EXPECT_EQ(m_pulse->playedBytes(), atStop);
     const Recording recording(m_recorder.finish());
 
     // What was still buffered when stop came may sound briefly, no more.
@@ -247,17 +245,17 @@ TEST_F(PulseAudioOutput, StopSilencesAndEndsPulling)
     EXPECT_NEAR(double(recording.toneFrames() * 4), double(atStop), double(kToleranceBytes * 3));
 }
 
-TEST_F(PulseAudioOutput, StartsAfreshAfterStop)
+TEST_F(PulseAudioStream, StartsAfreshAfterStop)
 {
     ToneSource first({{1000, kSampleRate * 10}});
-    ASSERT_TRUE(m_output.start(first));
-    ASSERT_TRUE(spinUntil([&] { return m_output.playedBytes() >= kAudioBytesPerSecond / 4; }, 10s));
-    m_output.stop();
+    ASSERT_TRUE(m_pulse->start(first));
+    ASSERT_TRUE(spinUntil([&] { return m_pulse->playedBytes() >= kAudioBytesPerSecond / 4; }, 10s));
+    m_pulse->stop();
 
     ToneSource second({{1500, kSampleRate / 2}});
-    ASSERT_TRUE(m_output.start(second));
-    EXPECT_LT(m_output.playedBytes(), kAudioBytesPerSecond / 4);
-    ASSERT_TRUE(spinUntil([&] { return m_output.playedBytes() == second.totalBytes(); }, 10s));
+    ASSERT_TRUE(m_pulse->start(second));
+    EXPECT_LT(m_pulse->playedBytes(), kAudioBytesPerSecond / 4);
+    ASSERT_TRUE(spinUntil([&] { return m_pulse->playedBytes() == second.totalBytes(); }, 10s));
     const Recording recording(m_recorder.finish());
     const auto tones = recording.tones();
     ASSERT_FALSE(tones.empty());
