@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include "device/audio/audio_output.h"
 #include "device/audio/pulse_audio_output.h"
 #include "support/event_wait.h"
@@ -100,6 +103,23 @@ std::int64_t worstDisagreement(const std::vector<Sample> &samples, const Recordi
     }
     EXPECT_GT(compared, 50) << "too few samples while the tones played";
     return worst;
+}
+
+// Where the recording holds `frames` frames of `source` from its frame 1 on (frame 0 of a
+// sine is silence), sample for sample: the recorded frame of the source's frame 0, or -1.
+std::int64_t findStart(const QByteArray &raw, const ToneSource &source, std::int64_t frames)
+{
+    const auto *pcm = reinterpret_cast<const std::int16_t *>(raw.constData());
+    const std::int64_t recorded = raw.size() / kBytesPerFrame;
+    const auto matches = [](std::int16_t a, std::int16_t b) { return std::abs(int(a) - int(b)) <= 1; };
+    for (std::int64_t at = 1; at + frames <= recorded; ++at) {
+        std::int64_t k = 1;
+        while (k < frames && matches(pcm[2 * (at + k - 1)], source.sampleAt(k)) && matches(pcm[2 * (at + k - 1) + 1], source.sampleAt(k)))
+            ++k;
+        if (k == frames)
+            return at - 1;
+    }
+    return -1;
 }
 
 class PulseAudioStream : public ::testing::Test {
@@ -261,4 +281,56 @@ TEST_F(PulseAudioStream, StartsAfreshAfterStop)
     ASSERT_FALSE(tones.empty());
     EXPECT_EQ(tones.back().frequency, 1500);
     EXPECT_NEAR(double(tones.back().endFrame - tones.back().firstFrame), kSampleRate / 2, 2 * kWindowFrames);
+}
+
+// The stream waits for its first fifth of a second before it plays, so a play never starts
+// by running dry and having the server drop its first samples: the first 10 ms are heard,
+// at start-up and on a new play over one that is playing.
+TEST_F(PulseAudioStream, NothingOfTheStartOfAPlayIsLost)
+{
+    constexpr std::int64_t kFirst10Ms = kSampleRate / 100;
+    ToneSource first({{1000, kSampleRate * 5}});
+    ASSERT_TRUE(m_pulse->start(first));
+    ASSERT_TRUE(spinUntil([&] { return m_pulse->playedBytes() >= kAudioBytesPerSecond * 3 / 10; }, 10s));
+    ToneSource second({{1500, kSampleRate}});
+    ASSERT_TRUE(m_pulse->start(second));
+    ASSERT_TRUE(spinUntil([&] { return m_pulse->playedBytes() == second.totalBytes(); }, 10s));
+    spinFor(200ms);
+    const QByteArray raw = m_recorder.finish();
+
+    EXPECT_GE(findStart(raw, first, kFirst10Ms), 0) << "the start of the first play is not in the recording";
+    EXPECT_GE(findStart(raw, second, kFirst10Ms), 0) << "the start of the second play is not in the recording";
+    const Recording recording(raw);
+    const auto tones = recording.tones();
+    ASSERT_FALSE(tones.empty());
+    EXPECT_EQ(tones.back().frequency, 1500);
+    EXPECT_NEAR(double(tones.back().endFrame - tones.back().firstFrame), kSampleRate, 2 * kWindowFrames);
+}
+
+TEST_F(PulseAudioStream, TellsTheEndOnceOnTheWindowsThreadAndNeverAfterStop)
+{
+    ToneSource source({{1000, kSampleRate / 2}});
+    int calls = 0;
+    std::int64_t playedAtEnd = 0;
+    bool onWindowThread = false;
+    m_pulse->setFinishedHandler([&] {
+        ++calls;
+        playedAtEnd = m_pulse->playedBytes();
+        onWindowThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+    });
+    ASSERT_TRUE(m_pulse->start(source));
+    ASSERT_TRUE(spinUntil([&] { return calls > 0; }, 5s));
+    EXPECT_TRUE(onWindowThread);
+    EXPECT_EQ(playedAtEnd, source.totalBytes()) << "told before the last of it was heard";
+    // What was recorded by then holds all of it.
+    EXPECT_NEAR(double(Recording(m_recorder.tail(kAudioBytesPerSecond * 2)).toneFrames()), kSampleRate / 2, 2 * kWindowFrames);
+    spinFor(300ms);
+    EXPECT_EQ(calls, 1);
+
+    ToneSource stopped({{1000, kSampleRate / 2}});
+    ASSERT_TRUE(m_pulse->start(stopped));
+    spinFor(200ms);
+    m_pulse->stop();
+    spinFor(800ms);
+    EXPECT_EQ(calls, 1) << "told the end of a play that was stopped";
 }
