@@ -1,9 +1,10 @@
 #include "support/pulse_server.h"
 
+#include <chrono>
+
 #include <QFileInfo>
 #include <QProcessEnvironment>
 
-#include "support/event_wait.h"
 #include "support/sound_server.h"
 
 namespace rondalin::testing {
@@ -61,14 +62,16 @@ bool PulseServer::start(std::chrono::milliseconds timeout)
         m_error = QStringLiteral("pulseaudio did not start: ") + m_daemon.errorString();
         return false;
     }
-    const bool up = spinUntil(
-            [this] {
-                if (m_daemon.state() == QProcess::NotRunning || !QFileInfo::exists(m_socket))
-                    return m_daemon.state() == QProcess::NotRunning;
-                return serverAnswers();
-            },
-            timeout, std::chrono::milliseconds(20));
-    if (!up || m_daemon.state() == QProcess::NotRunning) {
+    // Waits without running the event loop, so that nothing of the test's (an output looking
+    // for a server) reaches the server before start() returns and the test is ready for it.
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    bool up = false;
+    while (!up && std::chrono::steady_clock::now() < deadline) {
+        if (m_daemon.waitForFinished(20))
+            break;
+        up = QFileInfo::exists(m_socket) && serverAnswers();
+    }
+    if (!up) {
         m_error = QStringLiteral("pulseaudio did not answer");
         return false;
     }

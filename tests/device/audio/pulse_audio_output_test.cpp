@@ -292,7 +292,9 @@ TEST_F(PulseAudioStream, NothingOfTheStartOfAPlayIsLost)
     ToneSource first({{1000, kSampleRate * 5}});
     ASSERT_TRUE(m_pulse->start(first));
     ASSERT_TRUE(spinUntil([&] { return m_pulse->playedBytes() >= kAudioBytesPerSecond * 3 / 10; }, 10s));
+    // Like a reader that has only its first sectors ready when the play begins.
     ToneSource second({{1500, kSampleRate}});
+    second.stallAt(kSampleRate / 200, 50ms);
     ASSERT_TRUE(m_pulse->start(second));
     ASSERT_TRUE(spinUntil([&] { return m_pulse->playedBytes() == second.totalBytes(); }, 10s));
     spinFor(200ms);
