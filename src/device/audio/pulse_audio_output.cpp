@@ -33,6 +33,7 @@ std::chrono::microseconds playTime(std::int64_t bytes)
 // above it, the server's next request comes in time.
 constexpr std::int64_t kLowWaterBytes = kAudioBytesPerSecond * 3 / 10;
 constexpr std::int64_t kComfortBytes = kAudioBytesPerSecond * 3 / 2;
+constexpr std::chrono::microseconds kFirstRetry{2'000};
 constexpr std::chrono::microseconds kHurriedRetry{10'000};
 constexpr std::chrono::microseconds kEasyRetry{100'000};
 
@@ -195,13 +196,8 @@ bool PulseAudioOutput::start(PcmSource &source)
         m_source = nullptr;
         return false;
     }
-    while (pa_stream_get_state(m_stream) == PA_STREAM_CREATING && !m_failed)
-        pa_threaded_mainloop_wait(m_mainloop);
-    if (pa_stream_get_state(m_stream) != PA_STREAM_READY) {
-        closeStream();
-        m_source = nullptr;
-        return false;
-    }
+    // Not waited for: the server takes several milliseconds to set the stream up, time in
+    // which the caller starts its reader. A stream the server refuses reports a failure.
     return true;
 }
 
@@ -210,6 +206,10 @@ void PulseAudioOutput::pause()
     Locked lock(m_mainloop);
     if (!m_stream || m_paused || m_failed)
         return;
+    if (!m_streamReady) {
+        m_paused = true;  // corked once ready
+        return;
+    }
     // The figure stands from here; the server's own view of a corked stream is read again
     // on resume.
     heardLocked();
@@ -228,6 +228,8 @@ void PulseAudioOutput::resume()
     if (!m_stream || !m_paused || m_failed)
         return;
     m_paused = false;
+    if (!m_streamReady)
+        return;
     dropOperation(pa_stream_cork(m_stream, 0, [](pa_stream *, int, void *self) { static_cast<PulseAudioOutput *>(self)->askTiming(); }, this));
     fill();
 }
@@ -322,6 +324,9 @@ void PulseAudioOutput::onStreamState(pa_stream *stream, void *self)
     switch (pa_stream_get_state(stream)) {
     case PA_STREAM_READY:
         out->m_streamReady = true;
+        // Paused before the server had it ready: a cork asked for then was refused.
+        if (out->m_paused)
+            dropOperation(pa_stream_cork(stream, 1, nullptr, nullptr));
         break;
     case PA_STREAM_FAILED:
         out->fail();
@@ -414,7 +419,9 @@ void PulseAudioOutput::fill()
     // while it holds a good while, and not at all once the server's next request is due
     // well before the stream runs dry.
     const std::int64_t buffered = m_written - heardLocked();
-    if (m_written < kPrebufferBytes || buffered < kLowWaterBytes)
+    if (m_written == 0)
+        armTimer(kFirstRetry);  // a play waits for its first data: look often, briefly
+    else if (m_written < kPrebufferBytes || buffered < kLowWaterBytes)
         armTimer(kHurriedRetry);
     else if (buffered < kComfortBytes)
         armTimer(kEasyRetry);

@@ -33,6 +33,7 @@ bool SystemAudioOutput::start(PcmSource &source)
     m_replay.reset(source);
     m_base = 0;
     m_paused = false;
+    m_barrenFailures = 0;
     if (!m_pulse || m_pulse->hasFailed())
         adopt(PulseAudioOutput::connect());
     if (m_pulse && m_pulse->start(m_replay)) {
@@ -105,6 +106,7 @@ void SystemAudioOutput::onPulseFailed()
     const bool wasActive = m_active == m_pulse.get();
     if (wasActive) {
         m_pulse->stop();
+        m_barrenFailures = m_pulse->playedBytes() > 0 ? 0 : m_barrenFailures + 1;
         m_base += m_pulse->playedBytes();
         m_replay.rewind(m_pulse->unheard());
         m_active = nullptr;
@@ -113,7 +115,8 @@ void SystemAudioOutput::onPulseFailed()
     if (!wasActive)
         return;  // between plays: the next start looks for a server again
     qInfo("The sound server went away: going on with the one there now");
-    adopt(PulseAudioOutput::connect(PulseAudioOutput::Spawn::Never));
+    if (m_barrenFailures < 2)
+        adopt(PulseAudioOutput::connect(PulseAudioOutput::Spawn::Never));
     if (m_pulse && m_pulse->start(m_replay)) {
         m_active = m_pulse.get();
         if (m_paused)

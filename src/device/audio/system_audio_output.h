@@ -50,6 +50,9 @@ private:
     AudioOutput *m_active = nullptr;  // the output of the play under way
     std::int64_t m_base = 0;          // heard of this play by the outputs before m_active
     bool m_paused = false;
+    // Failures of a fresh stream before it played anything: a server that takes connections
+    // but refuses streams is left to the clock's probe instead of being asked again at once.
+    int m_barrenFailures = 0;
     QTimer m_probe;
 };
 
