@@ -495,6 +495,8 @@ void PulseAudioOutput::checkEnd()
         return;
     if (heardLocked() >= m_written) {
         m_finished = true;
+        // A drained stream left standing keeps the server's sink running on silence.
+        closeStream();
         post(&PulseAudioOutput::deliverFinished);
         return;
     }
