@@ -230,7 +230,14 @@ void PulseAudioOutput::resume()
     m_paused = false;
     if (!m_streamReady)
         return;
-    dropOperation(pa_stream_cork(m_stream, 0, [](pa_stream *, int, void *self) { static_cast<PulseAudioOutput *>(self)->askTiming(); }, this));
+    dropOperation(pa_stream_cork(
+            m_stream, 0,
+            [](pa_stream *stream, int, void *self) {
+                auto *out = static_cast<PulseAudioOutput *>(self);
+                if (stream == out->m_stream)
+                    out->askTiming();
+            },
+            this));
     fill();
 }
 
@@ -359,18 +366,22 @@ void PulseAudioOutput::onStarted(pa_stream *, void *self)
     out->askTiming();
 }
 
-void PulseAudioOutput::onDrained(pa_stream *, int, void *self)
+void PulseAudioOutput::onDrained(pa_stream *stream, int, void *self)
 {
     // Drained means the server has taken the last of it; it is heard a latency later.
     auto *out = static_cast<PulseAudioOutput *>(self);
+    if (stream != out->m_stream)
+        return;  // the answer for a play that is over
     out->markDry();
     out->m_drained = true;
     out->checkEnd();
 }
 
-void PulseAudioOutput::onTiming(pa_stream *, int, void *self)
+void PulseAudioOutput::onTiming(pa_stream *stream, int, void *self)
 {
     auto *out = static_cast<PulseAudioOutput *>(self);
+    if (stream != out->m_stream)
+        return;
     const pa_timing_info *timing = out->m_stream ? pa_stream_get_timing_info(out->m_stream) : nullptr;
     if (out->m_dryHeard >= 0 && out->m_streamStartedAgain && timing && timing->playing && !out->m_drained)
         out->m_dryHeard = -1;

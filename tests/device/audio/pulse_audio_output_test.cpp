@@ -335,4 +335,14 @@ TEST_F(PulseAudioStream, TellsTheEndOnceOnTheWindowsThreadAndNeverAfterStop)
     m_pulse->stop();
     spinFor(800ms);
     EXPECT_EQ(calls, 1) << "told the end of a play that was stopped";
+
+    // A new play while the last one drains is not ended by the old one's end.
+    ToneSource draining({{1000, kSampleRate / 5}});
+    ToneSource next({{1500, kSampleRate}});
+    ASSERT_TRUE(m_pulse->start(draining));
+    ASSERT_TRUE(spinUntil([&] { return draining.exhausted(); }, 5s, 1ms));
+    ASSERT_TRUE(m_pulse->start(next));
+    ASSERT_TRUE(spinUntil([&] { return calls > 1; }, 5s));
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(playedAtEnd, next.totalBytes()) << "the new play was ended early";
 }
