@@ -172,8 +172,8 @@ bool PulseAudioOutput::start(PcmSource &source)
     m_carry.clear();
     m_history.resize(std::size_t(kHistoryBytes));
 
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, kSampleRate, kChannels};
-    m_stream = pa_stream_new_with_proplist(m_context, kName, &spec, nullptr, ourProperties().get());
+    const pa_sample_spec format{PA_SAMPLE_S16LE, kSampleRate, kChannels};
+    m_stream = pa_stream_new_with_proplist(m_context, kName, &format, nullptr, ourProperties().get());
     if (!m_stream)
         return false;
     pa_stream_set_state_callback(m_stream, &PulseAudioOutput::onStreamState, this);
