@@ -35,15 +35,29 @@ std::int16_t ToneSource::sampleAt(std::int64_t frame) const
     return 0;
 }
 
+std::optional<ToneSource::Clock::time_point> ToneSource::stallBegan() const
+{
+    const std::lock_guard lock(m_stallMutex);
+    return m_stallBegan;
+}
+
+std::optional<ToneSource::Clock::time_point> ToneSource::stallEnded() const
+{
+    const std::lock_guard lock(m_stallMutex);
+    return m_stallEnded;
+}
+
 std::size_t ToneSource::pull(std::span<std::byte> out)
 {
     ++m_pulls;
-    std::int64_t end = std::min<std::int64_t>(m_total, m_position + std::int64_t(out.size()));
+    const std::int64_t position = m_position.load();
+    std::int64_t end = std::min<std::int64_t>(m_total, position + std::int64_t(out.size()));
     if (m_maxPull > 0)
-        end = std::min<std::int64_t>(end, m_position + std::int64_t(m_maxPull));
+        end = std::min<std::int64_t>(end, position + std::int64_t(m_maxPull));
 
+    const std::lock_guard lock(m_stallMutex);
     if (m_stallAtByte && !m_stallEnded) {
-        if (m_position >= *m_stallAtByte) {
+        if (position >= *m_stallAtByte) {
             const auto now = Clock::now();
             if (!m_stallBegan)
                 m_stallBegan = now;
@@ -55,11 +69,11 @@ std::size_t ToneSource::pull(std::span<std::byte> out)
         }
     }
 
-    const std::int64_t count = end - m_position;
+    const std::int64_t count = end - position;
     std::int64_t frame = -1;
     std::uint16_t value = 0;
     for (std::int64_t i = 0; i < count; ++i) {
-        const std::int64_t at = m_position + i;
+        const std::int64_t at = position + i;
         if (at / 4 != frame) {
             frame = at / 4;
             value = static_cast<std::uint16_t>(sampleAt(frame));

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <vector>
@@ -18,7 +20,8 @@ struct ToneSpan {
 };
 
 // A PcmSource that plays a fixed sequence of sine tones, the same on both channels, and can
-// be told to run dry for a while, like a reader waiting for a drive.
+// be told to run dry for a while, like a reader waiting for a drive. An output may pull on a
+// thread of its own while the test looks on from the window's.
 class ToneSource : public PcmSource {
 public:
     using Clock = std::chrono::steady_clock;
@@ -26,7 +29,7 @@ public:
     explicit ToneSource(std::vector<ToneSpan> spans, double amplitude = 0.5);
 
     std::size_t pull(std::span<std::byte> out) override;
-    bool exhausted() const override { return m_position >= m_total; }
+    bool exhausted() const override { return m_position.load() >= m_total; }
 
     // Once `frame` frames have been pulled, gives nothing for `duration` of wall time.
     void stallAt(std::int64_t frame, std::chrono::milliseconds duration);
@@ -34,11 +37,11 @@ public:
     void limitPull(std::size_t bytes) { m_maxPull = bytes; }
 
     std::int64_t totalBytes() const { return m_total; }
-    std::int64_t pulledBytes() const { return m_position; }
-    int pullCount() const { return m_pulls; }
+    std::int64_t pulledBytes() const { return m_position.load(); }
+    int pullCount() const { return m_pulls.load(); }
     // When the stall began and ended, once it has.
-    std::optional<Clock::time_point> stallBegan() const { return m_stallBegan; }
-    std::optional<Clock::time_point> stallEnded() const { return m_stallEnded; }
+    std::optional<Clock::time_point> stallBegan() const;
+    std::optional<Clock::time_point> stallEnded() const;
 
     // The 16-bit value of frame `frame`, as pulled.
     std::int16_t sampleAt(std::int64_t frame) const;
@@ -47,9 +50,10 @@ private:
     std::vector<ToneSpan> m_spans;
     double m_amplitude;
     std::int64_t m_total = 0;
-    std::int64_t m_position = 0;  // bytes
-    std::size_t m_maxPull = 0;    // 0: no limit
-    int m_pulls = 0;
+    std::atomic<std::int64_t> m_position{0};  // bytes
+    std::size_t m_maxPull = 0;                // 0: no limit
+    std::atomic<int> m_pulls{0};
+    mutable std::mutex m_stallMutex;  // guards the stall's times
     std::optional<std::int64_t> m_stallAtByte;
     std::chrono::milliseconds m_stallFor{0};
     std::optional<Clock::time_point> m_stallBegan;

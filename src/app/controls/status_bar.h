@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
-
-class QLabel;
 
 namespace rondalin {
 
 // A status bar of text panels counted from 1; the window uses one, as wide as the bar.
+//
+// The text changes every second while a disc plays, mostly in its last characters, so the
+// bar draws its panel itself and repaints only the characters that changed, and nothing at
+// all for the same text or while the window cannot be seen (minimised or hidden); what was
+// held back is drawn when it is shown again.
 class StatusBar : public QWidget {
     Q_OBJECT
 
@@ -16,12 +20,23 @@ public:
     // A panel that does not exist takes no text and reads empty.
     void setPanelText(int panel, const QString &text);
     QString panelText(int panel) const;
+    // Where panel 1 lies in the bar.
+    QRect panelRect() const;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QLabel *m_panel = nullptr;
+    void drawHeldBack();
+    bool canBeSeen() const;
+    QRect textRect() const;
+    // Where `before` and `after` differ once drawn: from their first different character on.
+    QRect changedRect(const QString &before, const QString &after) const;
+
+    QString m_text;     // the panel's text
+    QString m_painted;  // the text the screen shows, or was last asked to show
 };
 
 }  // namespace rondalin

@@ -6,7 +6,70 @@
 
 namespace rondalin {
 
+namespace {
+
+// Panel 1 as a reader lists the bar's items: a piece of text named by what it says.
+class StatusPanelAccessible : public QAccessibleInterface {
+public:
+    explicit StatusPanelAccessible(const StatusBarAccessible *bar) : m_bar(bar) {}
+
+    bool isValid() const override { return m_bar && m_bar->isValid(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_bar->window(); }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *parent() const override { return const_cast<StatusBarAccessible *>(m_bar); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text type) const override
+    {
+        return type == QAccessible::Name || type == QAccessible::Value ? m_bar->panelText() : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override
+    {
+        const auto *bar = qobject_cast<const StatusBar *>(m_bar->object());
+        if (!bar)
+            return {};
+        const QRect panel = bar->panelRect();
+        return QRect(bar->mapToGlobal(panel.topLeft()), panel.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.readOnly = true;
+        state.invisible = m_bar->state().invisible;
+        return state;
+    }
+
+private:
+    const StatusBarAccessible *m_bar;
+};
+
+}  // namespace
+
 StatusBarAccessible::StatusBarAccessible(StatusBar *bar) : QAccessibleWidget(bar, QAccessible::StatusBar) {}
+
+StatusBarAccessible::~StatusBarAccessible()
+{
+    if (m_panel)
+        QAccessible::deleteAccessibleInterface(m_panel);
+}
+
+QAccessibleInterface *StatusBarAccessible::child(int index) const
+{
+    if (index != 0)
+        return nullptr;
+    if (!m_panel)
+        m_panel = QAccessible::registerAccessibleInterface(new StatusPanelAccessible(this));
+    return QAccessible::accessibleInterface(m_panel);
+}
+
+int StatusBarAccessible::indexOfChild(const QAccessibleInterface *child) const
+{
+    return child && m_panel && child == QAccessible::accessibleInterface(m_panel) ? 0 : -1;
+}
 
 void *StatusBarAccessible::interface_cast(QAccessible::InterfaceType type)
 {

@@ -13,8 +13,13 @@ class StatusBarAccessible : public QAccessibleWidget, public QAccessibleTextInte
 public:
     explicit StatusBarAccessible(StatusBar *bar);
 
+    ~StatusBarAccessible() override;
+
     void *interface_cast(QAccessible::InterfaceType type) override;
     QString text(QAccessible::Text type) const override;
+    int childCount() const override { return 1; }
+    QAccessibleInterface *child(int index) const override;
+    int indexOfChild(const QAccessibleInterface *child) const override;
 
     // A read-only text without a cursor or selections.
     void selection(int selectionIndex, int *startOffset, int *endOffset) const override;
@@ -31,8 +36,11 @@ public:
     void scrollToSubstring(int, int) override {}
     QString attributes(int offset, int *startOffset, int *endOffset) const override;
 
-private:
     QString panelText() const;
+
+private:
+    // The bar draws its panel itself, so the panel is an interface without a widget of its own.
+    mutable QAccessible::Id m_panel = 0;
 };
 
 }  // namespace rondalin

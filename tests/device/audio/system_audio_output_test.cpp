@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-
-#include <QAudioDevice>
-#include <QMediaDevices>
+#include <iostream>
 
 #include "device/audio/audio_output.h"
-#include "device/audio/qt_audio_output.h"
+#include "device/audio/pulse_audio_output.h"
 #include "device/audio/system_audio_output.h"
 #include "support/event_wait.h"
 #include "support/goertzel.h"
 #include "support/monitor_recorder.h"
+#include "support/pulse_server.h"
 #include "support/sound_server.h"
 #include "support/tone_source.h"
 
@@ -18,17 +17,12 @@ using namespace rondalin;
 using namespace rondalin::testing;
 using namespace std::chrono_literals;
 
-// Runs as its own process with PULSE_SERVER naming a socket that does not exist, because Qt
-// looks for the sound server once per process, on first use.
+// Runs as its own process with PULSE_SERVER naming a socket that does not exist.
 TEST(NoSoundServer, TheSystemOutputFallsBackToTheSilentClock)
 {
     if (!soundServerAbsent())
         GTEST_SKIP() << "needs PULSE_SERVER to name a socket that does not exist";
-    EXPECT_TRUE(QMediaDevices::defaultAudioOutput().isNull());
-
-    ToneSource direct({{1000, kSampleRate}});
-    QtAudioOutput qtOutput;
-    EXPECT_FALSE(qtOutput.start(direct));
+    EXPECT_EQ(PulseAudioOutput::connect(), nullptr);
 
     ToneSource source({{1000, kSampleRate * 60}});
     const auto began = std::chrono::steady_clock::now();
@@ -71,4 +65,83 @@ TEST(PulseAudioSystemOutput, PlaysIntoTheSoundServer)
             heard += s.endFrame - s.firstFrame;
     }
     EXPECT_NEAR(double(heard), kSampleRate / 2, 2 * 441);
+}
+
+namespace {
+
+// True once the last 100 ms recorded hold `frequency` clearly: the tone is being heard.
+bool hearing(const MonitorRecorder &recorder, double frequency)
+{
+    const QByteArray raw = recorder.tail(kAudioBytesPerSecond / 10);
+    const auto mono = monoFrames(std::as_bytes(std::span(raw.constData(), std::size_t(raw.size()))));
+    return mono.size() >= 2048 && toneAmplitude(mono, frequency) > 0.3;
+}
+
+}  // namespace
+
+TEST(PulseAudioSystemOutput, GoesOnOnAServerRestartedMidPlay)
+{
+    if (!privateSoundServerRunning())
+        GTEST_SKIP() << "needs the private PulseAudio server of tests/support/with-pulse";
+    PulseServer server;
+    ASSERT_TRUE(server.start()) << server.errorText().toStdString();
+
+    ToneSource source({{1000, kSampleRate * 60}});
+    auto output = makeSystemAudioOutput();
+    ASSERT_TRUE(output->start(source));
+    EXPECT_FALSE(static_cast<SystemAudioOutput &>(*output).isSilent());
+    ASSERT_TRUE(spinUntil([&] { return output->playedBytes() >= kAudioBytesPerSecond; }, 10s));
+
+    server.kill();
+    std::int64_t last = output->playedBytes();
+    const auto monotonic = [&] {
+        const auto now = output->playedBytes();
+        EXPECT_GE(now, last) << "the position went back";
+        last = now;
+    };
+    // The clock keeps the time while there is no server.
+    const auto atKill = output->playedBytes();
+    spinUntil([&] { monotonic(); return false; }, 700ms);
+    EXPECT_GT(output->playedBytes(), atKill + kAudioBytesPerSecond / 4);
+
+    ASSERT_TRUE(server.start()) << server.errorText().toStdString();
+    const auto restarted = std::chrono::steady_clock::now();
+    MonitorRecorder recorder;
+    ASSERT_TRUE(recorder.start()) << recorder.errorText().toStdString();
+    EXPECT_TRUE(spinUntil([&] { monotonic(); return hearing(recorder, 1000); }, 3s)) << "no sound after the restart";
+    const auto heardAfter = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - restarted);
+    std::cout << "sound again " << heardAfter.count() << " ms after the server came back\n";
+    EXPECT_FALSE(static_cast<SystemAudioOutput &>(*output).isSilent());
+
+    // And the position moves on with it.
+    const auto before = output->playedBytes();
+    spinUntil([&] { monotonic(); return false; }, 500ms);
+    EXPECT_GT(output->playedBytes(), before + kAudioBytesPerSecond / 4);
+    output->stop();
+}
+
+TEST(PulseAudioSystemOutput, TakesUpAServerThatComesAfterThePlayBegan)
+{
+    if (!privateSoundServerRunning())
+        GTEST_SKIP() << "needs the private PulseAudio server of tests/support/with-pulse";
+    PulseServer server;  // named, not yet started
+
+    ToneSource source({{1500, kSampleRate * 60}});
+    auto output = makeSystemAudioOutput();
+    ASSERT_TRUE(output->start(source));
+    EXPECT_TRUE(static_cast<SystemAudioOutput &>(*output).isSilent());
+    spinFor(1200ms);
+    const auto onTheClock = output->playedBytes();
+    EXPECT_GT(onTheClock, kAudioBytesPerSecond);
+
+    ASSERT_TRUE(server.start()) << server.errorText().toStdString();
+    const auto started = std::chrono::steady_clock::now();
+    MonitorRecorder recorder;
+    ASSERT_TRUE(recorder.start()) << recorder.errorText().toStdString();
+    EXPECT_TRUE(spinUntil([&] { return hearing(recorder, 1500); }, 3s)) << "the new server was not taken up";
+    const auto heardAfter = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    std::cout << "sound " << heardAfter.count() << " ms after the server appeared\n";
+    EXPECT_FALSE(static_cast<SystemAudioOutput &>(*output).isSilent());
+    EXPECT_GE(output->playedBytes(), onTheClock);
+    output->stop();
 }

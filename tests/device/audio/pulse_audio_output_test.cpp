@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include <QAudioDevice>
-#include <QMediaDevices>
+#include <QCoreApplication>
+#include <QThread>
 
 #include "device/audio/audio_output.h"
-#include "device/audio/qt_audio_output.h"
+#include "device/audio/pulse_audio_output.h"
 #include "support/event_wait.h"
 #include "support/goertzel.h"
 #include "support/monitor_recorder.h"
@@ -105,13 +105,31 @@ std::int64_t worstDisagreement(const std::vector<Sample> &samples, const Recordi
     return worst;
 }
 
-class PulseAudioOutput : public ::testing::Test {
+// Where the recording holds `frames` frames of `source` from its frame 1 on (frame 0 of a
+// sine is silence), sample for sample: the recorded frame of the source's frame 0, or -1.
+std::int64_t findStart(const QByteArray &raw, const ToneSource &source, std::int64_t frames)
+{
+    const auto *pcm = reinterpret_cast<const std::int16_t *>(raw.constData());
+    const std::int64_t recorded = raw.size() / kBytesPerFrame;
+    const auto matches = [](std::int16_t a, std::int16_t b) { return std::abs(int(a) - int(b)) <= 1; };
+    for (std::int64_t at = 1; at + frames <= recorded; ++at) {
+        std::int64_t k = 1;
+        while (k < frames && matches(pcm[2 * (at + k - 1)], source.sampleAt(k)) && matches(pcm[2 * (at + k - 1) + 1], source.sampleAt(k)))
+            ++k;
+        if (k == frames)
+            return at - 1;
+    }
+    return -1;
+}
+
+class PulseAudioStream : public ::testing::Test {
 protected:
     void SetUp() override
     {
         if (!privateSoundServerRunning())
             GTEST_SKIP() << "needs the private PulseAudio server of tests/support/with-pulse";
-        ASSERT_FALSE(QMediaDevices::defaultAudioOutput().isNull());
+        m_pulse = PulseAudioOutput::connect();
+        ASSERT_NE(m_pulse, nullptr);
         ASSERT_TRUE(m_recorder.start()) << m_recorder.errorText().toStdString();
     }
 
@@ -120,7 +138,7 @@ protected:
     {
         return spinUntil(
                 [&] {
-                    m_samples.push_back({m_output.playedBytes(), m_recorder.recordedBytes(), std::chrono::steady_clock::now()});
+                    m_samples.push_back({m_pulse->playedBytes(), m_recorder.recordedBytes(), std::chrono::steady_clock::now()});
                     return done();
                 },
                 timeout, 10ms);
@@ -132,20 +150,20 @@ protected:
         sampleUntil([&] { return std::chrono::steady_clock::now() >= until; }, duration + 1s);
     }
 
-    QtAudioOutput m_output;
+    std::unique_ptr<PulseAudioOutput> m_pulse;
     MonitorRecorder m_recorder;
     std::vector<Sample> m_samples;
 };
 
 }  // namespace
 
-TEST_F(PulseAudioOutput, PlaysWhatItPullsAndCountsWhatWasHeard)
+TEST_F(PulseAudioStream, PlaysWhatItPullsAndCountsWhatWasHeard)
 {
     ToneSource source({{1000, kSampleRate * 3 / 2}, {1500, kSampleRate * 3 / 2}});
     const auto began = std::chrono::steady_clock::now();
-    ASSERT_TRUE(m_output.start(source));
-    ASSERT_TRUE(sampleUntil([&] { return m_output.playedBytes() == source.totalBytes(); }, 20s))
-            << "played " << m_output.playedBytes() << " of " << source.totalBytes();
+    ASSERT_TRUE(m_pulse->start(source));
+    ASSERT_TRUE(sampleUntil([&] { return m_pulse->playedBytes() == source.totalBytes(); }, 20s))
+            << "played " << m_pulse->playedBytes() << " of " << source.totalBytes();
     sampleFor(300ms);
     const Recording recording(m_recorder.finish());
 
@@ -168,14 +186,14 @@ TEST_F(PulseAudioOutput, PlaysWhatItPullsAndCountsWhatWasHeard)
     }
 }
 
-TEST_F(PulseAudioOutput, PauseHoldsThePositionAndTheSound)
+TEST_F(PulseAudioStream, PauseHoldsThePositionAndTheSound)
 {
     ToneSource source({{1000, kSampleRate}, {1500, kSampleRate}});
-    ASSERT_TRUE(m_output.start(source));
-    ASSERT_TRUE(sampleUntil([&] { return m_output.playedBytes() >= kAudioBytesPerSecond / 2; }, 10s));
+    ASSERT_TRUE(m_pulse->start(source));
+    ASSERT_TRUE(sampleUntil([&] { return m_pulse->playedBytes() >= kAudioBytesPerSecond / 2; }, 10s));
 
-    m_output.pause();
-    const auto atPause = m_output.playedBytes();
+    m_pulse->pause();
+    const auto atPause = m_pulse->playedBytes();
     const auto pulledAtPause = source.pulledBytes();
     const auto samplesBefore = m_samples.size();
     sampleFor(700ms);
@@ -183,8 +201,8 @@ TEST_F(PulseAudioOutput, PauseHoldsThePositionAndTheSound)
         ASSERT_EQ(m_samples[i].played, atPause) << "the position moved while paused";
     EXPECT_EQ(source.pulledBytes(), pulledAtPause) << "pulled while paused";
 
-    m_output.resume();
-    ASSERT_TRUE(sampleUntil([&] { return m_output.playedBytes() == source.totalBytes(); }, 20s));
+    m_pulse->resume();
+    ASSERT_TRUE(sampleUntil([&] { return m_pulse->playedBytes() == source.totalBytes(); }, 20s));
     sampleFor(300ms);
     const Recording recording(m_recorder.finish());
 
@@ -202,14 +220,14 @@ TEST_F(PulseAudioOutput, PauseHoldsThePositionAndTheSound)
     EXPECT_LE(worst, kToleranceBytes);
 }
 
-TEST_F(PulseAudioOutput, ASourceThatRunsDryCarriesOnWithoutLoss)
+TEST_F(PulseAudioStream, ASourceThatRunsDryCarriesOnWithoutLoss)
 {
     // The dry spell outlasts anything the output can have buffered, so it is heard.
     ToneSource source({{1000, kSampleRate * 5 / 2}, {1500, kSampleRate}});
     source.stallAt(kSampleRate * 2, 2s);
-    ASSERT_TRUE(m_output.start(source));
-    ASSERT_TRUE(sampleUntil([&] { return m_output.playedBytes() == source.totalBytes(); }, 20s))
-            << "played " << m_output.playedBytes() << " of " << source.totalBytes();
+    ASSERT_TRUE(m_pulse->start(source));
+    ASSERT_TRUE(sampleUntil([&] { return m_pulse->playedBytes() == source.totalBytes(); }, 20s))
+            << "played " << m_pulse->playedBytes() << " of " << source.totalBytes();
     sampleFor(300ms);
     const Recording recording(m_recorder.finish());
 
@@ -226,19 +244,19 @@ TEST_F(PulseAudioOutput, ASourceThatRunsDryCarriesOnWithoutLoss)
     EXPECT_LE(worst, kToleranceBytes);
 }
 
-TEST_F(PulseAudioOutput, StopSilencesAndEndsPulling)
+TEST_F(PulseAudioStream, StopSilencesAndEndsPulling)
 {
     ToneSource source({{1000, kSampleRate * 10}});
-    ASSERT_TRUE(m_output.start(source));
-    ASSERT_TRUE(sampleUntil([&] { return m_output.playedBytes() >= kAudioBytesPerSecond / 2; }, 10s));
+    ASSERT_TRUE(m_pulse->start(source));
+    ASSERT_TRUE(sampleUntil([&] { return m_pulse->playedBytes() >= kAudioBytesPerSecond / 2; }, 10s));
 
-    m_output.stop();
-    const auto atStop = m_output.playedBytes();
+    m_pulse->stop();
+    const auto atStop = m_pulse->playedBytes();
     const auto pulled = source.pulledBytes();
     const auto recordedAtStop = m_recorder.recordedBytes();
     spinFor(500ms);
     EXPECT_EQ(source.pulledBytes(), pulled);
-    EXPECT_EQ(m_output.playedBytes(), atStop);
+    EXPECT_EQ(m_pulse->playedBytes(), atStop);
     const Recording recording(m_recorder.finish());
 
     // What was still buffered when stop came may sound briefly, no more.
@@ -247,20 +265,84 @@ TEST_F(PulseAudioOutput, StopSilencesAndEndsPulling)
     EXPECT_NEAR(double(recording.toneFrames() * 4), double(atStop), double(kToleranceBytes * 3));
 }
 
-TEST_F(PulseAudioOutput, StartsAfreshAfterStop)
+TEST_F(PulseAudioStream, StartsAfreshAfterStop)
 {
     ToneSource first({{1000, kSampleRate * 10}});
-    ASSERT_TRUE(m_output.start(first));
-    ASSERT_TRUE(spinUntil([&] { return m_output.playedBytes() >= kAudioBytesPerSecond / 4; }, 10s));
-    m_output.stop();
+    ASSERT_TRUE(m_pulse->start(first));
+    ASSERT_TRUE(spinUntil([&] { return m_pulse->playedBytes() >= kAudioBytesPerSecond / 4; }, 10s));
+    m_pulse->stop();
 
     ToneSource second({{1500, kSampleRate / 2}});
-    ASSERT_TRUE(m_output.start(second));
-    EXPECT_LT(m_output.playedBytes(), kAudioBytesPerSecond / 4);
-    ASSERT_TRUE(spinUntil([&] { return m_output.playedBytes() == second.totalBytes(); }, 10s));
+    ASSERT_TRUE(m_pulse->start(second));
+    EXPECT_LT(m_pulse->playedBytes(), kAudioBytesPerSecond / 4);
+    ASSERT_TRUE(spinUntil([&] { return m_pulse->playedBytes() == second.totalBytes(); }, 10s));
     const Recording recording(m_recorder.finish());
     const auto tones = recording.tones();
     ASSERT_FALSE(tones.empty());
     EXPECT_EQ(tones.back().frequency, 1500);
     EXPECT_NEAR(double(tones.back().endFrame - tones.back().firstFrame), kSampleRate / 2, 2 * kWindowFrames);
+}
+
+// The stream waits for its first fifth of a second before it plays, so a play never starts
+// by running dry and having the server drop its first samples: the first 10 ms are heard,
+// at start-up and on a new play over one that is playing.
+TEST_F(PulseAudioStream, NothingOfTheStartOfAPlayIsLost)
+{
+    constexpr std::int64_t kFirst10Ms = kSampleRate / 100;
+    ToneSource first({{1000, kSampleRate * 5}});
+    ASSERT_TRUE(m_pulse->start(first));
+    ASSERT_TRUE(spinUntil([&] { return m_pulse->playedBytes() >= kAudioBytesPerSecond * 3 / 10; }, 10s));
+    // Like a reader that has only its first sectors ready when the play begins.
+    ToneSource second({{1500, kSampleRate}});
+    second.stallAt(kSampleRate / 200, 50ms);
+    ASSERT_TRUE(m_pulse->start(second));
+    ASSERT_TRUE(spinUntil([&] { return m_pulse->playedBytes() == second.totalBytes(); }, 10s));
+    spinFor(200ms);
+    const QByteArray raw = m_recorder.finish();
+
+    EXPECT_GE(findStart(raw, first, kFirst10Ms), 0) << "the start of the first play is not in the recording";
+    EXPECT_GE(findStart(raw, second, kFirst10Ms), 0) << "the start of the second play is not in the recording";
+    const Recording recording(raw);
+    const auto tones = recording.tones();
+    ASSERT_FALSE(tones.empty());
+    EXPECT_EQ(tones.back().frequency, 1500);
+    EXPECT_NEAR(double(tones.back().endFrame - tones.back().firstFrame), kSampleRate, 2 * kWindowFrames);
+}
+
+TEST_F(PulseAudioStream, TellsTheEndOnceOnTheWindowsThreadAndNeverAfterStop)
+{
+    ToneSource source({{1000, kSampleRate / 2}});
+    int calls = 0;
+    std::int64_t playedAtEnd = 0;
+    bool onWindowThread = false;
+    m_pulse->setFinishedHandler([&] {
+        ++calls;
+        playedAtEnd = m_pulse->playedBytes();
+        onWindowThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+    });
+    ASSERT_TRUE(m_pulse->start(source));
+    ASSERT_TRUE(spinUntil([&] { return calls > 0; }, 5s));
+    EXPECT_TRUE(onWindowThread);
+    EXPECT_EQ(playedAtEnd, source.totalBytes()) << "told before the last of it was heard";
+    // What was recorded by then holds all of it.
+    EXPECT_NEAR(double(Recording(m_recorder.tail(kAudioBytesPerSecond * 2)).toneFrames()), kSampleRate / 2, 2 * kWindowFrames);
+    spinFor(300ms);
+    EXPECT_EQ(calls, 1);
+
+    ToneSource stopped({{1000, kSampleRate / 2}});
+    ASSERT_TRUE(m_pulse->start(stopped));
+    spinFor(200ms);
+    m_pulse->stop();
+    spinFor(800ms);
+    EXPECT_EQ(calls, 1) << "told the end of a play that was stopped";
+
+    // A new play while the last one drains is not ended by the old one's end.
+    ToneSource draining({{1000, kSampleRate / 5}});
+    ToneSource next({{1500, kSampleRate}});
+    ASSERT_TRUE(m_pulse->start(draining));
+    ASSERT_TRUE(spinUntil([&] { return draining.exhausted(); }, 5s, 1ms));
+    ASSERT_TRUE(m_pulse->start(next));
+    ASSERT_TRUE(spinUntil([&] { return calls > 1; }, 5s));
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(playedAtEnd, next.totalBytes()) << "the new play was ended early";
 }

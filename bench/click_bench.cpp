@@ -1,0 +1,193 @@
+// Click to first sound: the real player on a private X display and sound server, a disc
+// image of one tone a track, real pointer clicks. For a click on a track button and for Next
+// while playing, the time from the click to the first 10 ms of the new track in the null
+// sink's recording, measured on the recording's own clock; median and worst of the rounds.
+//
+//     tests/support/with-xvfb tests/support/with-pulse build/bench/click-bench [ROUNDS]
+//
+// RONDALIN=path measures another build of the player.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include "app/controls/layout.h"
+#include "app/controls/twips.h"
+#include "device/audio/audio_output.h"
+#include "disc_image_writer.h"
+#include "support/event_wait.h"
+#include "support/goertzel.h"
+#include "support/monitor_recorder.h"
+
+using namespace rondalin;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kTracks = 8;
+constexpr int kTrackSeconds = 30;
+constexpr int kDpi = 96;
+constexpr std::int64_t kWindow = 441;  // 10 ms
+
+QString runTool(const QString &program, const QStringList &args)
+{
+    QProcess tool;
+    tool.start(program, args);
+    tool.waitForFinished(15000);
+    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+}
+
+// The track whose tone dominates `frames` mono frames, 0 for none.
+int trackIn(std::span<const float> frames)
+{
+    int best = 0;
+    double loudest = 0.05;
+    for (int t = 1; t <= kTracks; ++t) {
+        const double a = testing::toneAmplitude(frames, toneFrequency(t));
+        if (a > loudest) {
+            loudest = a;
+            best = t;
+        }
+    }
+    return best;
+}
+
+class Bench {
+public:
+    bool start(const QString &cue)
+    {
+        if (!m_recorder.start()) {
+            std::fprintf(stderr, "recorder: %s\n", qPrintable(m_recorder.errorText()));
+            return false;
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("RONDALIN_DRIVES"), cue);
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        m_player.setProcessEnvironment(env);
+        // RONDALIN names another build of the player to measure, an older one for instance.
+        const QString player = qEnvironmentVariable("RONDALIN", QStringLiteral(RONDALIN_BINARY));
+        m_player.start(player, {});
+        if (!m_player.waitForStarted(5000))
+            return false;
+        const QStringList ids = runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
+                                                                   QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                                                   QStringLiteral("^Rondalin$")})
+                                        .split('\n');
+        m_window = ids.value(ids.size() - 1);
+        return !m_window.isEmpty() && waitFor(1, 10s);
+    }
+
+    ~Bench()
+    {
+        m_player.terminate();
+        if (!m_player.waitForFinished(5000))
+            m_player.kill();
+    }
+
+    void click(QPoint at)
+    {
+        runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), m_window,
+                                            QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+                                            QStringLiteral("1")});
+    }
+
+    void clickTrackButton(int track) { click(twipsToPixels(trackButtonRect(track), kDpi, kDpi).center()); }
+    void clickToolbar(int position) { click(twipsToPixels(toolbarButtonRect(position), kDpi, kDpi).center()); }
+    void clickNext()
+    {
+        const QRect control = twipsToPixels(kMediaControlRect, kDpi, kDpi);
+        click({control.left() + 3 * control.width() / 12, control.center().y()});
+    }
+
+    // The track sounding now (the last 100 ms recorded).
+    int sounding() const
+    {
+        const QByteArray pcm = m_recorder.tail(kAudioBytesPerSecond / 10);
+        const auto mono = testing::monoFrames(std::as_bytes(std::span(pcm.constData(), std::size_t(pcm.size()))));
+        return trackIn(mono);
+    }
+
+    bool waitFor(int track, std::chrono::milliseconds timeout)
+    {
+        return testing::spinUntil([&] { return sounding() == track; }, timeout, 20ms);
+    }
+
+    // Clicks with `act` and returns the milliseconds from the click to the first 10 ms of
+    // `track` in the recording, or -1 when it did not come.
+    double timeToSound(int track, const std::function<void()> &act)
+    {
+        const std::int64_t atClick = m_recorder.recordedBytes() / kBytesPerFrame;
+        act();
+        if (!waitFor(track, 3s))
+            return -1;
+        testing::spinFor(100ms);
+        const QByteArray all = m_recorder.tail(m_recorder.recordedBytes() - atClick * kBytesPerFrame);
+        const auto mono = testing::monoFrames(std::as_bytes(std::span(all.constData(), std::size_t(all.size()))));
+        for (std::size_t at = 0; at + kWindow <= mono.size(); at += kWindow / 4) {
+            if (trackIn(std::span(mono).subspan(at, kWindow)) == track)
+                return double(at) * 1000.0 / kSampleRate;
+        }
+        return -1;
+    }
+
+private:
+    testing::MonitorRecorder m_recorder;
+    QProcess m_player;
+    QString m_window;
+};
+
+void report(const char *what, std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    if (times.empty() || times.front() < 0) {
+        std::printf("%-28s a click was not heard within 3 s\n", what);
+        return;
+    }
+    const std::size_t n = times.size();
+    const double median = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+    std::printf("%-28s median %.0f ms, worst %.0f ms (%zu clicks)\n", what, median, times.back(), n);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    QTemporaryDir dir;
+    const QString cue = dir.filePath(QStringLiteral("disc.cue"));
+    DiscImageSpec disc;
+    disc.tracks.assign(kTracks, TrackSpec{kTrackSeconds * 75, false});
+    if (!writeDiscImage(cue.toStdString(), disc))
+        return 1;
+
+    Bench bench;
+    if (!bench.start(cue)) {
+        std::fprintf(stderr, "the player did not start playing\n");
+        return 1;
+    }
+    bench.clickToolbar(2);  // the track list
+    testing::spinFor(500ms);
+
+    std::vector<double> clicks;
+    std::vector<double> nexts;
+    int track = 1;
+    for (int i = 0; i < rounds; ++i) {
+        track = (track + 1) % kTracks + 1;  // two on: not the one Next would play
+        clicks.push_back(bench.timeToSound(track, [&] { bench.clickTrackButton(track); }));
+        testing::spinFor(400ms);
+        track = track % kTracks + 1;
+        nexts.push_back(bench.timeToSound(track, [&] { bench.clickNext(); }));
+        testing::spinFor(400ms);
+    }
+    report("track click to first sound:", clicks);
+    report("Next to first sound:", nexts);
+    return 0;
+}

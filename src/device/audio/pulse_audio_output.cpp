@@ -1,0 +1,556 @@
+#include "device/audio/pulse_audio_output.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <QMetaObject>
+
+#include <pulse/context.h>
+#include <pulse/proplist.h>
+#include <pulse/rtclock.h>
+#include <pulse/stream.h>
+#include <pulse/thread-mainloop.h>
+#include <pulse/timeval.h>
+
+namespace rondalin {
+
+namespace {
+
+constexpr const char *kName = "Rondalin";
+
+std::int64_t steadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// How long `bytes` of PCM play.
+std::chrono::microseconds playTime(std::int64_t bytes)
+{
+    return std::chrono::microseconds(bytes * 1'000'000 / kAudioBytesPerSecond);
+}
+
+// While the stream holds less than this, a source that ran short is asked again soon;
+// above it, the server's next request comes in time.
+constexpr std::int64_t kLowWaterBytes = kAudioBytesPerSecond * 3 / 10;
+constexpr std::int64_t kComfortBytes = kAudioBytesPerSecond * 3 / 2;
+constexpr std::chrono::microseconds kFirstRetry{2'000};
+constexpr std::chrono::microseconds kHurriedRetry{10'000};
+constexpr std::chrono::microseconds kEasyRetry{100'000};
+
+// The mainloop's lock for a scope, taken from the window's thread.
+class Locked {
+public:
+    explicit Locked(pa_threaded_mainloop *mainloop) : m_mainloop(mainloop) { pa_threaded_mainloop_lock(m_mainloop); }
+    ~Locked() { pa_threaded_mainloop_unlock(m_mainloop); }
+    Locked(const Locked &) = delete;
+    Locked &operator=(const Locked &) = delete;
+
+private:
+    pa_threaded_mainloop *m_mainloop;
+};
+
+struct ProplistDeleter {
+    void operator()(pa_proplist *p) const { pa_proplist_free(p); }
+};
+
+// The names the server shows for us: the program, its icon, and what it plays.
+std::unique_ptr<pa_proplist, ProplistDeleter> ourProperties()
+{
+    std::unique_ptr<pa_proplist, ProplistDeleter> props(pa_proplist_new());
+    pa_proplist_sets(props.get(), PA_PROP_APPLICATION_NAME, kName);
+    pa_proplist_sets(props.get(), PA_PROP_APPLICATION_ID, "rondalin");
+    pa_proplist_sets(props.get(), PA_PROP_APPLICATION_ICON_NAME, "rondalin");
+    pa_proplist_sets(props.get(), PA_PROP_MEDIA_ROLE, "music");
+    return props;
+}
+
+void dropOperation(pa_operation *op)
+{
+    if (op)
+        pa_operation_unref(op);
+}
+
+}  // namespace
+
+PulseAudioOutput::PulseAudioOutput() : m_receiver(std::make_unique<QObject>()) {}
+
+PulseAudioOutput::~PulseAudioOutput()
+{
+    if (!m_mainloop)
+        return;
+    {
+        Locked lock(m_mainloop);
+        closeStream();
+        if (m_timer) {
+            pa_threaded_mainloop_get_api(m_mainloop)->time_free(m_timer);
+            m_timer = nullptr;
+        }
+        if (m_context) {
+            pa_context_set_state_callback(m_context, nullptr, nullptr);
+            pa_context_disconnect(m_context);
+        }
+    }
+    pa_threaded_mainloop_stop(m_mainloop);
+    if (m_context)
+        pa_context_unref(m_context);
+    pa_threaded_mainloop_free(m_mainloop);
+}
+
+std::unique_ptr<PulseAudioOutput> PulseAudioOutput::connect(Spawn spawn, std::chrono::milliseconds timeout)
+{
+    std::unique_ptr<PulseAudioOutput> output(new PulseAudioOutput);
+    if (!output->open(spawn, timeout))
+        return nullptr;
+    return output;
+}
+
+bool PulseAudioOutput::open(Spawn spawn, std::chrono::milliseconds timeout)
+{
+    m_mainloop = pa_threaded_mainloop_new();
+    if (!m_mainloop)
+        return false;
+    pa_threaded_mainloop_set_name(m_mainloop, "rondalin-pulse");
+    m_context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(m_mainloop), kName, ourProperties().get());
+    if (!m_context)
+        return false;
+    pa_context_set_state_callback(m_context, &PulseAudioOutput::onContextState, this);
+    const auto flags = spawn == Spawn::Never ? PA_CONTEXT_NOAUTOSPAWN : PA_CONTEXT_NOFLAGS;
+    if (pa_context_connect(m_context, nullptr, flags, nullptr) < 0)
+        return false;
+
+    Locked lock(m_mainloop);
+    if (pa_threaded_mainloop_start(m_mainloop) < 0)
+        return false;
+    // A server that takes the connection but never answers must not hang the window.
+    bool timedOut = false;
+    struct Waiter {
+        pa_threaded_mainloop *mainloop;
+        bool *timedOut;
+    } waiter{m_mainloop, &timedOut};
+    pa_time_event *deadline = pa_context_rttime_new(
+            m_context, pa_rtclock_now() + pa_usec_t(timeout.count()) * PA_USEC_PER_MSEC,
+            [](pa_mainloop_api *, pa_time_event *, const struct timeval *, void *userdata) {
+                auto *w = static_cast<Waiter *>(userdata);
+                *w->timedOut = true;
+                pa_threaded_mainloop_signal(w->mainloop, 0);
+            },
+            &waiter);
+    pa_context_state_t state = pa_context_get_state(m_context);
+    while (PA_CONTEXT_IS_GOOD(state) && state != PA_CONTEXT_READY && !timedOut) {
+        pa_threaded_mainloop_wait(m_mainloop);
+        state = pa_context_get_state(m_context);
+    }
+    if (deadline)
+        pa_threaded_mainloop_get_api(m_mainloop)->time_free(deadline);
+    return state == PA_CONTEXT_READY;
+}
+
+bool PulseAudioOutput::hasFailed() const
+{
+    Locked lock(m_mainloop);
+    return m_failed;
+}
+
+bool PulseAudioOutput::start(PcmSource &source)
+{
+    Locked lock(m_mainloop);
+    closeStream();
+    ++m_play;
+    m_source = nullptr;
+    if (m_failed)
+        return false;
+
+    m_written = 0;
+    m_heard = 0;
+    m_heardAt = steadyNs();
+    m_moving = false;
+    m_paused = false;
+    m_draining = false;
+    m_drained = false;
+    m_finished = false;
+    m_dryHeard = -1;
+    m_carry.clear();
+    m_history.resize(std::size_t(kHistoryBytes));
+
+    const pa_sample_spec format{PA_SAMPLE_S16LE, kSampleRate, kChannels};
+    m_stream = pa_stream_new_with_proplist(m_context, kName, &format, nullptr, ourProperties().get());
+    if (!m_stream)
+        return false;
+    pa_stream_set_state_callback(m_stream, &PulseAudioOutput::onStreamState, this);
+    pa_stream_set_write_callback(m_stream, &PulseAudioOutput::onWrite, this);
+    pa_stream_set_underflow_callback(m_stream, &PulseAudioOutput::onUnderflow, this);
+    pa_stream_set_started_callback(m_stream, &PulseAudioOutput::onStarted, this);
+
+    pa_buffer_attr attr{};
+    attr.maxlength = std::uint32_t(-1);
+    attr.tlength = std::uint32_t(kTargetBytes);
+    attr.prebuf = std::uint32_t(kPrebufferBytes);
+    attr.minreq = std::uint32_t(kRequestBytes);
+    attr.fragsize = std::uint32_t(-1);
+    // Timing is asked for when it matters (a refill, a start, an underrun) instead of the
+    // library's ten times a second; our own count keeps the heard figure from going back.
+    const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_NOT_MONOTONIC);
+    m_source = &source;
+    if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) < 0) {
+        closeStream();
+        m_source = nullptr;
+        return false;
+    }
+    // Not waited for: the server takes several milliseconds to set the stream up, time in
+    // which the caller starts its reader. A stream the server refuses reports a failure.
+    return true;
+}
+
+void PulseAudioOutput::pause()
+{
+    Locked lock(m_mainloop);
+    if (!m_stream || m_paused || m_failed)
+        return;
+    if (!m_streamReady) {
+        m_paused = true;  // corked once ready
+        return;
+    }
+    // The figure stands from here; the server's own view of a corked stream is read again
+    // on resume.
+    heardLocked();
+    m_paused = true;
+    m_moving = false;
+    if (m_timer && m_timerArmed) {
+        pa_threaded_mainloop_get_api(m_mainloop)->time_restart(m_timer, nullptr);
+        m_timerArmed = false;
+    }
+    dropOperation(pa_stream_cork(m_stream, 1, nullptr, nullptr));
+}
+
+void PulseAudioOutput::resume()
+{
+    Locked lock(m_mainloop);
+    if (!m_stream || !m_paused || m_failed)
+        return;
+    m_paused = false;
+    if (!m_streamReady)
+        return;
+    dropOperation(pa_stream_cork(
+            m_stream, 0,
+            [](pa_stream *stream, int, void *self) {
+                auto *out = static_cast<PulseAudioOutput *>(self);
+                if (stream == out->m_stream)
+                    out->askTiming();
+            },
+            this));
+    fill();
+}
+
+void PulseAudioOutput::stop()
+{
+    Locked lock(m_mainloop);
+    if (m_stream)
+        heardLocked();
+    closeStream();
+    ++m_play;
+    m_source = nullptr;
+}
+
+std::int64_t PulseAudioOutput::playedBytes() const
+{
+    Locked lock(m_mainloop);
+    return heardLocked();
+}
+
+std::vector<std::byte> PulseAudioOutput::unheard() const
+{
+    Locked lock(m_mainloop);
+    const std::int64_t from = std::max(m_heard, m_written - std::int64_t(m_history.size()));
+    std::vector<std::byte> out;
+    out.reserve(std::size_t(m_written - from) + m_carry.size());
+    for (std::int64_t at = from; at < m_written; ++at)
+        out.push_back(m_history[std::size_t(at % std::int64_t(m_history.size()))]);
+    out.insert(out.end(), m_carry.begin(), m_carry.end());
+    return out;
+}
+
+std::int64_t PulseAudioOutput::heardLocked() const
+{
+    if (!m_stream || !m_streamReady || m_paused || m_failed)
+        return m_heard;
+    const std::int64_t now = steadyNs();
+    const pa_timing_info *timing = pa_stream_get_timing_info(m_stream);
+    pa_usec_t usec = 0;
+    std::int64_t heard = m_heard;
+    if (pa_stream_get_time(m_stream, &usec) == 0)
+        heard = bytesForNs(std::int64_t(usec) * 1000);
+    if (m_dryHeard >= 0 && !(timing && timing->playing && m_streamStartedAgain))
+        heard = std::max(heard, std::min(m_dryCap, m_dryHeard + bytesForNs(now - m_dryAt)));
+    // Never more than was written: the server's clock runs on through an underrun.
+    m_heard = std::max(m_heard, std::min(heard, m_written));
+    m_heardAt = now;
+    m_moving = m_heard < m_written && ((timing && timing->playing) || m_dryHeard >= 0);
+    return m_heard;
+}
+
+void PulseAudioOutput::markDry()
+{
+    if (m_dryHeard >= 0)
+        return;
+    m_dryHeard = heardLocked();
+    m_dryAt = steadyNs();
+    m_dryCap = m_written;
+    m_streamStartedAgain = false;
+}
+
+void PulseAudioOutput::closeStream()
+{
+    if (m_timer && m_timerArmed) {
+        pa_threaded_mainloop_get_api(m_mainloop)->time_restart(m_timer, nullptr);
+        m_timerArmed = false;
+    }
+    if (!m_stream)
+        return;
+    pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+    pa_stream_set_write_callback(m_stream, nullptr, nullptr);
+    pa_stream_set_underflow_callback(m_stream, nullptr, nullptr);
+    pa_stream_set_started_callback(m_stream, nullptr, nullptr);
+    pa_stream_disconnect(m_stream);
+    pa_stream_unref(m_stream);
+    m_stream = nullptr;
+    m_streamReady = false;
+}
+
+void PulseAudioOutput::onContextState(pa_context *context, void *self)
+{
+    auto *out = static_cast<PulseAudioOutput *>(self);
+    const pa_context_state_t state = pa_context_get_state(context);
+    if (!PA_CONTEXT_IS_GOOD(state))
+        out->fail();
+    pa_threaded_mainloop_signal(out->m_mainloop, 0);
+}
+
+void PulseAudioOutput::onStreamState(pa_stream *stream, void *self)
+{
+    auto *out = static_cast<PulseAudioOutput *>(self);
+    switch (pa_stream_get_state(stream)) {
+    case PA_STREAM_READY:
+        out->m_streamReady = true;
+        // Paused before the server had it ready: a cork asked for then was refused.
+        if (out->m_paused)
+            dropOperation(pa_stream_cork(stream, 1, nullptr, nullptr));
+        break;
+    case PA_STREAM_FAILED:
+        out->fail();
+        break;
+    default:
+        break;
+    }
+    pa_threaded_mainloop_signal(out->m_mainloop, 0);
+}
+
+void PulseAudioOutput::onWrite(pa_stream *, std::size_t, void *self)
+{
+    static_cast<PulseAudioOutput *>(self)->fill();
+}
+
+void PulseAudioOutput::onUnderflow(pa_stream *, void *self)
+{
+    auto *out = static_cast<PulseAudioOutput *>(self);
+    out->markDry();
+    out->askTiming();
+    out->fill();
+}
+
+void PulseAudioOutput::onStarted(pa_stream *, void *self)
+{
+    // Played again after running dry: the server's figures count once they say so.
+    auto *out = static_cast<PulseAudioOutput *>(self);
+    if (out->m_dryHeard >= 0)
+        out->m_streamStartedAgain = true;
+    out->askTiming();
+}
+
+void PulseAudioOutput::onDrained(pa_stream *stream, int, void *self)
+{
+    // Drained means the server has taken the last of it; it is heard a latency later.
+    auto *out = static_cast<PulseAudioOutput *>(self);
+    if (stream != out->m_stream)
+        return;  // the answer for a play that is over
+    out->markDry();
+    out->m_drained = true;
+    out->checkEnd();
+}
+
+void PulseAudioOutput::onTiming(pa_stream *stream, int, void *self)
+{
+    auto *out = static_cast<PulseAudioOutput *>(self);
+    if (stream != out->m_stream)
+        return;
+    const pa_timing_info *timing = out->m_stream ? pa_stream_get_timing_info(out->m_stream) : nullptr;
+    if (out->m_dryHeard >= 0 && out->m_streamStartedAgain && timing && timing->playing && !out->m_drained)
+        out->m_dryHeard = -1;
+    out->heardLocked();
+}
+
+void PulseAudioOutput::onTimer(pa_mainloop_api *, pa_time_event *, const struct timeval *, void *self)
+{
+    auto *out = static_cast<PulseAudioOutput *>(self);
+    out->m_timerArmed = false;
+    if (out->m_drained)
+        out->checkEnd();
+    else
+        out->fill();
+}
+
+void PulseAudioOutput::askTiming()
+{
+    if (m_stream && m_streamReady && !m_failed)
+        dropOperation(pa_stream_update_timing_info(m_stream, &PulseAudioOutput::onTiming, this));
+}
+
+void PulseAudioOutput::fill()
+{
+    if (!m_stream || !m_streamReady || !m_source || m_paused || m_draining || m_failed)
+        return;
+    const std::size_t writable = pa_stream_writable_size(m_stream);
+    if (writable == std::size_t(-1))
+        return;
+    const std::int64_t before = m_written;
+    writeFrames(writable);
+    if (m_written > before)
+        askTiming();
+
+    if (m_source->exhausted()) {
+        // A part frame at the very end cannot be played.
+        m_carry.clear();
+        m_draining = true;
+        dropOperation(pa_stream_drain(m_stream, &PulseAudioOutput::onDrained, this));
+        return;
+    }
+    if (pa_stream_writable_size(m_stream) < std::size_t(kBytesPerFrame))
+        return;
+    // The source ran short of what the server asked for. The server does not ask twice, so
+    // it is looked at again: soon while the stream is low or not yet started, now and then
+    // while it holds a good while, and not at all once the server's next request is due
+    // well before the stream runs dry.
+    const std::int64_t buffered = m_written - heardLocked();
+    if (m_written == 0)
+        armTimer(kFirstRetry);  // a play waits for its first data: look often, briefly
+    else if (m_written < kPrebufferBytes || buffered < kLowWaterBytes)
+        armTimer(kHurriedRetry);
+    else if (buffered < kComfortBytes)
+        armTimer(kEasyRetry);
+}
+
+void PulseAudioOutput::writeFrames(std::size_t wanted)
+{
+    while (wanted >= std::size_t(kBytesPerFrame)) {
+        void *buffer = nullptr;
+        std::size_t size = wanted;
+        if (pa_stream_begin_write(m_stream, &buffer, &size) < 0 || !buffer)
+            return;
+        size = std::min(size, wanted);
+        if (size < m_carry.size() + kBytesPerFrame) {
+            pa_stream_cancel_write(m_stream);
+            return;
+        }
+        auto *out = static_cast<std::byte *>(buffer);
+        const std::size_t carried = m_carry.size();
+        std::copy(m_carry.begin(), m_carry.end(), out);
+        m_carry.clear();
+        const std::size_t got = m_source->pull(std::span(out + carried, size - carried));
+        const std::size_t total = carried + got;
+        const std::size_t whole = total / kBytesPerFrame * kBytesPerFrame;
+        m_carry.assign(out + whole, out + total);
+        if (whole == 0) {
+            pa_stream_cancel_write(m_stream);
+            return;
+        }
+        keep(out, whole);
+        if (pa_stream_write(m_stream, out, whole, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+            return;
+        m_written += std::int64_t(whole);
+        wanted -= whole;
+        if (total < size)
+            return;  // the source has no more for now
+    }
+}
+
+void PulseAudioOutput::keep(const std::byte *data, std::size_t count)
+{
+    const std::size_t capacity = m_history.size();
+    if (capacity == 0)
+        return;
+    std::size_t skip = 0;
+    if (count > capacity) {
+        skip = count - capacity;
+        data += skip;
+        count = capacity;
+    }
+    // m_written is still the count before these bytes; a count beyond the ring keeps its end.
+    const std::size_t at = std::size_t((m_written + std::int64_t(skip)) % std::int64_t(capacity));
+    const std::size_t first = std::min(count, capacity - at);
+    std::memcpy(m_history.data() + at, data, first);
+    std::memcpy(m_history.data(), data + first, count - first);
+}
+
+void PulseAudioOutput::armTimer(std::chrono::microseconds delay)
+{
+    const pa_usec_t when = pa_rtclock_now() + pa_usec_t(delay.count());
+    if (!m_timer)
+        m_timer = pa_context_rttime_new(m_context, when, &PulseAudioOutput::onTimer, this);
+    else
+        pa_context_rttime_restart(m_context, m_timer, when);
+    m_timerArmed = m_timer != nullptr;
+}
+
+void PulseAudioOutput::checkEnd()
+{
+    if (!m_drained || m_finished || m_paused)
+        return;
+    if (heardLocked() >= m_written) {
+        m_finished = true;
+        // A drained stream left standing keeps the server's sink running on silence.
+        closeStream();
+        post(&PulseAudioOutput::deliverFinished);
+        return;
+    }
+    armTimer(playTime(m_written - m_heard) + std::chrono::milliseconds(5));
+}
+
+void PulseAudioOutput::fail()
+{
+    if (m_failed)
+        return;
+    // The server can no longer be asked what was heard: carry the last answer forward on
+    // our own clock.
+    if (m_moving)
+        m_heard = std::min(m_written, m_heard + bytesForNs(steadyNs() - m_heardAt));
+    m_failed = true;
+    m_moving = false;
+    if (m_timer && m_timerArmed) {
+        pa_threaded_mainloop_get_api(m_mainloop)->time_restart(m_timer, nullptr);
+        m_timerArmed = false;
+    }
+    post(&PulseAudioOutput::deliverFailed);
+}
+
+void PulseAudioOutput::post(void (PulseAudioOutput::*what)())
+{
+    QMetaObject::invokeMethod(
+            m_receiver.get(),
+            [this, what, play = m_play] {
+                if (play == m_play)
+                    (this->*what)();
+            },
+            Qt::QueuedConnection);
+}
+
+void PulseAudioOutput::deliverFinished()
+{
+    reportFinished();
+}
+
+void PulseAudioOutput::deliverFailed()
+{
+    if (m_failedHandler)
+        m_failedHandler();
+}
+
+}  // namespace rondalin

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QObject>
+
+#include "device/audio/audio_output.h"
+
+struct pa_threaded_mainloop;
+struct pa_context;
+struct pa_stream;
+struct pa_time_event;
+struct pa_mainloop_api;
+struct timeval;
+
+namespace rondalin {
+
+// Plays into the sound server through its own client library (libpulse), on libpulse's
+// threaded mainloop: one connection for the output's life and a fresh stream for every
+// start, so a new play never inherits the last one's buffer, indices or prebuffering.
+//
+// The stream is fed from its write callback on libpulse's thread, pulling from the source
+// there (a PcmSource is single-consumer and safe against its producer). The buffer is large
+// and the server asks for a second at a time, so the client wakes about once a second while
+// playing. Everything the two threads share lives under the mainloop's lock.
+class PulseAudioOutput : public AudioOutput {
+public:
+    // Asked of the server: about 4 s buffered, refilled a second at a time, playback held
+    // until 0.2 s are in, so that a play starts without losing its first samples. A target
+    // of only twice the request leaves the sink no latency of its own and it spins.
+    static constexpr std::int64_t kTargetBytes = 4 * kAudioBytesPerSecond;
+    static constexpr std::int64_t kRequestBytes = kAudioBytesPerSecond;
+    static constexpr std::int64_t kPrebufferBytes = kAudioBytesPerSecond / 5;
+    // What was written is kept this long, so that after a server goes away the part not yet
+    // heard can be played again on the next one.
+    static constexpr std::int64_t kHistoryBytes = kTargetBytes + 2 * kAudioBytesPerSecond;
+
+    using FailedHandler = std::function<void()>;
+
+    ~PulseAudioOutput() override;
+
+    PulseAudioOutput(const PulseAudioOutput &) = delete;
+    PulseAudioOutput &operator=(const PulseAudioOutput &) = delete;
+
+    enum class Spawn { Allowed, Never };
+    // Connects to the sound server the environment names; nullptr when none answers within
+    // `timeout`. A probe asks with Spawn::Never, so that it never starts a server itself.
+    static std::unique_ptr<PulseAudioOutput> connect(Spawn spawn = Spawn::Allowed,
+                                                     std::chrono::milliseconds timeout = std::chrono::seconds(2));
+
+    // Called on the window's thread once the connection or the stream has failed (the server
+    // went away). The output plays nothing more; unheard() tells what it had not yet played.
+    void setFailedHandler(FailedHandler handler) { m_failedHandler = std::move(handler); }
+    bool hasFailed() const;
+
+    bool start(PcmSource &source) override;
+    void pause() override;
+    void resume() override;
+    void stop() override;
+    std::int64_t playedBytes() const override;
+
+    // What was pulled from the source but not heard, in order: after a failure, what a new
+    // output must play first to go on without a gap. At most kHistoryBytes of it.
+    std::vector<std::byte> unheard() const;
+
+private:
+    PulseAudioOutput();
+    bool open(Spawn spawn, std::chrono::milliseconds timeout);
+
+    // All of these run on libpulse's thread with the lock held.
+    static void onContextState(pa_context *context, void *self);
+    static void onStreamState(pa_stream *stream, void *self);
+    static void onWrite(pa_stream *stream, std::size_t bytes, void *self);
+    static void onUnderflow(pa_stream *stream, void *self);
+    static void onStarted(pa_stream *stream, void *self);
+    static void onDrained(pa_stream *stream, int success, void *self);
+    static void onTiming(pa_stream *stream, int success, void *self);
+    static void onTimer(pa_mainloop_api *api, pa_time_event *event, const struct timeval *tv, void *self);
+    void fill();
+    void writeFrames(std::size_t wanted);
+    void keep(const std::byte *data, std::size_t count);
+    void armTimer(std::chrono::microseconds delay);
+    void checkEnd();
+    void askTiming();
+    void markDry();
+    void fail();
+    std::int64_t heardLocked() const;
+    void closeStream();
+
+    // Posts `what` to the window's thread, dropped if the play it belongs to is over by then.
+    void post(void (PulseAudioOutput::*what)());
+    void deliverFinished();
+    void deliverFailed();
+
+    pa_threaded_mainloop *m_mainloop = nullptr;
+    pa_context *m_context = nullptr;
+    pa_stream *m_stream = nullptr;
+    pa_time_event *m_timer = nullptr;
+    bool m_timerArmed = false;
+    // Lives on the window's thread: where the finished and failed handlers are called.
+    std::unique_ptr<QObject> m_receiver;
+    FailedHandler m_failedHandler;
+
+    // Shared with libpulse's thread, under the mainloop's lock.
+    PcmSource *m_source = nullptr;
+    std::uint64_t m_play = 0;     // counts starts and stops: a post from an older play is dropped
+    bool m_failed = false;
+    bool m_paused = false;
+    bool m_draining = false;
+    bool m_drained = false;       // the server has taken the last of it
+    bool m_finished = false;
+    bool m_streamReady = false;
+    std::int64_t m_written = 0;   // bytes written to the stream in this play
+    mutable std::int64_t m_heard = 0;
+    mutable std::int64_t m_heardAt = 0;  // steady-clock ns of m_heard, for a failure
+    mutable bool m_moving = false;       // whether m_heard was advancing at m_heardAt
+    // Set while the stream runs dry or drains: the server then reports no progress, but
+    // what it had taken is still heard, at the pace of play from this moment.
+    std::int64_t m_dryHeard = -1;
+    std::int64_t m_dryAt = 0;
+    std::int64_t m_dryCap = 0;  // what had been written when it ran dry
+    bool m_streamStartedAgain = false;
+    std::vector<std::byte> m_history;    // ring of the last kHistoryBytes written
+    std::vector<std::byte> m_carry;      // a frame's start pulled but not yet written
+};
+
+}  // namespace rondalin
