@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "disc/packed_time.h"
+
 namespace rondalin {
 
 PlaybackEngine::PlaybackEngine(std::shared_ptr<CdDrive> drive, std::vector<PlaySegment> segments,
@@ -84,12 +86,14 @@ void PlaybackEngine::readSegment(const PlaySegment &segment, std::vector<std::by
 // scratch spoils a band of sectors, and each failed read can cost a real drive its command
 // timeout: trying every one of them would stall the music far longer than the band lasts.
 // The first two bad sectors of a run are still read one by one, so that a lone bad sector
-// costs no more silence than its own; then the stretch left unread doubles, up to a chunk.
+// costs no more silence than its own; then the stretch left unread doubles, up to half a
+// second, which is as much as the music may lose past the end of a scratch.
 int PlaybackEngine::skipAfterBad() const
 {
+    constexpr int kLongestSkip = kFramesPerSecond / 2;
     if (m_badRun < 3)
         return 0;
-    return std::min(2 << std::min(m_badRun - 2, 16), m_tuning.chunkSectors - 1);
+    return std::min({2 << std::min(m_badRun - 2, 16), kLongestSkip, m_tuning.chunkSectors - 1});
 }
 
 // One try of the sector at `lsn`; when it fails, it and the sectors after it that the run of
