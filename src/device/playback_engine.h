@@ -22,9 +22,9 @@ struct PlaySegment {
 
 struct EngineTuning {
     int bufferSectors = 150;  // about 2 s of audio read ahead of what is heard
-    // A second a read: the sound server asks for a second at a time, so one read answers one
-    // request, and a real drive reads in bursts and rests between them.
-    int chunkSectors = 75;
+    // Half a second a read: a drive reads in bursts and rests between them, while a slow one
+    // (1x) still starts its next read as soon as half a second of the buffer is free.
+    int chunkSectors = 38;
     int readRetries = 3;      // tries for a single sector before it plays as silence
     // Playing needs 1x; 4x refills the buffer quickly after a seek or a scratch while a drive
     // at that speed stays quiet, where at its full speed it whines and vibrates.

@@ -7,17 +7,15 @@
 #include <string>
 #include <vector>
 
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
-#include "app/controls/layout.h"
-#include "app/controls/twips.h"
 #include "disc_image_writer.h"
 #include "support/event_wait.h"
 #include "support/fake_cdrom_control.h"
 #include "support/goertzel.h"
 #include "support/monitor_recorder.h"
+#include "support/player_process.h"
 #include "support/sound_server.h"
 
 // The real program on simulated CD-ROM drives (the preload library under tests/support),
@@ -34,42 +32,14 @@ using testing::MonitorRecorder;
 
 constexpr int kTrackSeconds = 4;
 constexpr int kMaxTone = 6;  // tracks told apart by their tones, 1..kMaxTone
-constexpr int kDpi = 96;
 constexpr int kQuietestSpeed = 8;  // a read speed above this would not be a quiet one
 constexpr const char *kDrive = "/dev/sr5";
 constexpr const char *kSecondDrive = "/dev/sr6";
 
-QString runTool(const QString &program, const QStringList &args, int timeoutMs = 15000)
-{
-    QProcess tool;
-    tool.start(program, args);
-    if (!tool.waitForFinished(timeoutMs)) {
-        tool.kill();
-        tool.waitForFinished();
-        return {};
-    }
-    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
-}
-
-QPoint centre(const TwipsRect &rect)
-{
-    return twipsToPixels(rect, kDpi, kDpi).center();
-}
-
 // The program, started on the control's drives; `drives` replaces the system's list unless
 // it is null, when the program looks for drives as a user's copy does.
-class Player {
+class Player : public testing::PlayerProcess {
 public:
-    ~Player()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(5000))
-                m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
     bool start(const FakeCdromControl &control, const std::optional<QString> &drives)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -79,49 +49,8 @@ public:
             env.remove("RONDALIN_DRIVES");
         for (const auto &[name, value] : control.environment())
             env.insert(QString::fromStdString(name), QString::fromStdString(value));
-        env.remove("QT_QPA_PLATFORM");
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(RONDALIN_BINARY), {});
-        if (!m_process.waitForStarted(5000))
-            return false;
-        const QStringList ids =
-            runTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Rondalin$"}).split('\n');
-        m_window = ids.value(ids.size() - 1);
-        return !m_window.isEmpty();
+        return startWith(env);
     }
-
-    void click(QPoint at)
-    {
-        runTool("xdotool", {"mousemove", "--window", m_window, QString::number(at.x()), QString::number(at.y()),
-                            "click", "1"});
-    }
-
-    void clickToolbar(int position) { click(centre(toolbarButtonRect(position))); }
-
-    // Prev, Next, Play, Pause, Stop, Eject share the media control's width evenly.
-    void clickTransport(int index)
-    {
-        const QRect control = twipsToPixels(kMediaControlRect, kDpi, kDpi);
-        click({control.left() + (2 * index + 1) * control.width() / 12, control.center().y()});
-    }
-
-    bool running() const { return m_process.state() == QProcess::Running; }
-
-    // The window's height in pixels as the X server has it, 0 when it cannot be asked.
-    int height()
-    {
-        const QString shell = runTool("xdotool", {"getwindowgeometry", "--shell", m_window});
-        for (const QString &line : shell.split('\n')) {
-            if (line.startsWith(QLatin1String("HEIGHT=")))
-                return line.mid(7).toInt();
-        }
-        return 0;
-    }
-
-private:
-    QProcess m_process;
-    QString m_window;
 };
 
 struct FakeDriveEndToEnd : ::testing::Test {

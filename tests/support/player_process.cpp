@@ -42,6 +42,11 @@ bool PlayerProcess::start(const QString &disc)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("RONDALIN_DRIVES", disc);
+    return startWith(env);
+}
+
+bool PlayerProcess::startWith(QProcessEnvironment env)
+{
     env.remove("QT_QPA_PLATFORM");
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -52,6 +57,16 @@ bool PlayerProcess::start(const QString &disc)
         runTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Rondalin$"}).split('\n');
     m_window = ids.value(ids.size() - 1);
     return !m_window.isEmpty();
+}
+
+int PlayerProcess::height() const
+{
+    const QString shell = runTool("xdotool", {"getwindowgeometry", "--shell", m_window});
+    for (const QString &line : shell.split('\n')) {
+        if (line.startsWith(QLatin1String("HEIGHT=")))
+            return line.mid(7).toInt();
+    }
+    return 0;
 }
 
 void PlayerProcess::click(QPoint at)

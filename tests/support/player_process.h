@@ -24,6 +24,8 @@ public:
 
     // Starts the program and returns once its window is on the screen.
     bool start(const QString &disc);
+    // The same, in `environment` (the display's platform plugin taken out of it).
+    bool startWith(QProcessEnvironment environment);
 
     // A left click at a point of the window's client area.
     void click(QPoint at);
@@ -34,6 +36,8 @@ public:
     void clickTransport(int index);
 
     bool running() const { return m_process.state() == QProcess::Running; }
+    // The window's height in pixels as the X server has it, 0 when it cannot be asked.
+    int height() const;
     // Waits up to `timeoutMs` for the program to end by itself.
     bool waitForExit(int timeoutMs);
 
