@@ -9,7 +9,8 @@
 namespace rondalin {
 
 // A single-producer, single-consumer byte ring. The playback reader writes from its own
-// thread, the audio output reads on the window's thread; they share nothing but atomics.
+// thread, the audio output reads on its own (libpulse's, or the window's for the silent clock);
+// they share nothing but atomics.
 class PcmRingBuffer {
 public:
     explicit PcmRingBuffer(std::size_t capacity);

@@ -39,8 +39,9 @@ struct DriveStatus {
 };
 
 // One CD drive or disc image. Every member may be called from any thread: the window's
-// thread opens and ejects, the playback reader reads sectors, the watch polls the state.
-// Implementations serialise access to the device themselves.
+// thread opens it and reads its table, the reader reads sectors, the drive's own thread
+// looks at the tray and carries out eject and close. Implementations serialise access to
+// the device themselves.
 class CdDrive {
 public:
     virtual ~CdDrive() = default;
