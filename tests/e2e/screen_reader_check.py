@@ -77,9 +77,9 @@ def descendants(node, depth=0):
         yield from descendants(child, depth + 1)
 
 
-def find_application(name, seconds):
+def find_application(name, seconds, program):
     deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
+    while time.monotonic() < deadline and program.poll() is None:
         desktop = Atspi.get_desktop(0)
         for app in children(desktop):
             if app is not None and (app.get_name() or "").lower() == name:
@@ -148,7 +148,7 @@ def main():
         })
         program = subprocess.Popen([player], env=env)
         try:
-            run_checks(cue)
+            run_checks(cue, program)
         finally:
             program.terminate()
             try:
@@ -162,9 +162,11 @@ def main():
     return 0
 
 
-def run_checks(cue):
-    app = find_application("rondalin", 20)
+def run_checks(cue, program):
+    app = find_application("rondalin", 20, program)
     if not check(app is not None, "the application 'rondalin' is on the AT-SPI bus"):
+        if program.poll() is not None:
+            print("the player ended with status %d before it was found" % program.returncode)
         return
     frames = [c for c in children(app) if c is not None and role(c) == Atspi.Role.FRAME]
     if not check(len(frames) == 1, "it has one frame"):
