@@ -179,10 +179,13 @@ TEST_F(PulseAudioStream, PlaysWhatItPullsAndCountsWhatWasHeard)
     std::cout << "playedBytes() against the recording: at most " << ms(worst) << " ms apart\n";
     EXPECT_LE(worst, kToleranceBytes);
 
-    // Whatever the server reports, no more can have been heard than there was time for.
+    // Whatever the server reports, no more can have been heard than there was time for. The
+    // client library adds its guess of the reply's travel time to the server's clock, which on
+    // a loaded machine runs a few milliseconds ahead at the start: 20 ms are allowed for it.
+    constexpr std::int64_t kTravelAllowanceUs = 20'000;
     for (const auto &s : m_samples) {
         const auto us = std::chrono::duration_cast<std::chrono::microseconds>(s.at - began).count();
-        ASSERT_LE(s.played, us * kAudioBytesPerSecond / 1'000'000);
+        ASSERT_LE(s.played, (us + kTravelAllowanceUs) * kAudioBytesPerSecond / 1'000'000);
     }
 }
 
