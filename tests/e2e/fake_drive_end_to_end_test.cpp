@@ -13,10 +13,10 @@
 #include "disc_image_writer.h"
 #include "support/event_wait.h"
 #include "support/fake_cdrom_control.h"
-#include "support/goertzel.h"
 #include "support/monitor_recorder.h"
 #include "support/player_process.h"
 #include "support/sound_server.h"
+#include "support/track_listener.h"
 
 // The real program on simulated CD-ROM drives (the preload library under tests/support),
 // on a private X display and sound server: trays opened from outside and by the Eject
@@ -56,6 +56,7 @@ public:
 struct FakeDriveEndToEnd : ::testing::Test {
     QTemporaryDir dir;
     MonitorRecorder recorder;
+    testing::TrackListener ear{recorder, kMaxTone};
     FakeCdromControl control = FakeCdromControl::forChildProcess();
     Player player;
 
@@ -75,34 +76,13 @@ struct FakeDriveEndToEnd : ::testing::Test {
         return cue;
     }
 
-    int sounding()
-    {
-        const QByteArray pcm = recorder.tail(44100 * 4 / 5);
-        const auto mono = testing::monoFrames(std::as_bytes(std::span(pcm.constData(), static_cast<std::size_t>(pcm.size()))));
-        int best = 0;
-        double loudest = 0.05;
-        for (int t = 1; t <= kMaxTone; ++t) {
-            const double amplitude = testing::toneAmplitude(mono, toneFrequency(t));
-            if (amplitude > loudest) {
-                loudest = amplitude;
-                best = t;
-            }
-        }
-        return best;
-    }
-
-    bool waitForTrack(int track, std::chrono::milliseconds timeout)
-    {
-        return testing::spinUntil([&] { return sounding() == track; }, timeout, 50ms);
-    }
-
     // One look every 100 ms over `duration`: the track heard at each, 0 for silence.
     std::vector<int> timeline(std::chrono::milliseconds duration)
     {
         std::vector<int> looks;
         const auto end = std::chrono::steady_clock::now() + duration;
         while (std::chrono::steady_clock::now() < end) {
-            looks.push_back(sounding());
+            looks.push_back(ear.sounding());
             testing::spinFor(100ms);
         }
         return looks;
@@ -160,18 +140,18 @@ TEST_F(FakeDriveEndToEnd, ADriveThroughTrayOpenedDiscsChangedAndEject)
     control.insert(kDrive, first);
     ASSERT_TRUE(player.start(control, QString(kDrive)));
 
-    ASSERT_TRUE(waitForTrack(1, 5s)) << "the disc in the drive did not start by itself";
+    ASSERT_TRUE(ear.waitForTrack(1, 5s)) << "the disc in the drive did not start by itself";
     ASSERT_GE(count(kDrive, "speed"), 1u);
     for (const std::string &line : control.logOf(kDrive, "speed"))
         EXPECT_LE(std::stoi(line.substr(6)), kQuietestSpeed) << line;
 
     // The tray opened from outside while playing.
     player.clickTransport(1);
-    ASSERT_TRUE(waitForTrack(2, 2s));
+    ASSERT_TRUE(ear.waitForTrack(2, 2s));
     control.openTray(kDrive);
     const auto opened = std::chrono::steady_clock::now();
     // A second is the aim; a loaded machine delays the sink's monitor too, hence the margin.
-    EXPECT_TRUE(waitForTrack(0, 2s)) << "still sounding two seconds after the tray opened";
+    EXPECT_TRUE(ear.waitForTrack(0, 2s)) << "still sounding two seconds after the tray opened";
     std::printf("silence %lld ms after the tray opened\n",
                 static_cast<long long>(
                     std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - opened).count()));
@@ -181,27 +161,27 @@ TEST_F(FakeDriveEndToEnd, ADriveThroughTrayOpenedDiscsChangedAndEject)
     control.insert(kDrive, second);
     const std::size_t speedsBefore = count(kDrive, "speed");
     control.closeTray(kDrive);
-    EXPECT_TRUE(waitForTrack(1, 3s)) << "the new disc was not played within 3 s";
+    EXPECT_TRUE(ear.waitForTrack(1, 3s)) << "the new disc was not played within 3 s";
     EXPECT_GT(count(kDrive, "speed"), speedsBefore) << "the read speed was not asked again for the new disc";
 
     // Swapped under a closed tray, while track 2 of the old disc plays: the new disc's first
     // track, and nothing of the old one once it began.
     player.clickTransport(1);
-    ASSERT_TRUE(waitForTrack(2, 2s));
+    ASSERT_TRUE(ear.waitForTrack(2, 2s));
     control.insert(kDrive, first);
-    ASSERT_TRUE(waitForTrack(1, 4s)) << "the swapped disc was not played";
+    ASSERT_TRUE(ear.waitForTrack(1, 4s)) << "the swapped disc was not played";
     player.clickTransport(1);
     player.clickTransport(1);
-    EXPECT_TRUE(waitForTrack(3, 3s)) << "the swapped disc's third track (the old disc had two)";
+    EXPECT_TRUE(ear.waitForTrack(3, 3s)) << "the swapped disc's third track (the old disc had two)";
 
     // Eject opens the tray; pressed again it closes it and the disc plays again.
     const std::size_t ejects = count(kDrive, "eject ok");
     player.clickTransport(5);
     EXPECT_TRUE(waitForLogLine(kDrive, "eject ok", ejects + 1, 2s)) << "Eject did not reach the drive";
-    EXPECT_TRUE(waitForTrack(0, 1500ms)) << "still sounding after Eject";
+    EXPECT_TRUE(ear.waitForTrack(0, 1500ms)) << "still sounding after Eject";
     player.clickTransport(5);
     EXPECT_TRUE(waitForLogLine(kDrive, "closetray", 1, 2s)) << "Eject on an open tray did not close it";
-    EXPECT_TRUE(waitForTrack(1, 4s)) << "the disc was not picked up after the tray closed";
+    EXPECT_TRUE(ear.waitForTrack(1, 4s)) << "the disc was not picked up after the tray closed";
     EXPECT_TRUE(player.running());
 }
 
@@ -212,7 +192,7 @@ TEST_F(FakeDriveEndToEnd, WithTheTrayHeldShutEjectChangesNothingAndTheMusicGoesO
     control.insert(kDrive, writeDisc("disc", 3));
     control.lock(kDrive);
     ASSERT_TRUE(player.start(control, QString(kDrive)));
-    ASSERT_TRUE(waitForTrack(1, 5s));
+    ASSERT_TRUE(ear.waitForTrack(1, 5s));
 
     player.clickTransport(5);
     EXPECT_TRUE(waitForLogLine(kDrive, "eject refused", 1, 2s));
@@ -233,7 +213,7 @@ TEST_F(FakeDriveEndToEnd, AScratchInsideATrackIsABriefSilenceAndPlayGoesOn)
     // after the drive's retries.
     control.scratch(kDrive, kTrackSeconds * 75 + 150, 75, 100ms);
     ASSERT_TRUE(player.start(control, QString(kDrive)));
-    ASSERT_TRUE(waitForTrack(1, 5s));
+    ASSERT_TRUE(ear.waitForTrack(1, 5s));
     const std::vector<int> looks = timeline(std::chrono::seconds(3 * kTrackSeconds + 4));
     std::printf("heard: %s\n", describe(looks).c_str());
     EXPECT_EQ(heardOrder(looks), (std::vector<int>{1, 2, 3, 1})) << describe(looks);
@@ -254,7 +234,7 @@ TEST_F(FakeDriveEndToEnd, ASlowDriveSpinsUpAndReadsAtOneTimesWithoutGaps)
     const auto launched = std::chrono::steady_clock::now();
     ASSERT_TRUE(player.start(control, QString(kDrive)));
     const auto shown = std::chrono::steady_clock::now();
-    ASSERT_TRUE(waitForTrack(1, 10s)) << "a drive that spins up for 3 s never played";
+    ASSERT_TRUE(ear.waitForTrack(1, 10s)) << "a drive that spins up for 3 s never played";
     const auto played = std::chrono::steady_clock::now();
     std::printf("window after %lld ms, first sound after %lld ms\n",
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(shown - launched).count()),
@@ -272,10 +252,10 @@ TEST_F(FakeDriveEndToEnd, TheWindowAnswersWhileANewDiscSpinsUp)
     control.addDrive(kDrive);
     control.insert(kDrive, cue);
     ASSERT_TRUE(player.start(control, QString(kDrive)));
-    ASSERT_TRUE(waitForTrack(1, 5s));
+    ASSERT_TRUE(ear.waitForTrack(1, 5s));
     control.spinUp(kDrive, 3s);
     control.openTray(kDrive);
-    ASSERT_TRUE(waitForTrack(0, 2s));
+    ASSERT_TRUE(ear.waitForTrack(0, 2s));
     testing::spinFor(1500ms);  // the watch has seen the open tray
 
     control.closeTray(kDrive);
@@ -292,7 +272,7 @@ TEST_F(FakeDriveEndToEnd, TheWindowAnswersWhileANewDiscSpinsUp)
     // Generous, for a shared machine: a window held by the drive would take the rest of the
     // 3 s spin-up.
     EXPECT_LT(answeredAfter, 1500ms) << "the window waited for the drive";
-    EXPECT_TRUE(waitForTrack(1, 5s)) << "the disc was not played after spinning up";
+    EXPECT_TRUE(ear.waitForTrack(1, 5s)) << "the disc was not played after spinning up";
 }
 
 TEST_F(FakeDriveEndToEnd, ADrivePulledOutStopsTheMusicAndPlaysAgainAfterReload)
@@ -301,17 +281,17 @@ TEST_F(FakeDriveEndToEnd, ADrivePulledOutStopsTheMusicAndPlaysAgainAfterReload)
     control.addDrive(kDrive);
     control.insert(kDrive, cue);
     ASSERT_TRUE(player.start(control, QString(kDrive)));
-    ASSERT_TRUE(waitForTrack(1, 5s));
+    ASSERT_TRUE(ear.waitForTrack(1, 5s));
 
     control.vanish(kDrive);
-    EXPECT_TRUE(waitForTrack(0, 4s)) << "still sounding with the drive gone";
+    EXPECT_TRUE(ear.waitForTrack(0, 4s)) << "still sounding with the drive gone";
     testing::spinFor(2s);
     ASSERT_TRUE(player.running()) << "the program ended when the drive went away";
 
     control.comeBack(kDrive);
     testing::spinFor(1500ms);
     player.clickToolbar(1);  // Reload
-    EXPECT_TRUE(waitForTrack(1, 5s)) << "no sound after the drive came back and the user reloaded";
+    EXPECT_TRUE(ear.waitForTrack(1, 5s)) << "no sound after the drive came back and the user reloaded";
     EXPECT_TRUE(player.running());
 }
 
@@ -321,7 +301,7 @@ TEST_F(FakeDriveEndToEnd, TwoDrivesTheProbeFindsTheDiscInTheSecond)
     control.addDrive(kSecondDrive);
     control.insert(kSecondDrive, writeDisc("disc", 2));
     ASSERT_TRUE(player.start(control, QString("%1:%2").arg(kDrive, kSecondDrive)));
-    EXPECT_TRUE(waitForTrack(1, 5s)) << "the disc in the second drive was not found";
+    EXPECT_TRUE(ear.waitForTrack(1, 5s)) << "the disc in the second drive was not found";
 }
 
 TEST_F(FakeDriveEndToEnd, TwoDrivesTheFirstIsNeverProbed)
@@ -340,7 +320,7 @@ TEST_F(FakeDriveEndToEnd, WithoutAListTheSystemsDriveAtDevCdromIsPlayed)
     control.addDrive("/dev/cdrom");
     control.insert("/dev/cdrom", writeDisc("disc", 2));
     ASSERT_TRUE(player.start(control, std::nullopt));
-    EXPECT_TRUE(waitForTrack(1, 5s)) << "the drive libcdio lists was not played";
+    EXPECT_TRUE(ear.waitForTrack(1, 5s)) << "the drive libcdio lists was not played";
 }
 
 }  // namespace

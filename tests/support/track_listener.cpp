@@ -1,7 +1,5 @@
 #include "support/track_listener.h"
 
-#include <span>
-
 #include "disc_image_writer.h"
 #include "support/event_wait.h"
 #include "support/goertzel.h"
@@ -10,13 +8,11 @@ namespace rondalin::testing {
 
 using namespace std::chrono_literals;
 
-int TrackListener::sounding() const
+int dominantTrack(std::span<const float> mono, int tracks)
 {
-    const QByteArray pcm = m_recorder.tail(44100 * 4 / 5);  // the last 200 ms
-    const auto mono = monoFrames(std::as_bytes(std::span(pcm.constData(), static_cast<std::size_t>(pcm.size()))));
     int best = 0;
     double loudest = 0.05;
-    for (int t = 1; t <= m_tracks; ++t) {
+    for (int t = 1; t <= tracks; ++t) {
         const double amplitude = toneAmplitude(mono, toneFrequency(t));
         if (amplitude > loudest) {
             loudest = amplitude;
@@ -24,6 +20,13 @@ int TrackListener::sounding() const
         }
     }
     return best;
+}
+
+int TrackListener::sounding() const
+{
+    const QByteArray pcm = m_recorder.tail(44100 * 4 / 5);  // the last 200 ms
+    return dominantTrack(monoFrames(std::as_bytes(std::span(pcm.constData(), static_cast<std::size_t>(pcm.size())))),
+                         m_tracks);
 }
 
 bool TrackListener::waitForTrack(int track, std::chrono::milliseconds timeout) const

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <chrono>
+#include <span>
 #include <vector>
 
 #include "support/monitor_recorder.h"
 
 namespace rondalin::testing {
+
+// The track of a test disc (numbered from 1, up to `tracks`) whose tone dominates `mono`
+// frames, 0 when none is loud enough to count as sounding.
+int dominantTrack(std::span<const float> mono, int tracks);
 
 // Tells which track of a test disc (each track its own tone) the null sink plays now.
 class TrackListener {
