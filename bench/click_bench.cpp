@@ -14,17 +14,16 @@
 #include <vector>
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
-#include "app/controls/layout.h"
-#include "app/controls/twips.h"
 #include "device/audio/audio_output.h"
 #include "disc_image_writer.h"
 #include "support/event_wait.h"
 #include "support/goertzel.h"
 #include "support/monitor_recorder.h"
+#include "support/player_process.h"
+#include "support/track_listener.h"
 
 using namespace rondalin;
 using namespace std::chrono_literals;
@@ -33,31 +32,7 @@ namespace {
 
 constexpr int kTracks = 8;
 constexpr int kTrackSeconds = 30;
-constexpr int kDpi = 96;
 constexpr std::int64_t kWindow = 441;  // 10 ms
-
-QString runTool(const QString &program, const QStringList &args)
-{
-    QProcess tool;
-    tool.start(program, args);
-    tool.waitForFinished(15000);
-    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
-}
-
-// The track whose tone dominates `frames` mono frames, 0 for none.
-int trackIn(std::span<const float> frames)
-{
-    int best = 0;
-    double loudest = 0.05;
-    for (int t = 1; t <= kTracks; ++t) {
-        const double a = testing::toneAmplitude(frames, toneFrequency(t));
-        if (a > loudest) {
-            loudest = a;
-            best = t;
-        }
-    }
-    return best;
-}
 
 class Bench {
 public:
@@ -69,49 +44,21 @@ public:
         }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("RONDALIN_DRIVES"), cue);
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        m_player.setProcessEnvironment(env);
         // RONDALIN names another build of the player to measure, an older one for instance.
         const QString player = qEnvironmentVariable("RONDALIN", QStringLiteral(RONDALIN_BINARY));
-        m_player.start(player, {});
-        if (!m_player.waitForStarted(5000))
-            return false;
-        const QStringList ids = runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
-                                                                   QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                                                   QStringLiteral("^Rondalin$")})
-                                        .split('\n');
-        m_window = ids.value(ids.size() - 1);
-        return !m_window.isEmpty() && waitFor(1, 10s);
+        return m_player.startWith(env, player) && waitFor(1, 10s);
     }
 
-    ~Bench()
-    {
-        m_player.terminate();
-        if (!m_player.waitForFinished(5000))
-            m_player.kill();
-    }
-
-    void click(QPoint at)
-    {
-        runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), m_window,
-                                            QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
-                                            QStringLiteral("1")});
-    }
-
-    void clickTrackButton(int track) { click(twipsToPixels(trackButtonRect(track), kDpi, kDpi).center()); }
-    void clickToolbar(int position) { click(twipsToPixels(toolbarButtonRect(position), kDpi, kDpi).center()); }
-    void clickNext()
-    {
-        const QRect control = twipsToPixels(kMediaControlRect, kDpi, kDpi);
-        click({control.left() + 3 * control.width() / 12, control.center().y()});
-    }
+    void clickTrackButton(int track) { m_player.clickTrackButton(track); }
+    void clickToolbar(int position) { m_player.clickToolbar(position); }
+    void clickNext() { m_player.clickTransport(1); }
 
     // The track sounding now (the last 100 ms recorded).
     int sounding() const
     {
         const QByteArray pcm = m_recorder.tail(kAudioBytesPerSecond / 10);
-        const auto mono = testing::monoFrames(std::as_bytes(std::span(pcm.constData(), std::size_t(pcm.size()))));
-        return trackIn(mono);
+        return testing::dominantTrack(
+                testing::monoFrames(std::as_bytes(std::span(pcm.constData(), std::size_t(pcm.size())))), kTracks);
     }
 
     bool waitFor(int track, std::chrono::milliseconds timeout)
@@ -131,7 +78,7 @@ public:
         const QByteArray all = m_recorder.tail(m_recorder.recordedBytes() - atClick * kBytesPerFrame);
         const auto mono = testing::monoFrames(std::as_bytes(std::span(all.constData(), std::size_t(all.size()))));
         for (std::size_t at = 0; at + kWindow <= mono.size(); at += kWindow / 4) {
-            if (trackIn(std::span(mono).subspan(at, kWindow)) == track)
+            if (testing::dominantTrack(std::span(mono).subspan(at, kWindow), kTracks) == track)
                 return double(at) * 1000.0 / kSampleRate;
         }
         return -1;
@@ -139,8 +86,7 @@ public:
 
 private:
     testing::MonitorRecorder m_recorder;
-    QProcess m_player;
-    QString m_window;
+    testing::PlayerProcess m_player;
 };
 
 void report(const char *what, std::vector<double> times)

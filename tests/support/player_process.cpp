@@ -1,5 +1,7 @@
 #include "support/player_process.h"
 
+#include <utility>
+
 #include "app/controls/layout.h"
 #include "app/controls/twips.h"
 
@@ -47,10 +49,15 @@ bool PlayerProcess::start(const QString &disc)
 
 bool PlayerProcess::startWith(QProcessEnvironment env)
 {
+    return startWith(std::move(env), QStringLiteral(RONDALIN_BINARY));
+}
+
+bool PlayerProcess::startWith(QProcessEnvironment env, const QString &program)
+{
     env.remove("QT_QPA_PLATFORM");
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStringLiteral(RONDALIN_BINARY), {});
+    m_process.start(program, {});
     if (!m_process.waitForStarted(5000))
         return false;
     const QStringList ids =

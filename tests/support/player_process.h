@@ -26,6 +26,8 @@ public:
     bool start(const QString &disc);
     // The same, in `environment` (the display's platform plugin taken out of it).
     bool startWith(QProcessEnvironment environment);
+    // The same for another build of the program, at `program`.
+    bool startWith(QProcessEnvironment environment, const QString &program);
 
     // A left click at a point of the window's client area.
     void click(QPoint at);
