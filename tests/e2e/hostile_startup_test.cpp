@@ -2,17 +2,15 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
-
-#include <sys/stat.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include "disc_image_writer.h"
+#include "hostile_entries.h"
 #include "support/sound_server.h"
 
 // The real program started with every kind of hostile image in its drive list, ahead of a
@@ -49,11 +47,6 @@ ToolRun runTool(const QString &program, const QStringList &args)
     return run;
 }
 
-void writeFile(const fs::path &path, const std::string &content)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-}
-
 TEST(HostileStartup, WindowComesUpAndClosesWithHostileDrivesListed)
 {
     if (!testing::privateSoundServerRunning() || qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -61,23 +54,16 @@ TEST(HostileStartup, WindowComesUpAndClosesWithHostileDrivesListed)
 
     QTemporaryDir dir;
     const fs::path at(dir.path().toStdString());
-    ASSERT_EQ(::mkfifo((at / "fifo.cue").c_str(), 0600), 0);
-    ASSERT_EQ(::mkfifo((at / "fifo-drive").c_str(), 0600), 0);
-    fs::create_symlink("/dev/zero", at / "zero.toc");
-    writeFile(at / "giant.toc", "");
-    fs::resize_file(at / "giant.toc", std::uintmax_t{1} << 30);
-    writeFile(at / "first68.cue", "FILE \"first68.bin\" BINARY\nTRACK 68 AUDIO\nINDEX 01 00:00:00\n");
-    writeFile(at / "first68.bin", std::string(4 * 2352, '\0'));
-    writeFile(at / "empty.toc", "CD_DA\n");
-    writeFile(at / "nero.nrg", std::string(4200, 'Z') + "NER5");
+    const auto hostile = writeHostileEntries(at);
+    ASSERT_TRUE(hostile);
     DiscImageSpec good;
     good.tracks = {{75, false}, {75, false}};
     ASSERT_TRUE(writeDiscImage(at / "good.cue", good));
 
     QStringList drives;
-    for (const char *name : {"fifo.cue", "fifo-drive", "zero.toc", "giant.toc", "first68.cue", "empty.toc", "nero.nrg",
-                             "good.cue"})
-        drives << QString::fromStdString((at / name).string());
+    for (const fs::path &entry : *hostile)
+        drives << QString::fromStdString(entry.string());
+    drives << QString::fromStdString((at / "good.cue").string());
     drives << QStringLiteral("/dev/zero");
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
