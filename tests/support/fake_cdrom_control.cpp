@@ -4,7 +4,6 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -137,19 +136,6 @@ std::vector<std::string> FakeCdromControl::logOf(const std::string &device, cons
             found.push_back(line.substr(prefix.size()));
     }
     return found;
-}
-
-bool FakeCdromControl::waitForLog(const std::function<bool(const std::vector<std::string> &)> &found,
-                                  std::chrono::milliseconds timeout) const
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        if (found(log()))
-            return true;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
 }
 
 }  // namespace rondalin::test

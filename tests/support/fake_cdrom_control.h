@@ -1,8 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -51,9 +51,6 @@ public:
     // The lines of `device` whose request starts with `what` ("eject", "speed", "read-cd"...),
     // without the device name.
     std::vector<std::string> logOf(const std::string &device, const std::string &what) const;
-    // Waits until `found` holds for the log, or `timeout` passes; whether it held.
-    bool waitForLog(const std::function<bool(const std::vector<std::string> &)> &found,
-                    std::chrono::milliseconds timeout) const;
 
 private:
     FakeCdromControl(std::filesystem::path folder, bool owned);
