@@ -64,8 +64,7 @@ std::string folderOf(const std::string &path)
 }  // namespace
 
 DiscImage::DiscImage(DiscImage &&other) noexcept
-    : m_cuePath(std::move(other.m_cuePath)),
-      m_binFd(std::exchange(other.m_binFd, -1)),
+    : m_binFd(std::exchange(other.m_binFd, -1)),
       m_bigEndian(other.m_bigEndian),
       m_tracks(std::move(other.m_tracks)),
       m_leadOutLba(other.m_leadOutLba)
@@ -77,7 +76,6 @@ DiscImage &DiscImage::operator=(DiscImage &&other) noexcept
     if (this != &other) {
         if (m_binFd >= 0)
             real::close(m_binFd);
-        m_cuePath = std::move(other.m_cuePath);
         m_binFd = std::exchange(other.m_binFd, -1);
         m_bigEndian = other.m_bigEndian;
         m_tracks = std::move(other.m_tracks);
@@ -99,7 +97,6 @@ std::optional<DiscImage> DiscImage::load(const std::string &cuePath)
         return std::nullopt;
 
     DiscImage disc;
-    disc.m_cuePath = cuePath;
     std::string binName;
     std::istringstream lines(*text);
     std::string line;

@@ -31,7 +31,6 @@ public:
     DiscImage &operator=(const DiscImage &) = delete;
     ~DiscImage();
 
-    const std::string &cuePath() const { return m_cuePath; }
     const std::vector<ImageTrack> &tracks() const { return m_tracks; }
     std::int32_t leadOutLba() const { return m_leadOutLba; }
     bool hasDataTrack() const;
@@ -46,7 +45,6 @@ public:
 private:
     DiscImage() = default;
 
-    std::string m_cuePath;
     int m_binFd = -1;
     bool m_bigEndian = false;
     std::vector<ImageTrack> m_tracks;

@@ -74,7 +74,6 @@ public:
     bool discLoaded() const { return m_disc.has_value() && !m_trayOpen; }
     const DiscImage *disc() const { return discLoaded() ? &*m_disc : nullptr; }
     bool spinningUp(Clock::time_point now) const { return discLoaded() && now < m_readyAt; }
-    bool heldShut() const { return m_heldShut; }
     bool removalPrevented() const { return m_preventRemoval || m_heldShut; }
     void setPreventRemoval(bool prevent) { m_preventRemoval = prevent; }
     bool keepLocked() const { return m_keepLocked || m_heldShut; }
