@@ -9,14 +9,13 @@ namespace {
 
 using testing::FormHarness;
 using testing::numberedDisc;
+using testing::showActive;
 
 Form &activeWith(FormHarness &h, int tracks)
 {
     h.addDisc("/dev/sr0", numberedDisc(tracks));
     Form &form = h.load({"/dev/sr0"});
-    form.show();
-    form.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_TRUE(showActive(form));
     return form;
 }
 
@@ -64,9 +63,7 @@ TEST(MediaKeys, DoNothingWithoutADisc)
     FormHarness h;
     h.addEmptyDrive("/dev/sr0");
     Form &form = h.load({"/dev/sr0"});
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(showActive(form));
     pressKey(form, Qt::Key_MediaStop);
     EXPECT_EQ(form.Info->panelText(1), "No disk");
     EXPECT_EQ(form.M->Mode(), kModeNotReady);
