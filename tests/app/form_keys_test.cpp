@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QTest>
 
 #include "support/form_harness.h"
@@ -56,6 +57,24 @@ TEST(MediaKeys, PressTheMediaControlsOwnButtons)
     }
     EXPECT_EQ(form.Info->panelText(1), "Stop");
     EXPECT_EQ(form.M->UpdateInterval(), 0);
+}
+
+// Next and Prev move to another track without a change of mode; the list's mark follows at once.
+TEST(MediaKeys, TheTrackButtonsMarkTheTrackAKeyMovedTo)
+{
+    FormHarness h;
+    Form &form = activeWith(h, 3);
+    pressKey(form, Qt::Key_MediaPlay);
+    ASSERT_TRUE(form.z(1)->isChecked());
+
+    pressKey(form, Qt::Key_MediaNext);
+    EXPECT_FALSE(form.z(1)->isChecked());
+    EXPECT_TRUE(form.z(2)->isChecked());
+    EXPECT_EQ(form.z(2)->accessibleDescription(), "Track 2, 1 minute 2 seconds, Track 2, playing");
+
+    pressKey(form, Qt::Key_MediaPrevious);
+    EXPECT_TRUE(form.z(1)->isChecked());
+    EXPECT_FALSE(form.z(2)->isChecked());
 }
 
 TEST(MediaKeys, DoNothingWithoutADisc)
