@@ -145,9 +145,7 @@ void Form::connectHandlers()
         z(n)->installEventFilter(&trackList);
     }
 
-    connect(mediaButtons, &MediaButtons::pressed, M, &MediaControl::press);
-    // After the press: Prev and Next move to another track without a change of mode.
-    connect(mediaButtons, &MediaButtons::pressed, this, [this] { presenter.refresh(); });
+    connect(mediaButtons, &MediaButtons::pressed, this, &Form::pressMediaButton);
     connect(M, &MediaControl::modeChanged, this, [this] { presenter.refresh(); });
     connect(M, &MediaControl::modeChanged, mediaButtons, &MediaButtons::showMode);
     connect(M, &MediaControl::focusRequested, mediaButtons, &MediaButtons::takeFocus);
@@ -182,8 +180,11 @@ void Form::createShortcuts()
 
 void Form::pressMediaButton(MediaControl::Button button)
 {
-    if (mediaButtons->button(button)->isEnabled())
-        M->press(button);
+    if (!mediaButtons->button(button)->isEnabled())
+        return;
+    M->press(button);
+    // Prev and Next move to another track without a change of mode.
+    presenter.refresh();
 }
 
 QRect Form::pixels(const TwipsRect &rect) const

@@ -42,7 +42,8 @@ public:
     void TrackClear() override;
 
     // What a click on one of M's buttons does: nothing while the button cannot be pressed
-    // (no disc), else the button's event and its own action. For the keyboard and the desktop.
+    // (no disc), else the button's event and its own action. For the clicks, the keyboard and
+    // the desktop alike.
     void pressMediaButton(MediaControl::Button button);
 
     // The scroll bar, not QWidget::x().

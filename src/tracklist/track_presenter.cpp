@@ -1,8 +1,25 @@
 #include "tracklist/track_presenter.h"
 
+#include <algorithm>
+
 #include <QPushButton>
 
 namespace rondalin {
+
+namespace {
+
+bool sameTrackText(const TrackText &a, const TrackText &b)
+{
+    return a.title == b.title && a.performer == b.performer;
+}
+
+bool sameText(const DiscText &a, const DiscText &b)
+{
+    return a.title == b.title && a.performer == b.performer
+        && std::equal(a.tracks.begin(), a.tracks.end(), b.tracks.begin(), b.tracks.end(), sameTrackText);
+}
+
+}  // namespace
 
 TrackPresenter::Running TrackPresenter::running() const
 {
@@ -22,31 +39,57 @@ TrackPresenter::Running TrackPresenter::running() const
     return now;
 }
 
+bool TrackPresenter::textChanged(const DiscText *text)
+{
+    if (!text && !m_shownText)
+        return false;
+    if (text && m_shownText && sameText(*text, *m_shownText))
+        return false;
+    if (text)
+        m_shownText = *text;
+    else
+        m_shownText.reset();
+    return true;
+}
+
 void TrackPresenter::refresh()
 {
     if (!c.M || !c.Info)
         return;
     const DiscText *text = c.M->device().text();
+    const bool newTitles = textChanged(text);
     const Running now = running();
-    for (QPushButton *button : c.trackButtons) {
-        if (button)
-            showOnButton(*button, text, now);
+    for (std::size_t i = 0; i < c.trackButtons.size(); ++i) {
+        if (QPushButton *button = c.trackButtons[i])
+            showOnButton(*button, m_shownButtons[i], text, newTitles, now);
     }
-    showOnStatusBar(text, now);
+    if (newTitles || m_shownRunning != now) {
+        showOnStatusBar(text, now);
+        m_shownRunning = now;
+    }
 }
 
-void TrackPresenter::showOnButton(QPushButton &button, const DiscText *text, Running now)
+void TrackPresenter::showOnButton(QPushButton &button, std::optional<ShownButton> &shown, const DiscText *text,
+                                  bool newTitles, Running now)
 {
-    const auto parts = readTrackLabel(button.text());
-    const bool current = parts && now.activity != TrackActivity::None && parts->track == now.track;
-    const QString description =
-        trackButtonDescription(button.text(), text, current ? now.activity : TrackActivity::None);
-    const QString toolTip = parts ? trackToolTip(trackNames(text, parts->track)) : QString();
+    const QString caption = button.text();
+    if (!shown || shown->caption != caption) {
+        const auto parts = readTrackLabel(caption);
+        shown = ShownButton{caption, parts ? parts->track : 0, TrackActivity::None};
+        newTitles = true;
+    }
+    const bool current = shown->track > 0 && now.activity != TrackActivity::None && shown->track == now.track;
+    const TrackActivity activity = current ? now.activity : TrackActivity::None;
 
-    if (button.accessibleDescription() != description)
-        button.setAccessibleDescription(description);
-    if (button.toolTip() != toolTip)
-        button.setToolTip(toolTip);
+    if (newTitles || shown->activity != activity) {
+        shown->activity = activity;
+        const QString description = trackButtonDescription(caption, text, activity);
+        const QString toolTip = shown->track > 0 ? trackToolTip(trackNames(text, shown->track)) : QString();
+        if (button.accessibleDescription() != description)
+            button.setAccessibleDescription(description);
+        if (button.toolTip() != toolTip)
+            button.setToolTip(toolTip);
+    }
     // A click toggles a checkable button by itself; this puts it back to what plays. Buttons
     // that cannot be checked are left unchecked.
     if (button.isChecked() != current)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <optional>
+
 #include "app/controls/form_controls.h"
 #include "tracklist/track_description.h"
 
@@ -11,6 +14,10 @@ namespace rondalin {
 // track buttons' tooltips, descriptions and checked state (the caption stays the label), and
 // the status bar's tooltip and description. It sets only what differs from what is shown, so
 // it can be asked after every event that may have changed the list or the playback.
+//
+// The status run asks once a second while nothing but the time moves on, so the texts are
+// made again only when what they are made from changed: a button's caption, the track being
+// heard and how, or the disc's titles.
 class TrackPresenter {
 public:
     explicit TrackPresenter(FormControls &controls) : c(controls) {}
@@ -21,12 +28,26 @@ private:
     struct Running {
         int track = 0;
         TrackActivity activity = TrackActivity::None;
+        bool operator==(const Running &) const = default;
     };
+    // What a button's texts were last made from.
+    struct ShownButton {
+        QString caption;
+        int track = 0;  // read from the caption; 0 when it is no track label
+        TrackActivity activity = TrackActivity::None;
+    };
+
     Running running() const;
-    void showOnButton(QPushButton &button, const DiscText *text, Running now);
+    // Whether `text` differs from the titles last shown; it is kept when it does.
+    bool textChanged(const DiscText *text);
+    void showOnButton(QPushButton &button, std::optional<ShownButton> &shown, const DiscText *text,
+                      bool newTitles, Running now);
     void showOnStatusBar(const DiscText *text, Running now);
 
     FormControls &c;
+    std::optional<DiscText> m_shownText;
+    std::array<std::optional<ShownButton>, kTrackButtonCount> m_shownButtons{};
+    std::optional<Running> m_shownRunning;
 };
 
 }  // namespace rondalin

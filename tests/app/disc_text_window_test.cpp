@@ -158,6 +158,25 @@ TEST(DiscTextWindow, AnOpenedDriveTakesTheTitlesAway)
     EXPECT_TRUE(described(form.z(1)).isEmpty());
 }
 
+// The captions stay the same, so only the titles tell the buttons that the disc changed.
+TEST(DiscTextWindow, ADiscOfTheSameLengthsWithOtherTitlesIsRetoldOnReload)
+{
+    FormHarness h;
+    auto drive = h.addDisc("/dev/sr0", numberedDisc(3), songs(3));
+    Form &form = h.load({"/dev/sr0"});
+    ASSERT_EQ(form.z(1)->toolTip(), "Song 1\nSinger 1");
+
+    DiscText other;
+    other.tracks.push_back({QStringLiteral("Other"), QString()});
+    drive->insert(numberedDisc(3), other);
+    QTest::mouseClick(form.Toolbar1->button(1), Qt::LeftButton);
+
+    EXPECT_EQ(form.z(1)->text(), "[01]01:01");
+    EXPECT_EQ(form.z(1)->toolTip(), "Other");
+    EXPECT_EQ(described(form.z(1)), "Track 1, 1 minute 1 second, Other");
+    EXPECT_EQ(form.z(2)->toolTip(), "Track 2");
+}
+
 TEST(DiscTextWindow, TitlesFromACueImageThroughLibcdioReachTheButtons)
 {
     QTemporaryDir dir;

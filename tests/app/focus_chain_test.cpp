@@ -15,12 +15,9 @@ namespace {
 using testing::FormHarness;
 using testing::numberedDisc;
 
-// The window shown and active, as the user finds it: the keyboard goes where Qt sends it.
 Form &shown(Form &form)
 {
-    form.show();
-    form.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_TRUE(testing::showActive(form));
     return form;
 }
 

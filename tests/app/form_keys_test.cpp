@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QTest>
 
 #include "support/form_harness.h"
@@ -9,14 +10,13 @@ namespace {
 
 using testing::FormHarness;
 using testing::numberedDisc;
+using testing::showActive;
 
 Form &activeWith(FormHarness &h, int tracks)
 {
     h.addDisc("/dev/sr0", numberedDisc(tracks));
     Form &form = h.load({"/dev/sr0"});
-    form.show();
-    form.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_TRUE(showActive(form));
     return form;
 }
 
@@ -59,14 +59,30 @@ TEST(MediaKeys, PressTheMediaControlsOwnButtons)
     EXPECT_EQ(form.M->UpdateInterval(), 0);
 }
 
+// Next and Prev move to another track without a change of mode; the list's mark follows at once.
+TEST(MediaKeys, TheTrackButtonsMarkTheTrackAKeyMovedTo)
+{
+    FormHarness h;
+    Form &form = activeWith(h, 3);
+    pressKey(form, Qt::Key_MediaPlay);
+    ASSERT_TRUE(form.z(1)->isChecked());
+
+    pressKey(form, Qt::Key_MediaNext);
+    EXPECT_FALSE(form.z(1)->isChecked());
+    EXPECT_TRUE(form.z(2)->isChecked());
+    EXPECT_EQ(form.z(2)->accessibleDescription(), "Track 2, 1 minute 2 seconds, Track 2, playing");
+
+    pressKey(form, Qt::Key_MediaPrevious);
+    EXPECT_TRUE(form.z(1)->isChecked());
+    EXPECT_FALSE(form.z(2)->isChecked());
+}
+
 TEST(MediaKeys, DoNothingWithoutADisc)
 {
     FormHarness h;
     h.addEmptyDrive("/dev/sr0");
     Form &form = h.load({"/dev/sr0"});
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(showActive(form));
     pressKey(form, Qt::Key_MediaStop);
     EXPECT_EQ(form.Info->panelText(1), "No disk");
     EXPECT_EQ(form.M->Mode(), kModeNotReady);

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include <QTest>
+
 #include "app/controls/layout.h"
 #include "disc/labels.h"
 #include "disc/packed_time.h"
@@ -20,6 +22,13 @@ QString numberedLabel(int track)
 {
     const auto seconds = static_cast<unsigned>(60 + track);
     return trackLabel(static_cast<unsigned>(track), seconds / 60, seconds % 60);
+}
+
+bool showActive(Form &form)
+{
+    form.show();
+    form.activateWindow();
+    return QTest::qWaitForWindowActive(&form);
 }
 
 FormHarness::~FormHarness() = default;

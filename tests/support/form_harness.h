@@ -15,6 +15,10 @@ namespace rondalin::testing {
 ScriptedDisc numberedDisc(int tracks);
 QString numberedLabel(int track);
 
+// Shows the window and waits until it is active, as the user finds it: the keyboard goes
+// where Qt sends it. False when it never became active.
+[[nodiscard]] bool showActive(Form &form);
+
 // The main window over scripted drives and a manual clock: no watch thread, no sound card.
 // Drives are added first; the window is made once they are all there.
 class FormHarness {

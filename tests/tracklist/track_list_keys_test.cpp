@@ -21,9 +21,7 @@ Form &listWith(FormHarness &h, int tracks)
 {
     h.addDisc("/dev/sr0", numberedDisc(tracks));
     Form &form = h.load({"/dev/sr0"});
-    form.show();
-    form.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_TRUE(testing::showActive(form));
     QTest::mouseClick(form.Toolbar1->button(2), Qt::LeftButton);
     form.z(1)->setFocus(Qt::TabFocusReason);
     return form;
