@@ -127,15 +127,10 @@ std::unique_ptr<CdDrive> CdioDrive::open(const QString &designation)
         return drive;
     }
 
-    // Anything else must be a drive; a FIFO or another kind of node could block or never end.
-    if (!isBlockDevice(source))
+    std::unique_ptr<CdioDrive> drive(new CdioDrive(std::move(source), std::nullopt, CdioHandle()));
+    drive->reopenDevice();
+    if (!drive->m_handle.isOpen())
         return nullptr;
-    CdioHandle handle = CdioHandle::open(source, CdioSource::Device);
-    if (!handle.isOpen())
-        return nullptr;
-    std::unique_ptr<CdioDrive> drive(new CdioDrive(std::move(source), std::nullopt, std::move(handle)));
-    // The first poll reports changes made after opening, not whatever the drive noted before.
-    drive->m_handle.mediaChanged();
     return drive;
 }
 
@@ -284,9 +279,14 @@ void CdioDrive::watchDevice()
 void CdioDrive::reopenDevice()
 {
     m_handle = CdioHandle();
-    // The node is looked at again: the name may have been given to something else meanwhile.
+    // Only a drive is opened, a FIFO or another kind of node could block or never end; and
+    // the node is looked at every time, as the name may have been given to something else.
     if (isBlockDevice(m_source))
         m_handle = CdioHandle::open(m_source, CdioSource::Device);
+    // The drive keeps its note of a change across handles: the change that made us open it
+    // afresh, or one from before the first open. The new handle's next look reports only
+    // changes after this one.
+    m_handle.mediaChanged();
     m_toc.reset();
 }
 

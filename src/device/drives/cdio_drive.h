@@ -37,7 +37,8 @@ public:
 private:
     CdioDrive(std::string source, std::optional<CheckedImage> image, CdioHandle handle);
 
-    // For real drives; each is called with m_mutex held.
+    // For real drives; each is called with m_mutex held, or by open() before anyone else
+    // can reach the drive.
     void watchDevice();
     void reopenDevice();
     const std::optional<TableOfContents> &currentToc();
