@@ -49,17 +49,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size < 3)
         return 0;
     const std::array<const char *, 3> kNames = {"disc.cue", "disc.bin", "disc.toc"};
-    const char *const name = kNames[data[0] % kNames.size()];
+    const std::size_t kind = data[0] % kNames.size();
     const std::uintmax_t binSectors = data[1] | std::uintmax_t{data[2]} << 8;
 
     const std::filesystem::path bin = folder() / "disc.bin";
-    const std::filesystem::path sheet = folder() / (data[0] % kNames.size() == 2 ? "disc.toc" : "disc.cue");
+    // The bin is opened through the cue sheet beside it.
+    const std::filesystem::path sheet = folder() / (kind == 2 ? kNames[2] : kNames[0]);
     writeFile(sheet, data + 3, size - 3);
     { std::ofstream(bin, std::ios::binary | std::ios::trunc); }
     std::filesystem::resize_file(bin, binSectors * rondalin::kBytesPerSector);  // sparse: zeros
 
     const std::uint64_t assertionsBefore = rondalin::CdioHandle::libraryAssertions();
-    const auto drive = rondalin::CdioDrive::open(QString::fromStdString((folder() / name).string()));
+    const auto drive = rondalin::CdioDrive::open(QString::fromStdString((folder() / kNames[kind]).string()));
     if (drive) {
         drive->poll();
         if (const auto text = drive->readText()) {

@@ -14,7 +14,6 @@ namespace rondalin {
 
 namespace {
 
-
 // The table of contents as the handle reports it, if it describes a disc that can be played
 // from: numbers within 1..99, starts increasing, the lead-out after the last start.
 std::optional<TableOfContents> tocFrom(const CdioHandle &handle)
@@ -98,9 +97,7 @@ bool matchesSheet(const TableOfContents &toc, const CueSheet &sheet)
 CdioDrive::CdioDrive(std::string source, std::optional<CheckedImage> image, CdioHandle handle)
     : m_source(std::move(source)),
       m_image(std::move(image)),
-      m_handle(std::move(handle)),
-      m_isImage(m_image.has_value()),
-      m_bigEndian(m_image && m_image->sheet().bigEndian)
+      m_handle(std::move(handle))
 {
 }
 
@@ -116,11 +113,10 @@ std::unique_ptr<CdDrive> CdioDrive::open(const QString &designation)
         if (!image)
             return nullptr;
         CdioHandle handle = CdioHandle::open(image->cueSheetPath(), CdioSource::CueSheet);
-        if (!handle.isOpen() || !handle.isImage())
+        if (!handle.isOpen())
             return nullptr;
         std::unique_ptr<CdioDrive> drive(new CdioDrive(std::move(source), std::move(image), std::move(handle)));
         drive->m_toc = tocFrom(drive->m_handle);
-        drive->m_tocKnown = true;
         if (!drive->m_toc || !matchesSheet(*drive->m_toc, drive->m_image->sheet()))
             return nullptr;
         // libcdio opens the bin on the first read and keeps it open for the handle's life.
@@ -131,22 +127,17 @@ std::unique_ptr<CdDrive> CdioDrive::open(const QString &designation)
         return drive;
     }
 
-    // Anything else must be a drive; a FIFO or another kind of node could block or never end.
-    if (!isBlockDevice(source))
+    std::unique_ptr<CdioDrive> drive(new CdioDrive(std::move(source), std::nullopt, CdioHandle()));
+    drive->reopenDevice();
+    if (!drive->m_handle.isOpen())
         return nullptr;
-    CdioHandle handle = CdioHandle::open(source, CdioSource::Device);
-    if (!handle.isOpen())
-        return nullptr;
-    std::unique_ptr<CdioDrive> drive(new CdioDrive(std::move(source), std::nullopt, std::move(handle)));
-    // The first poll reports changes made after opening, not whatever the drive noted before.
-    drive->m_handle.mediaChanged();
     return drive;
 }
 
 DriveStatus CdioDrive::poll()
 {
     std::lock_guard lock(m_mutex);
-    if (m_isImage)
+    if (m_image)
         return {DriveState::DiscPresent, false};
 
     watchDevice();
@@ -162,7 +153,7 @@ DriveStatus CdioDrive::poll()
 std::optional<TableOfContents> CdioDrive::readToc()
 {
     std::lock_guard lock(m_mutex);
-    if (m_isImage)
+    if (m_image)
         return m_toc;
     watchDevice();
     if (m_trayOpen)
@@ -173,13 +164,11 @@ std::optional<TableOfContents> CdioDrive::readToc()
 std::optional<DiscText> CdioDrive::readText()
 {
     std::lock_guard lock(m_mutex);
-    if (!m_isImage) {
-        watchDevice();
-        if (m_trayOpen)
-            return std::nullopt;
-    }
     if (m_image)
         return textFrom(m_image->sheet());
+    watchDevice();
+    if (m_trayOpen)
+        return std::nullopt;
     const auto &toc = currentToc();
     if (!toc)
         return std::nullopt;
@@ -206,7 +195,7 @@ bool CdioDrive::readAudio(std::int32_t lsn, int count, std::span<std::byte> out)
         std::fill(sectors.begin(), sectors.end(), std::byte{0});
         return false;
     }
-    if (m_bigEndian)
+    if (m_image && m_image->sheet().bigEndian)
         swapSampleBytes(sectors);
     return true;
 }
@@ -214,7 +203,7 @@ bool CdioDrive::readAudio(std::int32_t lsn, int count, std::span<std::byte> out)
 bool CdioDrive::eject()
 {
     std::lock_guard lock(m_mutex);
-    if (m_isImage)
+    if (m_image)
         return false;
     if (!m_handle.isOpen())
         reopenDevice();
@@ -230,14 +219,13 @@ bool CdioDrive::eject()
     // driver cannot eject at all), so the next call opens the drive afresh.
     m_handle = CdioHandle();
     m_toc.reset();
-    m_tocKnown = false;
     return ejected;
 }
 
 bool CdioDrive::closeTray()
 {
     std::lock_guard lock(m_mutex);
-    if (m_isImage || !isBlockDevice(m_source))
+    if (m_image || !isBlockDevice(m_source))
         return false;
     const bool closed = CdioHandle::closeTray(m_source);
     if (closed) {
@@ -250,7 +238,7 @@ bool CdioDrive::closeTray()
 void CdioDrive::setReadSpeed(int speed)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_isImage && speed >= 0)
+    if (!m_image && speed >= 0)
         m_handle.setSpeed(speed);
 }
 
@@ -267,7 +255,6 @@ void CdioDrive::watchDevice()
         if (!m_trayOpen) {
             m_trayOpen = true;
             m_toc.reset();
-            m_tocKnown = false;
         }
         return;
     }
@@ -292,19 +279,22 @@ void CdioDrive::watchDevice()
 void CdioDrive::reopenDevice()
 {
     m_handle = CdioHandle();
-    // The node is looked at again: the name may have been given to something else meanwhile.
+    // Only a drive is opened, a FIFO or another kind of node could block or never end; and
+    // the node is looked at every time, as the name may have been given to something else.
     if (isBlockDevice(m_source))
         m_handle = CdioHandle::open(m_source, CdioSource::Device);
+    // The drive keeps its note of a change across handles: the change that made us open it
+    // afresh, or one from before the first open. The new handle's next look reports only
+    // changes after this one.
+    m_handle.mediaChanged();
     m_toc.reset();
-    m_tocKnown = false;
 }
 
 const std::optional<TableOfContents> &CdioDrive::currentToc()
 {
-    if (!m_tocKnown) {
+    // A drive without a readable disc is asked again next time: one may have been put in.
+    if (!m_toc)
         m_toc = tocFrom(m_handle);
-        m_tocKnown = m_toc.has_value();
-    }
     return m_toc;
 }
 

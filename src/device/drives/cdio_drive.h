@@ -32,24 +32,22 @@ public:
     bool eject() override;
     bool closeTray() override;
     void setReadSpeed(int speed) override;
-    bool canChange() const override { return !m_isImage; }
+    bool canChange() const override { return !m_image; }
 
 private:
     CdioDrive(std::string source, std::optional<CheckedImage> image, CdioHandle handle);
 
-    // For real drives; each is called with m_mutex held.
+    // For real drives; each is called with m_mutex held, or by open() before anyone else
+    // can reach the drive.
     void watchDevice();
     void reopenDevice();
     const std::optional<TableOfContents> &currentToc();
 
     std::mutex m_mutex;
     std::string m_source;
-    std::optional<CheckedImage> m_image;  // what the image was checked to hold
+    std::optional<CheckedImage> m_image;  // set for a disc image: what it was checked to hold
     CdioHandle m_handle;
-    bool m_isImage = false;
-    bool m_bigEndian = false;  // the image stores its samples high byte first
-    std::optional<TableOfContents> m_toc;
-    bool m_tocKnown = false;      // m_toc describes the disc in the drive
+    std::optional<TableOfContents> m_toc;  // the disc in the drive, once read
     bool m_trayOpen = false;
     bool m_changePending = false;  // a disc change seen since poll() last reported one
 };

@@ -123,15 +123,6 @@ bool CdioHandle::closeTray(const std::string &device)
     return cdio_close_tray(device.c_str(), &driver) == DRIVER_OP_SUCCESS;
 }
 
-bool CdioHandle::isImage() const
-{
-    if (!m_cdio)
-        return false;
-    std::lock_guard guard(libraryLock());
-    const driver_id_t driver = cdio_get_driver_id(m_cdio);
-    return driver == DRIVER_BINCUE;
-}
-
 CdioHandle::Tray CdioHandle::trayStatus() const
 {
     if (!m_cdio)

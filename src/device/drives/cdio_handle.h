@@ -50,7 +50,6 @@ public:
     static bool closeTray(const std::string &device);
 
     bool isOpen() const { return m_cdio != nullptr; }
-    bool isImage() const;
 
     Tray trayStatus() const;
     MediaChange mediaChanged();

@@ -99,7 +99,9 @@ std::optional<CheckedImage> CheckedImage::prepare(const std::string &designation
 
     const std::filesystem::path binPath = toc ? sheet->file : std::filesystem::path(binOfCueSheet(sheetPath));
     auto bin = CheckedFile::open(binPath, kMaxBinBytes);
-    if (!bin || !bin->isSameFileAs(sheet->file) || !sheet->fitsBin(bin->size()))
+    // A cue sheet's bin is found by the sheet's name, so its FILE line must name that same
+    // file; a toc file's bin was opened by the very name its track lines give.
+    if (!bin || (!toc && !bin->isSameFileAs(sheet->file)) || !sheet->fitsBin(bin->size()))
         return std::nullopt;
 
     CheckedImage image(std::move(*sheet), std::move(*bin));

@@ -6,7 +6,7 @@
 
 #include "device/drives/cd_drive.h"
 
-#include "disc/disc_limits.h"
+#include "disc/packed_time.h"
 
 namespace rondalin {
 
@@ -78,10 +78,10 @@ std::optional<std::int32_t> CueSheet::parseTime(std::string_view text)
     const auto seconds = smallNumber(text.substr(first + 1, second - first - 1));
     const std::string_view framesText = text.substr(second + 1);
     const auto frames = smallNumber(framesText);
-    if (!minutes || !seconds || !frames || *seconds >= 60 || *frames >= 75 || second - first != 3
+    if (!minutes || !seconds || !frames || *seconds >= 60 || *frames >= kFramesPerSecond || second - first != 3
         || framesText.size() != 2)
         return std::nullopt;
-    return (*minutes * 60 + *seconds) * 75 + *frames;
+    return *minutes * kFramesPerMinute + *seconds * kFramesPerSecond + *frames;
 }
 
 namespace {
@@ -195,9 +195,6 @@ std::optional<CueSheet> CueSheet::parse(std::string_view text, const std::filesy
             if (*number != track->lastIndex + 1 && !(track->lastIndex == -1 && *number == 1))
                 return std::nullopt;
             if (*number == 1) {
-                const bool first = sheet.tracks.size() == 1;
-                if (!first && *time <= sheet.tracks[sheet.tracks.size() - 2].start)
-                    return std::nullopt;
                 track->start = *time;
                 sheet.tracks.back().start = *time;
             }
@@ -217,9 +214,22 @@ std::optional<CueSheet> CueSheet::parse(std::string_view text, const std::filesy
             return std::nullopt;
         }
     }
-    if (sheet.tracks.empty() || !closeTrack())
+    if (!closeTrack() || !sheet.hasValidTracks())
         return std::nullopt;
     return sheet;
+}
+
+bool CueSheet::hasValidTracks() const
+{
+    if (tracks.empty() || tracks.size() > std::size_t{kMaxTracks})
+        return false;
+    std::int32_t previousStart = -1;
+    for (const CueTrack &track : tracks) {
+        if (track.start <= previousStart || track.start >= kMaxDiscSectors)
+            return false;
+        previousStart = track.start;
+    }
+    return true;
 }
 
 bool CueSheet::fitsBin(std::int64_t bytes) const
@@ -234,10 +244,10 @@ std::string CueSheet::canonicalText(const std::filesystem::path &bin) const
 {
     std::string text = "FILE \"" + bin.string() + "\" BINARY\n";
     for (std::size_t i = 0; i < tracks.size(); ++i) {
-        const std::int32_t start = tracks[i].start;
+        const MsfTime start = msfFromFrames(tracks[i].start);
         char line[64];
-        std::snprintf(line, sizeof line, "  TRACK %02d %s\n    INDEX 01 %02d:%02d:%02d\n", static_cast<int>(i + 1),
-                      std::string(modeWord(tracks[i].mode)).c_str(), start / (60 * 75), start / 75 % 60, start % 75);
+        std::snprintf(line, sizeof line, "  TRACK %02zu %s\n    INDEX 01 %02u:%02u:%02u\n", i + 1,
+                      std::string(modeWord(tracks[i].mode)).c_str(), start.minutes, start.seconds, start.frames);
         text += line;
     }
     return text;

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace rondalin {
+#include "disc/disc_limits.h"
 
-constexpr int kMaxDiscSectors = 100 * 60 * 75;  // 100 minutes: more than any CD holds
+namespace rondalin {
 
 enum class CueTrackMode { Audio, Mode1Raw, Mode2Raw };  // every kind stores 2352-byte sectors
 
@@ -42,6 +42,11 @@ struct CueSheet {
 
     // mm:ss:ff (minutes of one or two digits, seconds below 60, frames below 75) in sectors.
     static std::optional<std::int32_t> parseTime(std::string_view text);
+
+    // Whether the tracks make a table libcdio reads as it is written: 1 to kMaxTracks of
+    // them, each starting after the one before, all before kMaxDiscSectors. Both readers of
+    // sheets hold what they read to this.
+    bool hasValidTracks() const;
 
     // Whether every track starts on a sector a bin of `bytes` bytes holds in full.
     bool fitsBin(std::int64_t bytes) const;

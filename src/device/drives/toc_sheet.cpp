@@ -9,7 +9,6 @@ namespace rondalin {
 
 namespace {
 
-constexpr std::size_t kMaxTracks = 99;
 constexpr int kSamplesPerSector = 588;
 constexpr int kMaxBlockDepth = 8;
 
@@ -103,20 +102,18 @@ public:
         CueSheet sheet;
         sheet.file = named.is_absolute() ? named : folder / named;
         std::int64_t nextFileStart = m_tracks.front().fileStart;
-        std::int64_t previousStart = -1;
         for (const TocTrack &track : m_tracks) {
             if (track.fileStart != nextFileStart)
                 return std::nullopt;
             if (track.length && track.startOffset >= *track.length)
                 return std::nullopt;
-            const std::int64_t start = std::int64_t{track.fileStart} + track.startOffset;
-            if (start <= previousStart || start >= kMaxDiscSectors)
-                return std::nullopt;
-            sheet.tracks.push_back({track.mode, static_cast<std::int32_t>(start), {}, {}});
-            previousStart = start;
+            // Both are times within a disc, so the sum fits; hasValidTracks() bounds it.
+            sheet.tracks.push_back({track.mode, track.fileStart + track.startOffset, {}, {}});
             // Only the last track may run to the end of the file without saying how long it is.
             nextFileStart = track.length ? nextFileStart + *track.length : -1;
         }
+        if (!sheet.hasValidTracks())
+            return std::nullopt;
         return sheet;
     }
 
@@ -206,7 +203,7 @@ private:
 
     bool beginTrack()
     {
-        if ((!m_tracks.empty() && !m_tracks.back().haveFile) || m_tracks.size() == kMaxTracks)
+        if ((!m_tracks.empty() && !m_tracks.back().haveFile) || m_tracks.size() == std::size_t{kMaxTracks})
             return false;
         const Token *mode = next();
         if (!mode || mode->kind != Token::Kind::Word)

@@ -20,18 +20,16 @@
 #include "device/drives/cdio_drive.h"
 #include "device/drives/drive_catalog.h"
 #include "disc_image_writer.h"
+#include "drive_reads.h"
 
 using namespace rondalin;
+using rondalin::testing::readSectors;
+using rondalin::testing::sectors;
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kFramesPerSector = kBytesPerSector / 4;
-
-constexpr std::int64_t sectors(int minutes, int seconds, int frames = 0)
-{
-    return (std::int64_t{minutes} * 60 + seconds) * 75 + frames;
-}
 
 QString designationOf(const fs::path &path)
 {
@@ -63,14 +61,6 @@ std::string readFile(const fs::path &path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::optional<std::vector<std::byte>> readSectors(CdDrive &drive, std::int32_t lsn, int count)
-{
-    std::vector<std::byte> pcm(static_cast<std::size_t>(count) * kBytesPerSector);
-    if (!drive.readAudio(lsn, count, pcm))
-        return std::nullopt;
-    return pcm;
 }
 
 std::int16_t littleEndianAt(const std::vector<std::byte> &bytes, std::size_t at)

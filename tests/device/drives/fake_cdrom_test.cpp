@@ -24,6 +24,7 @@
 #include "device/drives/cdio_handle.h"
 #include "device/drives/drive_catalog.h"
 #include "disc_image_writer.h"
+#include "drive_reads.h"
 #include "support/fake_cdrom_control.h"
 
 // The real CdioDrive, through libcdio's own Linux driver, on a simulated CD-ROM drive at the
@@ -35,14 +36,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::FakeCdromControl;
+using rondalin::testing::readSectors;
+using rondalin::testing::sectors;
 namespace fs = std::filesystem;
 
 constexpr const char *kDevice = "/dev/sr5";
-
-constexpr std::int64_t sectors(int minutes, int seconds, int frames = 0)
-{
-    return (std::int64_t{minutes} * 60 + seconds) * 75 + frames;
-}
 
 std::vector<std::byte> binBytes(const fs::path &cue, std::int64_t firstSector, std::int64_t count)
 {
@@ -51,14 +49,6 @@ std::vector<std::byte> binBytes(const fs::path &cue, std::int64_t firstSector, s
     std::vector<std::byte> bytes(static_cast<std::size_t>(count * kBytesPerSector));
     in.read(reinterpret_cast<char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return bytes;
-}
-
-std::optional<std::vector<std::byte>> readSectors(CdDrive &drive, std::int32_t lsn, int count)
-{
-    std::vector<std::byte> pcm(static_cast<std::size_t>(count) * kBytesPerSector);
-    if (!drive.readAudio(lsn, count, pcm))
-        return std::nullopt;
-    return pcm;
 }
 
 // Polls until the drive reports `state`, as the program's watch does once a second.
