@@ -8,6 +8,8 @@
 #include <numbers>
 #include <string>
 
+#include "disc/disc_limits.h"
+
 namespace rondalin {
 
 namespace {
@@ -15,10 +17,6 @@ namespace {
 constexpr int kSectorBytes = 2352;
 constexpr int kSamplesPerSector = 588;  // stereo sample pairs in one CD-DA sector
 constexpr double kToneAmplitude = 8192.0;
-constexpr int kMaxTracks = 99;
-constexpr std::int64_t kFramesPerSecond = 75;
-constexpr std::int64_t kFramesPerMinute = 60 * kFramesPerSecond;
-constexpr std::int64_t kMaxDiscSectors = 100 * kFramesPerMinute;  // INDEX minutes have two digits
 constexpr double kSampleRate = 44100.0;
 
 using Sector = std::array<unsigned char, kSectorBytes>;
