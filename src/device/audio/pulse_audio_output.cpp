@@ -230,6 +230,11 @@ void PulseAudioOutput::resume()
     m_paused = false;
     if (!m_streamReady)
         return;
+    // What was heard while dry stood still with the pause: the pace of play counts from now.
+    if (m_dryHeard >= 0) {
+        m_dryHeard = m_heard;
+        m_dryAt = steadyNs();
+    }
     dropOperation(pa_stream_cork(
             m_stream, 0,
             [](pa_stream *stream, int, void *self) {
@@ -238,7 +243,11 @@ void PulseAudioOutput::resume()
                     out->askTiming();
             },
             this));
-    fill();
+    // Paused after the server had taken the last of it: the end is still to be told.
+    if (m_drained)
+        checkEnd();
+    else
+        fill();
 }
 
 void PulseAudioOutput::stop()

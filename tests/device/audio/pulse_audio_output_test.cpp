@@ -349,3 +349,26 @@ TEST_F(PulseAudioStream, TellsTheEndOnceOnTheWindowsThreadAndNeverAfterStop)
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(playedAtEnd, next.totalBytes()) << "the new play was ended early";
 }
+
+// The last of a play is heard a little after the server has taken it. A pause that falls
+// then still lets the end be told once the play is resumed.
+TEST_F(PulseAudioStream, TellsTheEndOfAPlayPausedAsItEnds)
+{
+    ToneSource source({{1000, kSampleRate / 3}});
+    int calls = 0;
+    m_pulse->setFinishedHandler([&] { ++calls; });
+    ASSERT_TRUE(m_pulse->start(source));
+    ASSERT_TRUE(spinUntil([&] { return source.exhausted(); }, 5s, 1ms));
+    // Paused and resumed over and over, so that some pause falls in the last moments.
+    const auto began = std::chrono::steady_clock::now();
+    while (calls == 0 && m_pulse->playedBytes() < source.totalBytes() && std::chrono::steady_clock::now() - began < 10s) {
+        spinFor(2ms);
+        m_pulse->pause();
+        spinFor(2ms);
+        m_pulse->resume();
+    }
+    EXPECT_TRUE(spinUntil([&] { return calls > 0; }, 3s)) << "the end was never told";
+    spinFor(300ms);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(m_pulse->playedBytes(), source.totalBytes());
+}
