@@ -165,9 +165,7 @@ bool PulseAudioOutput::start(PcmSource &source)
     m_heardAt = steadyNs();
     m_moving = false;
     m_paused = false;
-    m_draining = false;
     m_drained = false;
-    m_finished = false;
     m_dryHeard = -1;
     m_carry.clear();
     m_history.resize(std::size_t(kHistoryBytes));
@@ -415,7 +413,7 @@ void PulseAudioOutput::askTiming()
 
 void PulseAudioOutput::fill()
 {
-    if (!m_stream || !m_streamReady || !m_source || m_paused || m_draining || m_failed)
+    if (!m_stream || !m_streamReady || !m_source || m_paused || m_failed)
         return;
     const std::size_t writable = pa_stream_writable_size(m_stream);
     if (writable == std::size_t(-1))
@@ -426,9 +424,9 @@ void PulseAudioOutput::fill()
         askTiming();
 
     if (m_source->exhausted()) {
-        // A part frame at the very end cannot be played.
+        // A part frame at the very end cannot be played. Nothing more is pulled: the stream drains.
         m_carry.clear();
-        m_draining = true;
+        m_source = nullptr;
         dropOperation(pa_stream_drain(m_stream, &PulseAudioOutput::onDrained, this));
         return;
     }
@@ -511,11 +509,11 @@ void PulseAudioOutput::armTimer(std::chrono::microseconds delay)
 
 void PulseAudioOutput::checkEnd()
 {
-    if (!m_drained || m_finished || m_paused)
+    if (!m_stream || !m_drained || m_paused)
         return;
     if (heardLocked() >= m_written) {
-        m_finished = true;
-        // A drained stream left standing keeps the server's sink running on silence.
+        // A drained stream left standing keeps the server's sink running on silence; closing
+        // it also marks the end as told.
         closeStream();
         post(&PulseAudioOutput::deliverFinished);
         return;
