@@ -213,10 +213,7 @@ void PulseAudioOutput::pause()
     heardLocked();
     m_paused = true;
     m_moving = false;
-    if (m_timer && m_timerArmed) {
-        pa_threaded_mainloop_get_api(m_mainloop)->time_restart(m_timer, nullptr);
-        m_timerArmed = false;
-    }
+    disarmTimer();
     dropOperation(pa_stream_cork(m_stream, 1, nullptr, nullptr));
 }
 
@@ -307,10 +304,7 @@ void PulseAudioOutput::markDry()
 
 void PulseAudioOutput::closeStream()
 {
-    if (m_timer && m_timerArmed) {
-        pa_threaded_mainloop_get_api(m_mainloop)->time_restart(m_timer, nullptr);
-        m_timerArmed = false;
-    }
+    disarmTimer();
     if (!m_stream)
         return;
     pa_stream_set_state_callback(m_stream, nullptr, nullptr);
@@ -389,7 +383,7 @@ void PulseAudioOutput::onTiming(pa_stream *stream, int, void *self)
     auto *out = static_cast<PulseAudioOutput *>(self);
     if (stream != out->m_stream)
         return;
-    const pa_timing_info *timing = out->m_stream ? pa_stream_get_timing_info(out->m_stream) : nullptr;
+    const pa_timing_info *timing = pa_stream_get_timing_info(stream);
     if (out->m_dryHeard >= 0 && out->m_streamStartedAgain && timing && timing->playing && !out->m_drained)
         out->m_dryHeard = -1;
     out->heardLocked();
@@ -507,6 +501,14 @@ void PulseAudioOutput::armTimer(std::chrono::microseconds delay)
     m_timerArmed = m_timer != nullptr;
 }
 
+void PulseAudioOutput::disarmTimer()
+{
+    if (m_timer && m_timerArmed) {
+        pa_threaded_mainloop_get_api(m_mainloop)->time_restart(m_timer, nullptr);
+        m_timerArmed = false;
+    }
+}
+
 void PulseAudioOutput::checkEnd()
 {
     if (!m_stream || !m_drained || m_paused)
@@ -531,10 +533,7 @@ void PulseAudioOutput::fail()
         m_heard = std::min(m_written, m_heard + bytesForNs(steadyNs() - m_heardAt));
     m_failed = true;
     m_moving = false;
-    if (m_timer && m_timerArmed) {
-        pa_threaded_mainloop_get_api(m_mainloop)->time_restart(m_timer, nullptr);
-        m_timerArmed = false;
-    }
+    disarmTimer();
     post(&PulseAudioOutput::deliverFailed);
 }
 

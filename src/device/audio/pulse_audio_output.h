@@ -85,6 +85,7 @@ private:
     void writeFrames(std::size_t wanted);
     void keep(const std::byte *data, std::size_t count);
     void armTimer(std::chrono::microseconds delay);
+    void disarmTimer();
     void checkEnd();
     void askTiming();
     void markDry();
