@@ -233,7 +233,6 @@ void CdAudioDevice::checkDrive()
 
 void CdAudioDevice::applyReport(const DriveReport &report)
 {
-    const State before = m_state;
     const DriveState wasState = m_driveState;
     m_driveState = report.status.state;
     switch (report.status.state) {
@@ -251,8 +250,6 @@ void CdAudioDevice::applyReport(const DriveReport &report)
             takeToc(report.toc, report.text);
         break;
     }
-    if (m_state != before || report.status.discChanged)
-        emit stateChanged();
 }
 
 void CdAudioDevice::takeToc(const std::optional<TableOfContents> &toc, std::optional<DiscText> text)
@@ -301,7 +298,6 @@ void CdAudioDevice::playFinished()
     m_positionLsn = m_engine->sectorAt(m_engine->totalBytes());
     stopPlayback();
     setState(State::Stopped);
-    emit stateChanged();
 }
 
 }  // namespace rondalin

@@ -27,8 +27,6 @@ enum DeviceMode : int {
     kModeOpen = 530,      // the tray is open
 };
 
-
-
 struct DeviceOptions {
     DriveOpener opener;
     // Called once, at the first play: the device keeps one output for its life.
@@ -81,8 +79,6 @@ public:
     void checkDrive();
 
 signals:
-    // The disc, the tray or the playback changed by itself (a new disc, an open tray, the end).
-    void stateChanged();
     // The mode code changed, for whatever reason.
     void modeChanged(int mode);
 

@@ -74,8 +74,7 @@ void PlaybackEngine::readSegment(const PlaySegment &segment, std::vector<std::by
         if (cancelled())
             return;
         const std::span<std::byte> out(chunk.data(), bytes);
-        const bool read = m_badRun > 0 ? probe(lsn, count, out) : readWithRetries(lsn, count, out);
-        if (!read)
+        if (!readWithRetries(lsn, count, out))
             return;
         m_ring.write(out);
         lsn += count;

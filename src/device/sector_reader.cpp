@@ -4,11 +4,6 @@ namespace rondalin {
 
 SectorReader::SectorReader() : m_thread([this](std::stop_token stop) { run(stop); }) {}
 
-SectorReader::~SectorReader()
-{
-    m_thread.request_stop();
-}
-
 void SectorReader::read(std::shared_ptr<PlaybackEngine> engine)
 {
     {

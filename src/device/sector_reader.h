@@ -13,12 +13,10 @@ namespace rondalin {
 // The device's one reader thread, alive as long as the device: it fills the engine of the
 // current play from the drive. Handing it a new engine never waits: a read in progress for
 // the engine before (seconds, on a scratched disc) ends on the reader's time, and that
-// engine is then dropped.
+// engine is then dropped. Going, it stops the thread and waits for a read in progress to end.
 class SectorReader {
 public:
     SectorReader();
-    // Waits for a read in progress to end.
-    ~SectorReader();
 
     SectorReader(const SectorReader &) = delete;
     SectorReader &operator=(const SectorReader &) = delete;

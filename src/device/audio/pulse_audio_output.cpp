@@ -165,9 +165,7 @@ bool PulseAudioOutput::start(PcmSource &source)
     m_heardAt = steadyNs();
     m_moving = false;
     m_paused = false;
-    m_draining = false;
     m_drained = false;
-    m_finished = false;
     m_dryHeard = -1;
     m_carry.clear();
     m_history.resize(std::size_t(kHistoryBytes));
@@ -215,10 +213,7 @@ void PulseAudioOutput::pause()
     heardLocked();
     m_paused = true;
     m_moving = false;
-    if (m_timer && m_timerArmed) {
-        pa_threaded_mainloop_get_api(m_mainloop)->time_restart(m_timer, nullptr);
-        m_timerArmed = false;
-    }
+    disarmTimer();
     dropOperation(pa_stream_cork(m_stream, 1, nullptr, nullptr));
 }
 
@@ -230,6 +225,11 @@ void PulseAudioOutput::resume()
     m_paused = false;
     if (!m_streamReady)
         return;
+    // What was heard while dry stood still with the pause: the pace of play counts from now.
+    if (m_dryHeard >= 0) {
+        m_dryHeard = m_heard;
+        m_dryAt = steadyNs();
+    }
     dropOperation(pa_stream_cork(
             m_stream, 0,
             [](pa_stream *stream, int, void *self) {
@@ -238,7 +238,11 @@ void PulseAudioOutput::resume()
                     out->askTiming();
             },
             this));
-    fill();
+    // Paused after the server had taken the last of it: the end is still to be told.
+    if (m_drained)
+        checkEnd();
+    else
+        fill();
 }
 
 void PulseAudioOutput::stop()
@@ -300,10 +304,7 @@ void PulseAudioOutput::markDry()
 
 void PulseAudioOutput::closeStream()
 {
-    if (m_timer && m_timerArmed) {
-        pa_threaded_mainloop_get_api(m_mainloop)->time_restart(m_timer, nullptr);
-        m_timerArmed = false;
-    }
+    disarmTimer();
     if (!m_stream)
         return;
     pa_stream_set_state_callback(m_stream, nullptr, nullptr);
@@ -382,7 +383,7 @@ void PulseAudioOutput::onTiming(pa_stream *stream, int, void *self)
     auto *out = static_cast<PulseAudioOutput *>(self);
     if (stream != out->m_stream)
         return;
-    const pa_timing_info *timing = out->m_stream ? pa_stream_get_timing_info(out->m_stream) : nullptr;
+    const pa_timing_info *timing = pa_stream_get_timing_info(stream);
     if (out->m_dryHeard >= 0 && out->m_streamStartedAgain && timing && timing->playing && !out->m_drained)
         out->m_dryHeard = -1;
     out->heardLocked();
@@ -406,7 +407,7 @@ void PulseAudioOutput::askTiming()
 
 void PulseAudioOutput::fill()
 {
-    if (!m_stream || !m_streamReady || !m_source || m_paused || m_draining || m_failed)
+    if (!m_stream || !m_streamReady || !m_source || m_paused || m_failed)
         return;
     const std::size_t writable = pa_stream_writable_size(m_stream);
     if (writable == std::size_t(-1))
@@ -417,9 +418,9 @@ void PulseAudioOutput::fill()
         askTiming();
 
     if (m_source->exhausted()) {
-        // A part frame at the very end cannot be played.
+        // A part frame at the very end cannot be played. Nothing more is pulled: the stream drains.
         m_carry.clear();
-        m_draining = true;
+        m_source = nullptr;
         dropOperation(pa_stream_drain(m_stream, &PulseAudioOutput::onDrained, this));
         return;
     }
@@ -500,13 +501,21 @@ void PulseAudioOutput::armTimer(std::chrono::microseconds delay)
     m_timerArmed = m_timer != nullptr;
 }
 
+void PulseAudioOutput::disarmTimer()
+{
+    if (m_timer && m_timerArmed) {
+        pa_threaded_mainloop_get_api(m_mainloop)->time_restart(m_timer, nullptr);
+        m_timerArmed = false;
+    }
+}
+
 void PulseAudioOutput::checkEnd()
 {
-    if (!m_drained || m_finished || m_paused)
+    if (!m_stream || !m_drained || m_paused)
         return;
     if (heardLocked() >= m_written) {
-        m_finished = true;
-        // A drained stream left standing keeps the server's sink running on silence.
+        // A drained stream left standing keeps the server's sink running on silence; closing
+        // it also marks the end as told.
         closeStream();
         post(&PulseAudioOutput::deliverFinished);
         return;
@@ -524,10 +533,7 @@ void PulseAudioOutput::fail()
         m_heard = std::min(m_written, m_heard + bytesForNs(steadyNs() - m_heardAt));
     m_failed = true;
     m_moving = false;
-    if (m_timer && m_timerArmed) {
-        pa_threaded_mainloop_get_api(m_mainloop)->time_restart(m_timer, nullptr);
-        m_timerArmed = false;
-    }
+    disarmTimer();
     post(&PulseAudioOutput::deliverFailed);
 }
 

@@ -85,6 +85,7 @@ private:
     void writeFrames(std::size_t wanted);
     void keep(const std::byte *data, std::size_t count);
     void armTimer(std::chrono::microseconds delay);
+    void disarmTimer();
     void checkEnd();
     void askTiming();
     void markDry();
@@ -107,13 +108,11 @@ private:
     FailedHandler m_failedHandler;
 
     // Shared with libpulse's thread, under the mainloop's lock.
-    PcmSource *m_source = nullptr;
+    PcmSource *m_source = nullptr;  // null once all of it is pulled, and between plays
     std::uint64_t m_play = 0;     // counts starts and stops: a post from an older play is dropped
     bool m_failed = false;
     bool m_paused = false;
-    bool m_draining = false;
     bool m_drained = false;       // the server has taken the last of it
-    bool m_finished = false;
     bool m_streamReady = false;
     std::int64_t m_written = 0;   // bytes written to the stream in this play
     mutable std::int64_t m_heard = 0;

@@ -36,14 +36,23 @@ bool SystemAudioOutput::start(PcmSource &source)
     m_barrenFailures = 0;
     if (!m_pulse || m_pulse->hasFailed())
         adopt(PulseAudioOutput::connect());
+    playOnServerOrClock();
+    if (m_active == &m_clock)
+        qInfo("No sound server: playing silently");
+    return true;
+}
+
+// Goes on with the play on the server adopted, when it takes a stream, else on the clock.
+void SystemAudioOutput::playOnServerOrClock()
+{
     if (m_pulse && m_pulse->start(m_replay)) {
         m_active = m_pulse.get();
-        return true;
+        if (m_paused)
+            m_pulse->pause();
+        return;
     }
     m_pulse.reset();
-    qInfo("No sound server: playing silently");
     useClock();
-    return true;
 }
 
 void SystemAudioOutput::useClock()
@@ -117,14 +126,7 @@ void SystemAudioOutput::onPulseFailed()
     qInfo("The sound server went away: going on with the one there now");
     if (m_barrenFailures < 2)
         adopt(PulseAudioOutput::connect(PulseAudioOutput::Spawn::Never));
-    if (m_pulse && m_pulse->start(m_replay)) {
-        m_active = m_pulse.get();
-        if (m_paused)
-            m_pulse->pause();
-        return;
-    }
-    m_pulse.reset();
-    useClock();
+    playOnServerOrClock();
 }
 
 void SystemAudioOutput::probe()
@@ -140,12 +142,7 @@ void SystemAudioOutput::probe()
     m_base += m_clock.playedBytes();
     m_clock.stop();
     adopt(std::move(pulse));
-    if (m_pulse->start(m_replay)) {
-        m_active = m_pulse.get();
-        return;
-    }
-    m_pulse.reset();
-    useClock();
+    playOnServerOrClock();
 }
 
 std::unique_ptr<AudioOutput> makeSystemAudioOutput()

@@ -38,6 +38,7 @@ public:
 
 private:
     void adopt(std::unique_ptr<PulseAudioOutput> pulse);
+    void playOnServerOrClock();
     void useClock();
     void onPulseFailed();
     void probe();

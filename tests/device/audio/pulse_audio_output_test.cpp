@@ -150,6 +150,24 @@ protected:
         sampleUntil([&] { return std::chrono::steady_clock::now() >= until; }, duration + 1s);
     }
 
+    // Samples until all of `source` has been heard and a little after; false if it never was.
+    bool playThrough(const ToneSource &source)
+    {
+        if (!sampleUntil([&] { return m_pulse->playedBytes() == source.totalBytes(); }, 20s))
+            return false;
+        sampleFor(300ms);
+        return true;
+    }
+
+    // Every sample of playedBytes() taken while the tones played is within the tolerance of
+    // what the recording shows was heard.
+    void expectPositionFollows(const Recording &recording, std::int64_t total) const
+    {
+        const auto worst = worstDisagreement(m_samples, recording, total);
+        std::cout << "playedBytes() against the recording: at most " << ms(worst) << " ms apart\n";
+        EXPECT_LE(worst, kToleranceBytes);
+    }
+
     std::unique_ptr<PulseAudioOutput> m_pulse;
     MonitorRecorder m_recorder;
     std::vector<Sample> m_samples;
@@ -162,9 +180,7 @@ TEST_F(PulseAudioStream, PlaysWhatItPullsAndCountsWhatWasHeard)
     ToneSource source({{1000, kSampleRate * 3 / 2}, {1500, kSampleRate * 3 / 2}});
     const auto began = std::chrono::steady_clock::now();
     ASSERT_TRUE(m_pulse->start(source));
-    ASSERT_TRUE(sampleUntil([&] { return m_pulse->playedBytes() == source.totalBytes(); }, 20s))
-            << "played " << m_pulse->playedBytes() << " of " << source.totalBytes();
-    sampleFor(300ms);
+    ASSERT_TRUE(playThrough(source)) << "played " << m_pulse->playedBytes() << " of " << source.totalBytes();
     const Recording recording(m_recorder.finish());
 
     const auto tones = recording.tones();
@@ -174,10 +190,7 @@ TEST_F(PulseAudioStream, PlaysWhatItPullsAndCountsWhatWasHeard)
     EXPECT_EQ(tones[0].endFrame, tones[1].firstFrame) << "a gap between the tones";
     for (const auto &t : tones)
         EXPECT_NEAR(double(t.endFrame - t.firstFrame), kSampleRate * 1.5, 2 * kWindowFrames);
-
-    const auto worst = worstDisagreement(m_samples, recording, source.totalBytes());
-    std::cout << "playedBytes() against the recording: at most " << ms(worst) << " ms apart\n";
-    EXPECT_LE(worst, kToleranceBytes);
+    expectPositionFollows(recording, source.totalBytes());
 
     // Whatever the server reports, no more can have been heard than there was time for. The
     // client library adds its guess of the reply's travel time to the server's clock, which on
@@ -205,8 +218,7 @@ TEST_F(PulseAudioStream, PauseHoldsThePositionAndTheSound)
     EXPECT_EQ(source.pulledBytes(), pulledAtPause) << "pulled while paused";
 
     m_pulse->resume();
-    ASSERT_TRUE(sampleUntil([&] { return m_pulse->playedBytes() == source.totalBytes(); }, 20s));
-    sampleFor(300ms);
+    ASSERT_TRUE(playThrough(source)) << "played " << m_pulse->playedBytes() << " of " << source.totalBytes();
     const Recording recording(m_recorder.finish());
 
     // 1000 Hz, the pause, the rest of the 1000 Hz, then 1500 Hz; nothing lost or repeated.
@@ -217,10 +229,7 @@ TEST_F(PulseAudioStream, PauseHoldsThePositionAndTheSound)
     EXPECT_EQ(tones[2].frequency, 1500);
     EXPECT_GE(tones[1].firstFrame - tones[0].endFrame, kSampleRate / 2) << "the pause was not heard";
     EXPECT_NEAR(double(recording.toneFrames()), double(kSampleRate * 2), 3 * kWindowFrames);
-
-    const auto worst = worstDisagreement(m_samples, recording, source.totalBytes());
-    std::cout << "playedBytes() against the recording: at most " << ms(worst) << " ms apart\n";
-    EXPECT_LE(worst, kToleranceBytes);
+    expectPositionFollows(recording, source.totalBytes());
 }
 
 TEST_F(PulseAudioStream, ASourceThatRunsDryCarriesOnWithoutLoss)
@@ -229,9 +238,7 @@ TEST_F(PulseAudioStream, ASourceThatRunsDryCarriesOnWithoutLoss)
     ToneSource source({{1000, kSampleRate * 5 / 2}, {1500, kSampleRate}});
     source.stallAt(kSampleRate * 2, 2s);
     ASSERT_TRUE(m_pulse->start(source));
-    ASSERT_TRUE(sampleUntil([&] { return m_pulse->playedBytes() == source.totalBytes(); }, 20s))
-            << "played " << m_pulse->playedBytes() << " of " << source.totalBytes();
-    sampleFor(300ms);
+    ASSERT_TRUE(playThrough(source)) << "played " << m_pulse->playedBytes() << " of " << source.totalBytes();
     const Recording recording(m_recorder.finish());
 
     const auto tones = recording.tones();
@@ -241,10 +248,7 @@ TEST_F(PulseAudioStream, ASourceThatRunsDryCarriesOnWithoutLoss)
     EXPECT_EQ(tones[2].frequency, 1500);
     EXPECT_GE(tones[1].firstFrame - tones[0].endFrame, kSampleRate / 2) << describe(recording.all());
     EXPECT_NEAR(double(recording.toneFrames()), double(kSampleRate * 7 / 2), 3 * kWindowFrames);
-
-    const auto worst = worstDisagreement(m_samples, recording, source.totalBytes());
-    std::cout << "playedBytes() against the recording: at most " << ms(worst) << " ms apart\n";
-    EXPECT_LE(worst, kToleranceBytes);
+    expectPositionFollows(recording, source.totalBytes());
 }
 
 TEST_F(PulseAudioStream, StopSilencesAndEndsPulling)
@@ -348,4 +352,27 @@ TEST_F(PulseAudioStream, TellsTheEndOnceOnTheWindowsThreadAndNeverAfterStop)
     ASSERT_TRUE(spinUntil([&] { return calls > 1; }, 5s));
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(playedAtEnd, next.totalBytes()) << "the new play was ended early";
+}
+
+// The last of a play is heard a little after the server has taken it. A pause that falls
+// then still lets the end be told once the play is resumed.
+TEST_F(PulseAudioStream, TellsTheEndOfAPlayPausedAsItEnds)
+{
+    ToneSource source({{1000, kSampleRate / 3}});
+    int calls = 0;
+    m_pulse->setFinishedHandler([&] { ++calls; });
+    ASSERT_TRUE(m_pulse->start(source));
+    ASSERT_TRUE(spinUntil([&] { return source.exhausted(); }, 5s, 1ms));
+    // Paused and resumed over and over, so that some pause falls in the last moments.
+    const auto began = std::chrono::steady_clock::now();
+    while (calls == 0 && m_pulse->playedBytes() < source.totalBytes() && std::chrono::steady_clock::now() - began < 10s) {
+        spinFor(2ms);
+        m_pulse->pause();
+        spinFor(2ms);
+        m_pulse->resume();
+    }
+    EXPECT_TRUE(spinUntil([&] { return calls > 0; }, 3s)) << "the end was never told";
+    spinFor(300ms);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(m_pulse->playedBytes(), source.totalBytes());
 }
