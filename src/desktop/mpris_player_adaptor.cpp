@@ -52,7 +52,7 @@ MprisPlayerAdaptor::State MprisPlayerAdaptor::state() const
     const CdAudioDevice &device = m_form.M->device();
     const int track = currentTrack();
     return {m_form.M->Mode(), track, device.trackCount(), track > 0 ? device.trackLengthSectors(track) : 0,
-            m_form.RandomFlag};
+            m_form.RandomFlag, device.discChanges()};
 }
 
 QVariantMap MprisPlayerAdaptor::changeableProperties() const

@@ -41,6 +41,7 @@ public:
         int tracks = 0;
         std::int32_t trackLength = 0;
         int random = 0;
+        std::uint64_t disc = 0;  // the device's count of disc changes: new titles, same shape
         bool operator==(const State &) const = default;
     };
 

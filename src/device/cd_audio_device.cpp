@@ -266,6 +266,7 @@ void CdAudioDevice::takeToc(const std::optional<TableOfContents> &toc, std::opti
     m_text = std::move(text);
     if (m_text && m_text->tracks.size() > count)
         m_text->tracks.resize(count);
+    ++m_discChanges;
     m_positionLsn = trackStart(1);
     setState(State::Stopped);
 }
@@ -275,6 +276,7 @@ void CdAudioDevice::clearDisc(State state)
     stopPlayback();
     m_tracks.clear();
     m_text.reset();
+    ++m_discChanges;
     m_endLsn = 0;
     m_positionLsn = 0;
     setState(state);

@@ -72,6 +72,9 @@ public:
     // The titles the disc carries (CD-TEXT), read with its table of contents; null when it
     // carries none or no disc is there.
     const DiscText *text() const { return m_text ? &*m_text : nullptr; }
+    // Counts the times the disc's table and titles were taken or cleared: those who show them
+    // make them again only when it moved, even for a disc of the same shape.
+    std::uint64_t discChanges() const { return m_discChanges; }
     // The track (counted from 1) that holds `lsn`: the first before its start, the last after its end.
     int trackAt(std::int32_t lsn) const;
 
@@ -99,6 +102,7 @@ private:
     std::shared_ptr<CdDrive> m_drive;
     std::vector<TocEntry> m_tracks;
     std::optional<DiscText> m_text;  // kept and cleared with m_tracks
+    std::uint64_t m_discChanges = 0;
     std::int32_t m_endLsn = 0;  // first sector after the last listed track
     State m_state = State::Closed;
     DriveState m_driveState = DriveState::NoDisc;

@@ -1,25 +1,8 @@
 #include "tracklist/track_presenter.h"
 
-#include <algorithm>
-
 #include <QPushButton>
 
 namespace rondalin {
-
-namespace {
-
-bool sameTrackText(const TrackText &a, const TrackText &b)
-{
-    return a.title == b.title && a.performer == b.performer;
-}
-
-bool sameText(const DiscText &a, const DiscText &b)
-{
-    return a.title == b.title && a.performer == b.performer
-        && std::equal(a.tracks.begin(), a.tracks.end(), b.tracks.begin(), b.tracks.end(), sameTrackText);
-}
-
-}  // namespace
 
 TrackPresenter::Running TrackPresenter::running() const
 {
@@ -39,25 +22,14 @@ TrackPresenter::Running TrackPresenter::running() const
     return now;
 }
 
-bool TrackPresenter::textChanged(const DiscText *text)
-{
-    if (!text && !m_shownText)
-        return false;
-    if (text && m_shownText && sameText(*text, *m_shownText))
-        return false;
-    if (text)
-        m_shownText = *text;
-    else
-        m_shownText.reset();
-    return true;
-}
-
 void TrackPresenter::refresh()
 {
     if (!c.M || !c.Info)
         return;
-    const DiscText *text = c.M->device().text();
-    const bool newTitles = textChanged(text);
+    const CdAudioDevice &device = c.M->device();
+    const DiscText *text = device.text();
+    const bool newTitles = m_shownDisc != device.discChanges();
+    m_shownDisc = device.discChanges();
     const Running now = running();
     for (std::size_t i = 0; i < c.trackButtons.size(); ++i) {
         if (QPushButton *button = c.trackButtons[i])

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "app/controls/form_controls.h"
@@ -17,7 +18,7 @@ namespace rondalin {
 //
 // The status run asks once a second while nothing but the time moves on, so the texts are
 // made again only when what they are made from changed: a button's caption, the track being
-// heard and how, or the disc's titles.
+// heard and how, or the disc (the device counts its changes).
 class TrackPresenter {
 public:
     explicit TrackPresenter(FormControls &controls) : c(controls) {}
@@ -38,14 +39,12 @@ private:
     };
 
     Running running() const;
-    // Whether `text` differs from the titles last shown; it is kept when it does.
-    bool textChanged(const DiscText *text);
     void showOnButton(QPushButton &button, std::optional<ShownButton> &shown, const DiscText *text,
                       bool newTitles, Running now);
     void showOnStatusBar(const DiscText *text, Running now);
 
     FormControls &c;
-    std::optional<DiscText> m_shownText;
+    std::optional<std::uint64_t> m_shownDisc;  // the device's count of disc changes last shown
     std::array<std::optional<ShownButton>, kTrackButtonCount> m_shownButtons{};
     std::optional<Running> m_shownRunning;
 };

@@ -205,6 +205,24 @@ TEST_F(MprisAdaptors, TheStateChangesWithWhatAListenerSees)
     EXPECT_EQ(player->changeableProperties().value("Shuffle").toBool(), true);
 }
 
+// Stopped, with the same lengths: only the titles tell a listener that the disc is another.
+TEST_F(MprisAdaptors, ADiscOfTheSameShapeWithOtherTitlesIsAChange)
+{
+    DiscText text;
+    text.tracks = {{"Low", {}}, {"High", {}}};
+    auto drive = h.addDisc("/dev/sr0", numberedDisc(2), text);
+    Form &form = attach(h.load({"/dev/sr0"}));
+    const MprisPlayerAdaptor::State before = player->state();
+    ASSERT_EQ(player->Metadata().value("xesam:title").toString(), "Low");
+
+    text.tracks = {{"Other", {}}, {}};
+    drive->insert(numberedDisc(2), text);
+    QTest::mouseClick(form.Toolbar1->button(1), Qt::LeftButton);
+
+    EXPECT_NE(player->state(), before);
+    EXPECT_EQ(player->Metadata().value("xesam:title").toString(), "Other");
+}
+
 TEST_F(MprisAdaptors, QuitClosesTheWindowOnceTheCallHasReturned)
 {
     Form &form = withDisc(3);
