@@ -185,6 +185,7 @@ void Form::pressMediaButton(MediaControl::Button button)
     M->press(button);
     // Prev and Next move to another track without a change of mode.
     presenter.refresh();
+    emit mediaButtonPressed();
 }
 
 QRect Form::pixels(const TwipsRect &rect) const

@@ -63,6 +63,10 @@ public:
     FocusChain *focusChain = nullptr;
     TrackListKeys *trackListKeys = nullptr;
 
+signals:
+    // One of M's buttons was pressed, by whatever means (a click, a key, the desktop).
+    void mediaButtonPressed();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -77,7 +77,7 @@ bool MprisService::registerOnSessionBus()
 // clicks that choose a track.
 void MprisService::watchPlayer()
 {
-    connect(m_form.mediaButtons, &MediaButtons::pressed, this, &MprisService::scheduleRefresh);
+    connect(&m_form, &Form::mediaButtonPressed, this, &MprisService::scheduleRefresh);
     for (int n = 1; n <= kTrackButtonCount; ++n)
         connect(m_form.z(n), &QPushButton::clicked, this, &MprisService::scheduleRefresh);
     connect(m_form.M, &MediaControl::modeChanged, this, &MprisService::scheduleRefresh);
