@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include <QMetaObject>
 
@@ -80,15 +81,28 @@ PulseAudioOutput::~PulseAudioOutput()
         return;
     {
         Locked lock(m_mainloop);
+        m_closingDown = true;
         closeStream();
+        pa_mainloop_api *api = pa_threaded_mainloop_get_api(m_mainloop);
         if (m_timer) {
-            pa_threaded_mainloop_get_api(m_mainloop)->time_free(m_timer);
+            api->time_free(m_timer);
             m_timer = nullptr;
+        }
+        if (m_deadline) {
+            api->time_free(m_deadline);
+            m_deadline = nullptr;
         }
         if (m_context) {
             pa_context_set_state_callback(m_context, nullptr, nullptr);
+            // Ends every stream still on the connection, those waiting to be let go too: they
+            // fail, and their state callback drops them.
             pa_context_disconnect(m_context);
         }
+        for (pa_stream *stream : m_closing) {
+            pa_stream_set_state_callback(stream, nullptr, nullptr);
+            pa_stream_unref(stream);
+        }
+        m_closing.clear();
     }
     pa_threaded_mainloop_stop(m_mainloop);
     if (m_context)
@@ -110,39 +124,47 @@ bool PulseAudioOutput::open(Spawn spawn, std::chrono::milliseconds timeout)
     if (!m_mainloop)
         return false;
     pa_threaded_mainloop_set_name(m_mainloop, "rondalin-pulse");
-    m_context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(m_mainloop), kName, ourProperties().get());
+    pa_mainloop_api *api = pa_threaded_mainloop_get_api(m_mainloop);
+    m_context = pa_context_new_with_proplist(api, kName, ourProperties().get());
     if (!m_context)
         return false;
     pa_context_set_state_callback(m_context, &PulseAudioOutput::onContextState, this);
-    const auto flags = spawn == Spawn::Never ? PA_CONTEXT_NOAUTOSPAWN : PA_CONTEXT_NOFLAGS;
-    if (pa_context_connect(m_context, nullptr, flags, nullptr) < 0)
-        return false;
+    m_spawn = spawn;
+    // Set up before libpulse's thread runs, so nothing here races it. The connection itself
+    // is begun on that thread: finding a server can mean resolving a name or starting one.
+    pa_mainloop_api_once(api, &PulseAudioOutput::onConnectNow, this);
+    // A server that takes the connection but never answers counts as none.
+    m_deadline = pa_context_rttime_new(m_context, pa_rtclock_now() + pa_usec_t(timeout.count()) * PA_USEC_PER_MSEC,
+                                       &PulseAudioOutput::onConnectDeadline, this);
+    return pa_threaded_mainloop_start(m_mainloop) >= 0;
+}
 
+void PulseAudioOutput::onConnectNow(pa_mainloop_api *, void *self)
+{
+    auto *out = static_cast<PulseAudioOutput *>(self);
+    if (out->m_closingDown)
+        return;
+    const auto flags = out->m_spawn == Spawn::Never ? PA_CONTEXT_NOAUTOSPAWN : PA_CONTEXT_NOFLAGS;
+    if (pa_context_connect(out->m_context, nullptr, flags, nullptr) < 0)
+        out->fail();
+}
+
+void PulseAudioOutput::onConnectDeadline(pa_mainloop_api *api, pa_time_event *event, const struct timeval *, void *self)
+{
+    auto *out = static_cast<PulseAudioOutput *>(self);
+    api->time_free(event);
+    out->m_deadline = nullptr;
+    if (out->m_connected || out->m_failed)
+        return;
+    out->fail();
+    // Calls onContextState, which finds the output failed already.
+    pa_context_disconnect(out->m_context);
+}
+
+bool PulseAudioOutput::isConnected() const
+{
     Locked lock(m_mainloop);
-    if (pa_threaded_mainloop_start(m_mainloop) < 0)
-        return false;
-    // A server that takes the connection but never answers must not hang the window.
-    bool timedOut = false;
-    struct Waiter {
-        pa_threaded_mainloop *mainloop;
-        bool *timedOut;
-    } waiter{m_mainloop, &timedOut};
-    pa_time_event *deadline = pa_context_rttime_new(
-            m_context, pa_rtclock_now() + pa_usec_t(timeout.count()) * PA_USEC_PER_MSEC,
-            [](pa_mainloop_api *, pa_time_event *, const struct timeval *, void *userdata) {
-                auto *w = static_cast<Waiter *>(userdata);
-                *w->timedOut = true;
-                pa_threaded_mainloop_signal(w->mainloop, 0);
-            },
-            &waiter);
-    pa_context_state_t state = pa_context_get_state(m_context);
-    while (PA_CONTEXT_IS_GOOD(state) && state != PA_CONTEXT_READY && !timedOut) {
-        pa_threaded_mainloop_wait(m_mainloop);
-        state = pa_context_get_state(m_context);
-    }
-    if (deadline)
-        pa_threaded_mainloop_get_api(m_mainloop)->time_free(deadline);
-    return state == PA_CONTEXT_READY;
+    return m_connected && !m_failed;
 }
 
 bool PulseAudioOutput::hasFailed() const
@@ -157,6 +179,7 @@ bool PulseAudioOutput::start(PcmSource &source)
     closeStream();
     ++m_play;
     m_source = nullptr;
+    m_playing = false;
     if (m_failed)
         return false;
 
@@ -169,7 +192,21 @@ bool PulseAudioOutput::start(PcmSource &source)
     m_dryHeard = -1;
     m_carry.clear();
     m_history.resize(std::size_t(kHistoryBytes));
+    m_source = &source;
+    m_playing = true;
+    // Before the server has answered the play holds: its stream is opened once it has.
+    if (!m_connected)
+        return true;
+    if (!openStream()) {
+        m_source = nullptr;
+        m_playing = false;
+        return false;
+    }
+    return true;
+}
 
+bool PulseAudioOutput::openStream()
+{
     const pa_sample_spec format{PA_SAMPLE_S16LE, kSampleRate, kChannels};
     m_stream = pa_stream_new_with_proplist(m_context, kName, &format, nullptr, ourProperties().get());
     if (!m_stream)
@@ -188,10 +225,8 @@ bool PulseAudioOutput::start(PcmSource &source)
     // Timing is asked for when it matters (a refill, a start, an underrun) instead of the
     // library's ten times a second; our own count keeps the heard figure from going back.
     const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_NOT_MONOTONIC);
-    m_source = &source;
     if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) < 0) {
         closeStream();
-        m_source = nullptr;
         return false;
     }
     // Not waited for: the server takes several milliseconds to set the stream up, time in
@@ -202,7 +237,7 @@ bool PulseAudioOutput::start(PcmSource &source)
 void PulseAudioOutput::pause()
 {
     Locked lock(m_mainloop);
-    if (!m_stream || m_paused || m_failed)
+    if (!m_playing || m_paused || m_failed)
         return;
     if (!m_streamReady) {
         m_paused = true;  // corked once ready
@@ -220,7 +255,7 @@ void PulseAudioOutput::pause()
 void PulseAudioOutput::resume()
 {
     Locked lock(m_mainloop);
-    if (!m_stream || !m_paused || m_failed)
+    if (!m_playing || !m_paused || m_failed)
         return;
     m_paused = false;
     if (!m_streamReady)
@@ -253,6 +288,7 @@ void PulseAudioOutput::stop()
     closeStream();
     ++m_play;
     m_source = nullptr;
+    m_playing = false;
 }
 
 std::int64_t PulseAudioOutput::playedBytes() const
@@ -307,23 +343,74 @@ void PulseAudioOutput::closeStream()
     disarmTimer();
     if (!m_stream)
         return;
-    pa_stream_set_state_callback(m_stream, nullptr, nullptr);
-    pa_stream_set_write_callback(m_stream, nullptr, nullptr);
-    pa_stream_set_underflow_callback(m_stream, nullptr, nullptr);
-    pa_stream_set_started_callback(m_stream, nullptr, nullptr);
-    pa_stream_disconnect(m_stream);
-    pa_stream_unref(m_stream);
-    m_stream = nullptr;
+    pa_stream *stream = std::exchange(m_stream, nullptr);
     m_streamReady = false;
+    pa_stream_set_write_callback(stream, nullptr, nullptr);
+    pa_stream_set_underflow_callback(stream, nullptr, nullptr);
+    pa_stream_set_started_callback(stream, nullptr, nullptr);
+    letGo(stream);
+}
+
+// Disconnects and drops a stream whose play is over. libpulse refuses to disconnect a stream
+// the server has not finished creating, and a stream dropped then stays on the server for
+// the connection's life; such a stream is kept until the server's answer comes.
+void PulseAudioOutput::letGo(pa_stream *stream)
+{
+    switch (pa_stream_get_state(stream)) {
+    case PA_STREAM_CREATING:
+        pa_stream_set_state_callback(stream, &PulseAudioOutput::onClosingStreamState, this);
+        m_closing.push_back(stream);
+        return;
+    case PA_STREAM_READY:
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
+        pa_stream_disconnect(stream);
+        pa_stream_unref(stream);
+        return;
+    default:
+        // Never connected, failed or ended: the server holds nothing of it.
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
+        pa_stream_unref(stream);
+        return;
+    }
+}
+
+void PulseAudioOutput::onClosingStreamState(pa_stream *stream, void *self)
+{
+    auto *out = static_cast<PulseAudioOutput *>(self);
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    if (state == PA_STREAM_CREATING || state == PA_STREAM_UNCONNECTED)
+        return;
+    out->forget(stream);
+    // libpulse holds its own reference while it calls us, so the stream outlives this call.
+    out->letGo(stream);
+}
+
+void PulseAudioOutput::forget(pa_stream *stream)
+{
+    const auto found = std::find(m_closing.begin(), m_closing.end(), stream);
+    if (found != m_closing.end())
+        m_closing.erase(found);
 }
 
 void PulseAudioOutput::onContextState(pa_context *context, void *self)
 {
     auto *out = static_cast<PulseAudioOutput *>(self);
     const pa_context_state_t state = pa_context_get_state(context);
-    if (!PA_CONTEXT_IS_GOOD(state))
+    if (state == PA_CONTEXT_READY) {
+        if (out->m_failed)
+            return;
+        out->m_connected = true;
+        if (out->m_deadline) {
+            pa_threaded_mainloop_get_api(out->m_mainloop)->time_free(out->m_deadline);
+            out->m_deadline = nullptr;
+        }
+        // A play that was started while the server had not yet answered.
+        if (out->m_playing && !out->m_stream && !out->openStream())
+            out->fail();
+        out->post(&PulseAudioOutput::deliverConnected, Bound::ToOutput);
+    } else if (!PA_CONTEXT_IS_GOOD(state)) {
         out->fail();
-    pa_threaded_mainloop_signal(out->m_mainloop, 0);
+    }
 }
 
 void PulseAudioOutput::onStreamState(pa_stream *stream, void *self)
@@ -342,7 +429,6 @@ void PulseAudioOutput::onStreamState(pa_stream *stream, void *self)
     default:
         break;
     }
-    pa_threaded_mainloop_signal(out->m_mainloop, 0);
 }
 
 void PulseAudioOutput::onWrite(pa_stream *, std::size_t, void *self)
@@ -517,6 +603,7 @@ void PulseAudioOutput::checkEnd()
         // A drained stream left standing keeps the server's sink running on silence; closing
         // it also marks the end as told.
         closeStream();
+        m_playing = false;
         post(&PulseAudioOutput::deliverFinished);
         return;
     }
@@ -537,12 +624,12 @@ void PulseAudioOutput::fail()
     post(&PulseAudioOutput::deliverFailed);
 }
 
-void PulseAudioOutput::post(void (PulseAudioOutput::*what)())
+void PulseAudioOutput::post(void (PulseAudioOutput::*what)(), Bound bound)
 {
     QMetaObject::invokeMethod(
             m_receiver.get(),
-            [this, what, play = m_play] {
-                if (play == m_play)
+            [this, what, bound, play = m_play] {
+                if (bound == Bound::ToOutput || play == m_play)
                     (this->*what)();
             },
             Qt::QueuedConnection);
@@ -557,6 +644,12 @@ void PulseAudioOutput::deliverFailed()
 {
     if (m_failedHandler)
         m_failedHandler();
+}
+
+void PulseAudioOutput::deliverConnected()
+{
+    if (m_connectedHandler)
+        m_connectedHandler();
 }
 
 }  // namespace rondalin

@@ -24,6 +24,11 @@ namespace rondalin {
 // threaded mainloop: one connection for the output's life and a fresh stream for every
 // start, so a new play never inherits the last one's buffer, indices or prebuffering.
 //
+// The window's thread never waits for the server: the connection is made on libpulse's
+// thread and its outcome comes back through queued calls; a play started before the server
+// has answered holds (nothing heard, nothing pulled) until it has. A play's stream is let go
+// in whatever state its play ends, once the server allows it.
+//
 // The stream is fed from its write callback on libpulse's thread, pulling from the source
 // there (a PcmSource is single-consumer and safe against its producer). The buffer is large
 // and the server asks for a second at a time, so the client wakes about once a second while
@@ -40,7 +45,11 @@ public:
     // heard can be played again on the next one.
     static constexpr std::int64_t kHistoryBytes = kTargetBytes + 2 * kAudioBytesPerSecond;
 
+    // How long a server has to answer a connection before it counts as not there.
+    static constexpr std::chrono::milliseconds kConnectTimeout{2000};
+
     using FailedHandler = std::function<void()>;
+    using ConnectedHandler = std::function<void()>;
 
     ~PulseAudioOutput() override;
 
@@ -48,15 +57,25 @@ public:
     PulseAudioOutput &operator=(const PulseAudioOutput &) = delete;
 
     enum class Spawn { Allowed, Never };
-    // Connects to the sound server the environment names; nullptr when none answers within
-    // `timeout`. A probe asks with Spawn::Never, so that it never starts a server itself.
+    // Begins connecting, on libpulse's thread, to the sound server the environment names and
+    // returns at once; nullptr only when libpulse cannot be set up at all. A server that does
+    // not answer within `timeout` counts as failed. A probe asks with Spawn::Never, so that it
+    // never starts a server itself.
     static std::unique_ptr<PulseAudioOutput> connect(Spawn spawn = Spawn::Allowed,
-                                                     std::chrono::milliseconds timeout = std::chrono::seconds(2));
+                                                     std::chrono::milliseconds timeout = kConnectTimeout);
 
-    // Called on the window's thread once the connection or the stream has failed (the server
-    // went away). The output plays nothing more; unheard() tells what it had not yet played.
+    // Called on the window's thread once the server has answered the connection.
+    void setConnectedHandler(ConnectedHandler handler) { m_connectedHandler = std::move(handler); }
+    // Called on the window's thread once the connection could not be made or has failed, or
+    // the stream has (the server went away). The output plays nothing more; unheard() tells
+    // what it had not yet played. Not called for a failure that came before the last start()
+    // or stop(): hasFailed() tells of that.
     void setFailedHandler(FailedHandler handler) { m_failedHandler = std::move(handler); }
+    bool isConnected() const;
     bool hasFailed() const;
+
+    // Starts a play; before the server has answered, the play waits for it. False once the
+    // output has failed.
 
     bool start(PcmSource &source) override;
     void pause() override;
@@ -73,7 +92,10 @@ private:
     bool open(Spawn spawn, std::chrono::milliseconds timeout);
 
     // All of these run on libpulse's thread with the lock held.
+    static void onConnectNow(pa_mainloop_api *api, void *self);
+    static void onConnectDeadline(pa_mainloop_api *api, pa_time_event *event, const struct timeval *tv, void *self);
     static void onContextState(pa_context *context, void *self);
+    static void onClosingStreamState(pa_stream *stream, void *self);
     static void onStreamState(pa_stream *stream, void *self);
     static void onWrite(pa_stream *stream, std::size_t bytes, void *self);
     static void onUnderflow(pa_stream *stream, void *self);
@@ -91,23 +113,38 @@ private:
     void markDry();
     void fail();
     std::int64_t heardLocked() const;
+    bool openStream();
     void closeStream();
+    void letGo(pa_stream *stream);
+    void forget(pa_stream *stream);
 
-    // Posts `what` to the window's thread, dropped if the play it belongs to is over by then.
-    void post(void (PulseAudioOutput::*what)());
+    // Posts `what` to the window's thread. Bound to the play: dropped if the play under way
+    // when it was posted is over by then.
+    enum class Bound { ToPlay, ToOutput };
+    void post(void (PulseAudioOutput::*what)(), Bound bound = Bound::ToPlay);
     void deliverFinished();
     void deliverFailed();
+    void deliverConnected();
 
     pa_threaded_mainloop *m_mainloop = nullptr;
     pa_context *m_context = nullptr;
     pa_stream *m_stream = nullptr;
     pa_time_event *m_timer = nullptr;
+    pa_time_event *m_deadline = nullptr;  // for the server's answer to the connection
     bool m_timerArmed = false;
     // Lives on the window's thread: where the finished and failed handlers are called.
     std::unique_ptr<QObject> m_receiver;
     FailedHandler m_failedHandler;
+    ConnectedHandler m_connectedHandler;
+    Spawn m_spawn = Spawn::Allowed;
 
     // Shared with libpulse's thread, under the mainloop's lock.
+    // Streams of plays that are over, waiting for the server's answer to their creation
+    // before they can be disconnected. Each holds our reference.
+    std::vector<pa_stream *> m_closing;
+    bool m_connected = false;
+    bool m_closingDown = false;   // the output is being destroyed: no connection is begun
+    bool m_playing = false;       // a play is under way: its stream is open or waits for the server
     PcmSource *m_source = nullptr;  // null once all of it is pulled, and between plays
     std::uint64_t m_play = 0;     // counts starts and stops: a post from an older play is dropped
     bool m_failed = false;

@@ -24,7 +24,16 @@ void SystemAudioOutput::adopt(std::unique_ptr<PulseAudioOutput> pulse)
         return;
     const PulseAudioOutput *self = m_pulse.get();
     m_pulse->setFinishedHandler([this, self] { onFinished(self); });
-    m_pulse->setFailedHandler([this] { onPulseFailed(); });
+    m_pulse->setFailedHandler([this, self] { onPulseFailed(self); });
+    m_pulse->setConnectedHandler([this, self] { onPulseConnected(self); });
+}
+
+void SystemAudioOutput::retire()
+{
+    if (!m_pulse)
+        return;
+    m_retired.push_back(std::move(m_pulse));
+    QMetaObject::invokeMethod(&m_probe, [this] { m_retired.clear(); }, Qt::QueuedConnection);
 }
 
 bool SystemAudioOutput::start(PcmSource &source)
@@ -34,7 +43,9 @@ bool SystemAudioOutput::start(PcmSource &source)
     m_base = 0;
     m_paused = false;
     m_barrenFailures = 0;
-    if (!m_pulse || m_pulse->hasFailed())
+    if (m_pulse && m_pulse->hasFailed())
+        retire();
+    if (!m_pulse)
         adopt(PulseAudioOutput::connect());
     playOnServerOrClock();
     if (m_active == &m_clock)
@@ -42,7 +53,8 @@ bool SystemAudioOutput::start(PcmSource &source)
     return true;
 }
 
-// Goes on with the play on the server adopted, when it takes a stream, else on the clock.
+// Goes on with the play on the server adopted, when it takes a stream (or will, once it has
+// answered), else on the clock.
 void SystemAudioOutput::playOnServerOrClock()
 {
     if (m_pulse && m_pulse->start(m_replay)) {
@@ -51,7 +63,7 @@ void SystemAudioOutput::playOnServerOrClock()
             m_pulse->pause();
         return;
     }
-    m_pulse.reset();
+    retire();
     useClock();
 }
 
@@ -106,11 +118,11 @@ void SystemAudioOutput::onFinished(const AudioOutput *from)
     reportFinished();
 }
 
-// The server went away (or was restarted). A play goes on from what was heard: first on the
-// server that is there now, else on the clock until one appears.
-void SystemAudioOutput::onPulseFailed()
+// The server went away (or was restarted), or never answered. A play goes on from what was
+// heard, on the clock until a server answers.
+void SystemAudioOutput::onPulseFailed(const PulseAudioOutput *from)
 {
-    if (!m_pulse)
+    if (!m_pulse || from != m_pulse.get())
         return;
     const bool wasActive = m_active == m_pulse.get();
     if (wasActive) {
@@ -120,28 +132,44 @@ void SystemAudioOutput::onPulseFailed()
         m_replay.rewind(m_pulse->unheard());
         m_active = nullptr;
     }
-    m_pulse.reset();
+    retire();
     if (!wasActive)
-        return;  // between plays: the next start looks for a server again
-    qInfo("The sound server went away: going on with the one there now");
+        return;  // between plays, or the clock's look for a server: the next look asks again
+    qInfo("No sound server answers: playing silently until one does");
+    useClock();
+    // A server that went away mid-play is often restarted at once; one that takes
+    // connections but refuses streams is left to the clock's usual pace.
     if (m_barrenFailures < 2)
-        adopt(PulseAudioOutput::connect(PulseAudioOutput::Spawn::Never));
-    playOnServerOrClock();
+        probe();
 }
 
+void SystemAudioOutput::onPulseConnected(const PulseAudioOutput *from)
+{
+    if (from == m_pulse.get() && m_active == &m_clock && !m_paused)
+        handOverToServer();
+}
+
+// The clock's look for a server: begins a connection, which answers later, or hands over to
+// one that has answered.
 void SystemAudioOutput::probe()
 {
     if (m_active != &m_clock || m_paused) {
         m_probe.stop();
         return;
     }
-    auto pulse = PulseAudioOutput::connect(PulseAudioOutput::Spawn::Never, std::chrono::milliseconds(500));
-    if (!pulse)
-        return;
+    if (m_pulse && m_pulse->hasFailed())
+        retire();
+    if (!m_pulse)
+        adopt(PulseAudioOutput::connect(PulseAudioOutput::Spawn::Never));
+    else if (m_pulse->isConnected())
+        handOverToServer();
+}
+
+void SystemAudioOutput::handOverToServer()
+{
     m_probe.stop();
     m_base += m_clock.playedBytes();
     m_clock.stop();
-    adopt(std::move(pulse));
     playOnServerOrClock();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <QTimer>
 
@@ -15,10 +16,12 @@ namespace rondalin {
 // The player's output, made once for the device's life: the sound server when there is one,
 // else a silent clock so that the player still plays.
 //
-// A server that goes away mid-play is replaced by the one that is there now, or by the clock
-// until one comes back: the play goes on from what was heard, the part the old stream had
-// not yet played first. While the clock stands in during a play, it looks for a server now
-// and then and hands over to it.
+// A server that goes away mid-play is replaced by the clock until one is there again: the
+// play goes on from what was heard, the part the old stream had not yet played first. While
+// the clock stands in during a play, it looks for a server now and then and hands over to
+// it. Every look for a server runs on libpulse's thread and answers through a queued call,
+// so that the window's thread never waits for one; a play started while the server has not
+// yet answered waits for it, and goes to the clock if the server never does.
 class SystemAudioOutput : public AudioOutput {
 public:
     // How often the clock looks for a server while it plays in place of one.
@@ -38,15 +41,21 @@ public:
 
 private:
     void adopt(std::unique_ptr<PulseAudioOutput> pulse);
+    void retire();
     void playOnServerOrClock();
     void useClock();
-    void onPulseFailed();
+    void onPulseConnected(const PulseAudioOutput *from);
+    void onPulseFailed(const PulseAudioOutput *from);
     void probe();
+    void handOverToServer();
     void onFinished(const AudioOutput *from);
 
     // Declared first: both outputs pull from it, so it goes last.
     ReplaySource m_replay;
+    // The connection plays go to: answered, or still waiting for the server's answer.
     std::unique_ptr<PulseAudioOutput> m_pulse;
+    // Connections given up, dropped from the event loop: one may be calling us as it goes.
+    std::vector<std::unique_ptr<PulseAudioOutput>> m_retired;
     ClockOutput m_clock;
     AudioOutput *m_active = nullptr;  // the output of the play under way
     std::int64_t m_base = 0;          // heard of this play by the outputs before m_active

@@ -22,13 +22,22 @@ TEST(NoSoundServer, TheSystemOutputFallsBackToTheSilentClock)
 {
     if (!soundServerAbsent())
         GTEST_SKIP() << "needs PULSE_SERVER to name a socket that does not exist";
-    EXPECT_EQ(PulseAudioOutput::connect(), nullptr);
+    {
+        // The look for a server answers through the event loop, and says there is none.
+        auto pulse = PulseAudioOutput::connect();
+        ASSERT_NE(pulse, nullptr);
+        bool failed = false;
+        pulse->setFailedHandler([&] { failed = true; });
+        EXPECT_TRUE(spinUntil([&] { return failed; }, 10s));
+        EXPECT_TRUE(pulse->hasFailed());
+        EXPECT_FALSE(pulse->isConnected());
+    }
 
     ToneSource source({{1000, kSampleRate * 60}});
     const auto began = std::chrono::steady_clock::now();
     auto output = makeSystemAudioOutput();
     ASSERT_TRUE(output->start(source));
-    EXPECT_TRUE(static_cast<SystemAudioOutput &>(*output).isSilent());
+    EXPECT_TRUE(spinUntil([&] { return static_cast<SystemAudioOutput &>(*output).isSilent(); }, 10s));
     spinFor(1s);
     const auto played = output->playedBytes();
     const auto elapsedUs = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began).count();
@@ -129,7 +138,7 @@ TEST(PulseAudioSystemOutput, TakesUpAServerThatComesAfterThePlayBegan)
     ToneSource source({{1500, kSampleRate * 60}});
     auto output = makeSystemAudioOutput();
     ASSERT_TRUE(output->start(source));
-    EXPECT_TRUE(static_cast<SystemAudioOutput &>(*output).isSilent());
+    EXPECT_TRUE(spinUntil([&] { return static_cast<SystemAudioOutput &>(*output).isSilent(); }, 10s));
     spinFor(1200ms);
     const auto onTheClock = output->playedBytes();
     EXPECT_GT(onTheClock, kAudioBytesPerSecond);
