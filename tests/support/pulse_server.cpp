@@ -1,5 +1,7 @@
 #include "support/pulse_server.h"
 
+#include <signal.h>
+
 #include <chrono>
 
 #include <QFileInfo>
@@ -76,6 +78,18 @@ bool PulseServer::start(std::chrono::milliseconds timeout)
         return false;
     }
     return true;
+}
+
+bool PulseServer::freeze()
+{
+    const qint64 pid = m_daemon.processId();
+    return pid > 0 && ::kill(pid_t(pid), SIGSTOP) == 0;
+}
+
+bool PulseServer::thaw()
+{
+    const qint64 pid = m_daemon.processId();
+    return pid > 0 && ::kill(pid_t(pid), SIGCONT) == 0;
 }
 
 void PulseServer::kill()

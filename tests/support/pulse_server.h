@@ -26,6 +26,10 @@ public:
     bool start(std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Kills it at once, as a crash would.
     void kill();
+    // Stops the process where it is (SIGSTOP): its socket still takes connections, but
+    // nothing is answered, like a server that hangs. thaw() lets it go on.
+    bool freeze();
+    bool thaw();
 
     QString errorText() const { return m_error; }
 

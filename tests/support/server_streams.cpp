@@ -1,0 +1,176 @@
+#include "support/server_streams.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include <pulse/context.h>
+#include <pulse/introspect.h>
+#include <pulse/mainloop.h>
+#include <pulse/operation.h>
+#include <pulse/proplist.h>
+
+namespace rondalin::testing {
+
+struct ServerStreams::Connection {
+    pa_mainloop *mainloop = nullptr;
+    pa_context *context = nullptr;
+};
+
+namespace {
+
+// What one listing of the sink inputs gathers.
+struct Listing {
+    std::int64_t pid = 0;
+    std::vector<std::uint32_t> ours;
+    bool done = false;
+    bool failed = false;
+};
+
+void onSinkInput(pa_context *, const pa_sink_input_info *info, int eol, void *userdata)
+{
+    auto *listing = static_cast<Listing *>(userdata);
+    if (eol != 0) {
+        listing->failed = eol < 0;
+        listing->done = true;
+        return;
+    }
+    const char *pid = pa_proplist_gets(info->proplist, PA_PROP_APPLICATION_PROCESS_ID);
+    if (pid && std::strtoll(pid, nullptr, 10) == listing->pid)
+        listing->ours.push_back(info->index);
+}
+
+std::optional<Listing> listOf(pa_context *context, std::int64_t pid, const std::function<bool(const bool &)> &run)
+{
+    Listing listing;
+    listing.pid = pid;
+    pa_operation *op = pa_context_get_sink_input_info_list(context, &onSinkInput, &listing);
+    if (!op)
+        return std::nullopt;
+    const bool answered = run(listing.done);
+    if (!answered)
+        pa_operation_cancel(op);
+    pa_operation_unref(op);
+    if (!answered || listing.failed)
+        return std::nullopt;
+    return listing;
+}
+
+}  // namespace
+
+std::int64_t ourPid()
+{
+    return std::int64_t(::getpid());
+}
+
+ServerStreams::ServerStreams(std::chrono::milliseconds timeout) : m_connection(std::make_unique<Connection>())
+{
+    m_connection->mainloop = pa_mainloop_new();
+    if (!m_connection->mainloop)
+        return;
+    m_connection->context = pa_context_new(pa_mainloop_get_api(m_connection->mainloop), "rondalin-test-introspection");
+    if (!m_connection->context || pa_context_connect(m_connection->context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+        return;
+    bool ready = false;
+    pa_context_set_state_callback(
+            m_connection->context,
+            [](pa_context *context, void *userdata) {
+                const pa_context_state_t state = pa_context_get_state(context);
+                if (state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state))
+                    *static_cast<bool *>(userdata) = true;
+            },
+            &ready);
+    runUntil(ready, timeout);
+    pa_context_set_state_callback(m_connection->context, nullptr, nullptr);
+    m_connected = pa_context_get_state(m_connection->context) == PA_CONTEXT_READY;
+}
+
+ServerStreams::~ServerStreams()
+{
+    if (m_connection->context) {
+        pa_context_disconnect(m_connection->context);
+        pa_context_unref(m_connection->context);
+    }
+    if (m_connection->mainloop)
+        pa_mainloop_free(m_connection->mainloop);
+}
+
+bool ServerStreams::runUntil(const bool &done, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        // Without blocking, so that the deadline holds for a server that never answers.
+        if (pa_mainloop_iterate(m_connection->mainloop, 0, nullptr) < 0)
+            return false;
+        if (!done)
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return true;
+}
+
+std::optional<int> ServerStreams::countOf(std::int64_t pid)
+{
+    if (!m_connected)
+        return std::nullopt;
+    const auto listing = listOf(m_connection->context, pid, [&](const bool &done) { return runUntil(done, std::chrono::seconds(5)); });
+    if (!listing)
+        return std::nullopt;
+    return int(listing->ours.size());
+}
+
+std::optional<int> ServerStreams::killAllOf(std::int64_t pid)
+{
+    if (!m_connected)
+        return std::nullopt;
+    const auto listing = listOf(m_connection->context, pid, [&](const bool &done) { return runUntil(done, std::chrono::seconds(5)); });
+    if (!listing)
+        return std::nullopt;
+    int killed = 0;
+    for (const std::uint32_t index : listing->ours) {
+        struct Answer {
+            bool done = false;
+            bool success = false;
+        } answer;
+        pa_operation *op = pa_context_kill_sink_input(
+                m_connection->context, index,
+                [](pa_context *, int success, void *userdata) {
+                    auto *a = static_cast<Answer *>(userdata);
+                    a->success = success != 0;
+                    a->done = true;
+                },
+                &answer);
+        if (!op)
+            return std::nullopt;
+        const bool answered = runUntil(answer.done, std::chrono::seconds(5));
+        if (!answered)
+            pa_operation_cancel(op);
+        pa_operation_unref(op);
+        if (!answered)
+            return std::nullopt;
+        if (answer.success)
+            ++killed;
+    }
+    return killed;
+}
+
+std::optional<int> ServerStreams::settleAt(std::int64_t pid, int expected, const Wait &wait, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::optional<int> last;
+    int steady = 0;
+    for (;;) {
+        last = countOf(pid);
+        steady = last == expected ? steady + 1 : 0;
+        // Seen three times in a row, 50 ms apart.
+        if (steady >= 3 || std::chrono::steady_clock::now() >= deadline)
+            return last;
+        wait(std::chrono::milliseconds(50));
+    }
+}
+
+}  // namespace rondalin::testing

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace rondalin::testing {
+
+// Asks the sound server that PULSE_SERVER names, through its own introspection, about the
+// playback streams (sink inputs) it holds for a process: what a program's stream count looks
+// like from the server's side. Blocks the calling thread for the server's answers, so that
+// nothing of the program under test runs meanwhile (a test's own thread, a benchmark's).
+class ServerStreams {
+public:
+    // Connects; connected() is false when the server did not answer within `timeout`.
+    explicit ServerStreams(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    ~ServerStreams();
+
+    ServerStreams(const ServerStreams &) = delete;
+    ServerStreams &operator=(const ServerStreams &) = delete;
+
+    bool connected() const { return m_connected; }
+
+    // The server's sink inputs of process `pid`; nullopt when the server did not answer.
+    std::optional<int> countOf(std::int64_t pid);
+    // Kills every sink input of `pid`, as `pactl kill-sink-input` does: their streams fail.
+    // The count killed, or nullopt.
+    std::optional<int> killAllOf(std::int64_t pid);
+
+    // Polls countOf() until it is `expected` and still is a moment later (streams being let
+    // go leave the server a little after their play ends); the last count seen otherwise.
+    // `wait` passes the time between looks: a test that needs its event loop to run spins it.
+    using Wait = std::function<void(std::chrono::milliseconds)>;
+    std::optional<int> settleAt(std::int64_t pid, int expected, const Wait &wait,
+                                std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+private:
+    struct Connection;
+    bool runUntil(const bool &done, std::chrono::milliseconds timeout);
+
+    std::unique_ptr<Connection> m_connection;
+    bool m_connected = false;
+};
+
+// This process's id, for the calls above.
+std::int64_t ourPid();
+
+}  // namespace rondalin::testing
