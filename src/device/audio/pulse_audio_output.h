@@ -68,15 +68,14 @@ public:
     void setConnectedHandler(ConnectedHandler handler) { m_connectedHandler = std::move(handler); }
     // Called on the window's thread once the connection could not be made or has failed, or
     // the stream has (the server went away). The output plays nothing more; unheard() tells
-    // what it had not yet played. Not called for a failure that came before the last start()
-    // or stop(): hasFailed() tells of that.
+    // what it had not yet played. Not called when a start() or stop() came between the
+    // failure and the call: hasFailed() tells of it then.
     void setFailedHandler(FailedHandler handler) { m_failedHandler = std::move(handler); }
     bool isConnected() const;
     bool hasFailed() const;
 
     // Starts a play; before the server has answered, the play waits for it. False once the
     // output has failed.
-
     bool start(PcmSource &source) override;
     void pause() override;
     void resume() override;
