@@ -85,6 +85,11 @@ ConcealmentCount concealFlaggedSamples(std::span<std::byte> pcm, std::span<const
             const double right = points.size() > leftCount ? points[leftCount].second : 0.0;
 
             if (length <= static_cast<std::size_t>(kLongestBridgedBurst) && !points.empty()) {
+                const bool bothSides = leftCount > 0 && points.size() > leftCount;
+                if (!bothSides)
+                    points = {leftCount > 0 ? points.front() : points[leftCount]};  // held: a curve from one side runs away
+                else if (length > static_cast<std::size_t>(kLongestCurvedBurst))
+                    points = {points.front(), points[leftCount]};
                 for (std::size_t f = first; f < end; ++f)
                     channel.set(f, points.size() == 1 ? points.front().second : throughPoints(points, static_cast<double>(f)));
                 count.bridged += length;

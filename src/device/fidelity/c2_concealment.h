@@ -10,8 +10,12 @@ namespace rondalin {
 // decoder does: a short burst is bridged by a curve through the good samples on either side,
 // a long one is faded out and in again. Samples not flagged are left exactly as read.
 
-// Bursts up to this many samples (about 1.5 ms) are bridged; longer ones are faded.
+// Bursts up to this many samples (about 1.5 ms) are bridged; longer ones are faded. Up to
+// kLongestCurvedBurst the bridge is the cubic through two good samples on either side, which
+// follows the music closely; a longer one is a straight line, as a curve over more than a
+// fraction of a waveform's period swings past it.
 constexpr int kLongestBridgedBurst = 64;
+constexpr int kLongestCurvedBurst = 16;
 // A fade's length at each end of a long burst (about 0.7 ms).
 constexpr int kConcealmentFadeSamples = 32;
 

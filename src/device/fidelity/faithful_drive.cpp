@@ -11,9 +11,11 @@ namespace rondalin {
 namespace {
 
 constexpr int kFramesPerSector = kBytesPerSector / 4;
-constexpr int kSectorsBefore = 2;  // asked for before a stitched read: the window and a sector of slip
-constexpr int kSectorsAfter = 1;   // and after it, for a read that lands early
-constexpr int kMaxSlipFrames = kFramesPerSector;
+// A read lands up to a sector either way of where it was asked for, and so did the first read
+// of the play, which the stream keeps to: two sectors either way from where the stream goes on.
+constexpr int kMaxSlipFrames = 2 * kFramesPerSector;
+constexpr int kSectorsBefore = 3;  // asked for before a stitched read: the window, and the slip
+constexpr int kSectorsAfter = 2;   // and after it, for a read that lands early
 constexpr std::size_t kTailFrames = 2 * kFramesPerSector;
 
 std::vector<std::uint32_t> framesOf(std::span<const std::byte> bytes)

@@ -13,8 +13,8 @@ namespace rondalin {
 
 // A drive whose audio comes out as it was pressed, around the drive that reads it:
 //
-// - on a drive that does not report an accurate stream, each read is asked for from two
-//   sectors before where it should go on and stitched onto the one before it (read_stitcher),
+// - on a drive that does not report an accurate stream, each read is asked for from three
+//   sectors before where it should go on to two after and stitched onto the one before it (read_stitcher),
 //   so that no sample is lost or doubled however the read slipped;
 // - on a drive that reports C2 error pointers, they are read with the audio and the samples
 //   they flag are concealed (c2_concealment); without them, samples play as read;
