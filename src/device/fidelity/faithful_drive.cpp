@@ -16,6 +16,9 @@ constexpr int kFramesPerSector = kBytesPerSector / 4;
 constexpr int kMaxSlipFrames = 2 * kFramesPerSector;
 constexpr int kSectorsBefore = 3;  // asked for before a stitched read: the window, and the slip
 constexpr int kSectorsAfter = 2;   // and after it, for a read that lands early
+// libcdio sends a long read to the drive as READ CD commands of at most 16 sectors, and a
+// drive places each command anew: a piece stitched on is never longer than one command.
+constexpr int kSectorsPerCommand = 16;
 constexpr std::size_t kTailFrames = 2 * kFramesPerSector;
 
 std::vector<std::uint32_t> framesOf(std::span<const std::byte> bytes)
@@ -95,14 +98,29 @@ bool FaithfulDrive::readConcealed(std::int32_t lsn, int count, std::span<std::by
 
 bool FaithfulDrive::readStitched(std::int32_t lsn, int count, std::span<std::byte> out)
 {
-    const bool goesOn = lsn == m_tailEndLsn && m_tail.size() >= static_cast<std::size_t>(kStitchWindowFrames);
-    if (!goesOn) {
-        // A new start: nothing to match against, so the read is taken where it landed.
-        if (!readConcealed(lsn, count, out))
+    for (int done = 0; done < count;) {
+        const std::int32_t at = lsn + done;
+        const std::span<std::byte> rest = out.subspan(static_cast<std::size_t>(done) * kBytesPerSector);
+        const bool goesOn = at == m_tailEndLsn && m_tail.size() >= static_cast<std::size_t>(kStitchWindowFrames);
+        if (!goesOn) {
+            // A new start: nothing to match against, so the read is taken where it landed.
+            const int n = std::min(count - done, kSectorsPerCommand);
+            if (!readConcealed(at, n, rest.first(static_cast<std::size_t>(n) * kBytesPerSector)))
+                return false;
+            keepTail(rest.first(static_cast<std::size_t>(n) * kBytesPerSector), at + n);
+            done += n;
+            continue;
+        }
+        const int n = std::min(count - done, kSectorsPerCommand - kSectorsBefore - kSectorsAfter);
+        if (!readPiece(at, n, rest.first(static_cast<std::size_t>(n) * kBytesPerSector)))
             return false;
-        keepTail(out, lsn + count);
-        return true;
+        done += n;
     }
+    return true;
+}
+
+bool FaithfulDrive::readPiece(std::int32_t lsn, int count, std::span<std::byte> out)
+{
     const int before = std::min(kSectorsBefore, lsn);
     const int after = std::clamp(m_leadOutLsn - (lsn + count), 0, kSectorsAfter);
     const int total = before + count + after;

@@ -13,8 +13,8 @@ namespace rondalin {
 
 // A drive whose audio comes out as it was pressed, around the drive that reads it:
 //
-// - on a drive that does not report an accurate stream, each read is asked for from three
-//   sectors before where it should go on to two after and stitched onto the one before it (read_stitcher),
+// - on a drive that does not report an accurate stream, reads are asked for in pieces, each
+//   from three sectors before where it should go on to two after and stitched onto the one before it (read_stitcher),
 //   so that no sample is lost or doubled however the read slipped;
 // - on a drive that reports C2 error pointers, they are read with the audio and the samples
 //   they flag are concealed (c2_concealment); without them, samples play as read;
@@ -57,6 +57,7 @@ private:
     void learnDrive();
     bool readConcealed(std::int32_t lsn, int count, std::span<std::byte> out);
     bool readStitched(std::int32_t lsn, int count, std::span<std::byte> out);
+    bool readPiece(std::int32_t lsn, int count, std::span<std::byte> out);
     void keepTail(std::span<const std::byte> stitched, std::int32_t endLsn);
     void deEmphasise(std::int32_t lsn, int count, std::span<std::byte> out);
 

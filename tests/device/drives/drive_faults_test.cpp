@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +20,9 @@
 #include <unistd.h>
 
 #include "device/drives/cdio_drive.h"
+#include "device/fidelity/de_emphasis.h"
+#include "device/playback_engine.h"
+#include "device/sector_reader.h"
 #include "device/drives/cue_sheet.h"
 #include "disc_image_writer.h"
 #include "drive_reads.h"
@@ -340,6 +344,105 @@ TEST_F(FakeCdromFaults, ReadRawGivesOneSectorAtTheAddressInTheBuffer)
     std::memcpy(beyond.data(), &past, sizeof past);
     EXPECT_EQ(::ioctl(fd, CDROMREADRAW, beyond.data()), -1);
     ::close(fd);
+}
+
+// What a play of [first, end) on `drive` sends to the sound, through the engine and its reader.
+std::vector<std::byte> played(std::unique_ptr<CdDrive> drive, std::int32_t first, std::int32_t end)
+{
+    SectorReader reader;
+    auto engine = std::make_shared<PlaybackEngine>(std::shared_ptr<CdDrive>(std::move(drive)),
+                                                   std::vector<PlaySegment>{{first, end}}, EngineTuning{});
+    reader.read(engine);
+    std::vector<std::byte> all, buffer(8192);
+    while (!engine->exhausted()) {
+        const std::size_t got = engine->pull(buffer);
+        all.insert(all.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got));
+    }
+    return all;
+}
+
+// Signal to noise of `heard` against `clean`, over 16-bit samples, in dB.
+double snrDb(const std::vector<std::byte> &heard, const std::vector<std::byte> &clean)
+{
+    double signal = 0, noise = 0;
+    for (std::size_t i = 0; i + 1 < std::min(heard.size(), clean.size()); i += 2) {
+        std::int16_t a = 0, b = 0;
+        std::memcpy(&a, &heard[i], 2);
+        std::memcpy(&b, &clean[i], 2);
+        const double want = b, got = a;
+        signal += want * want;
+        noise += (got - want) * (got - want);
+    }
+    return noise == 0 ? 1000.0 : 10 * std::log10(signal / noise);
+}
+
+TEST_F(FakeCdromFaults, PlayingOnAJitteringDriveLosesAndDoublesNoSample)
+{
+    const fs::path cue = writeDisc("noise", noiseDisc());
+    auto drive = openDrive(audioSheetFor(cue));
+    ASSERT_TRUE(drive);
+    m_control->jitter(kDevice, 588);
+    const std::vector<std::byte> heard = played(std::move(drive), 10, 290);
+    ASSERT_EQ(heard.size(), 280u * kBytesPerSector);
+    // The first read lands where it will, and the rest follows on from it exactly.
+    const std::vector<std::byte> disc = binBytes(cue, 0, sectors(0, 4));
+    const std::vector<std::byte> start(heard.begin(), heard.begin() + kBytesPerSector);
+    const auto offset = landing(disc, start, 10 * 588, 588);
+    ASSERT_TRUE(offset);
+    const auto from = disc.begin() + (10 * 588 + *offset) * static_cast<std::ptrdiff_t>(kFrameBytes);
+    std::size_t exact = 0;
+    for (std::size_t i = 0; i < heard.size() && from + static_cast<std::ptrdiff_t>(i) < disc.end(); ++i)
+        exact += heard[i] == from[static_cast<std::ptrdiff_t>(i)];
+    const std::size_t reachable = std::min<std::size_t>(heard.size(), static_cast<std::size_t>(disc.end() - from));
+    EXPECT_EQ(exact, reachable) << "every sample where the disc has it";
+
+}
+
+TEST_F(FakeCdromFaults, DamageIsConcealedWithC2PointersAndPlayedAsReadWithout)
+{
+    const fs::path cue = writeDisc("tones", {{{sectors(0, 4)}}});
+    const std::vector<std::byte> clean = binBytes(cue, 20, 200);
+    const auto inDamage = [](const std::vector<std::byte> &pcm) {
+        return std::vector<std::byte>(pcm.begin() + 80 * kBytesPerSector, pcm.begin() + 180 * kBytesPerSector);
+    };
+    auto drive = openDrive(cue);
+    ASSERT_TRUE(drive);
+    m_control->damage(kDevice, 100, 100, 10);
+
+    const std::vector<std::byte> concealed = played(std::move(drive), 20, 220);
+    ASSERT_EQ(concealed.size(), clean.size());
+    EXPECT_TRUE(std::equal(concealed.begin(), concealed.begin() + 80 * kBytesPerSector, clean.begin())) << "undamaged as read";
+    const double withC2 = snrDb(inDamage(concealed), inDamage(clean));
+    EXPECT_GE(withC2, 40.0);
+
+    m_control->reportC2(kDevice, false);
+    auto plainDrive = CdioDrive::open(QString::fromStdString(kDevice));
+    ASSERT_TRUE(plainDrive);
+    const auto asRead = readSectors(*plainDrive, 20, 200);
+    ASSERT_TRUE(asRead);
+    const std::vector<std::byte> played_ = played(std::move(plainDrive), 20, 220);
+    EXPECT_EQ(played_, *asRead) << "nothing guessed without C2 pointers";
+    EXPECT_LT(snrDb(inDamage(played_), inDamage(clean)), withC2 - 10);
+}
+
+TEST_F(FakeCdromFaults, OnlyThePreEmphasisedTrackIsHeardThroughDeEmphasis)
+{
+    DiscImageSpec shape{{{sectors(0, 1)}, {sectors(0, 2)}, {sectors(0, 1)}}};
+    shape.tracks[1].preEmphasis = true;
+    const fs::path cue = writeDisc("flagged", shape);
+    auto drive = openDrive(cue);
+    ASSERT_TRUE(drive);
+    const std::vector<std::byte> heard = played(std::move(drive), 0, static_cast<std::int32_t>(sectors(0, 4)));
+    std::vector<std::byte> expected = binBytes(cue, 0, sectors(0, 4));
+    ASSERT_EQ(heard.size(), expected.size());
+    const std::size_t flaggedFrom = static_cast<std::size_t>(sectors(0, 1)) * kBytesPerSector;
+    const std::size_t flaggedTo = static_cast<std::size_t>(sectors(0, 3)) * kBytesPerSector;
+    EXPECT_TRUE(std::equal(heard.begin(), heard.begin() + static_cast<std::ptrdiff_t>(flaggedFrom), expected.begin()));
+    EXPECT_TRUE(std::equal(heard.begin() + static_cast<std::ptrdiff_t>(flaggedTo), heard.end(),
+                           expected.begin() + static_cast<std::ptrdiff_t>(flaggedTo)));
+    DeEmphasisFilter filter;
+    filter.process(std::span(expected).subspan(flaggedFrom, flaggedTo - flaggedFrom));
+    EXPECT_EQ(heard, expected);
 }
 
 // Pre-emphasis on images: a cue sheet's FLAGS PRE and a toc file's PRE_EMPHASIS reach the
