@@ -19,6 +19,7 @@ constexpr int kSectorsAfter = 2;   // and after it, for a read that lands early
 // libcdio sends a long read to the drive as READ CD commands of at most 16 sectors, and a
 // drive places each command anew: a piece stitched on is never longer than one command.
 constexpr int kSectorsPerCommand = 16;
+constexpr int kEndOfDiscAttempts = 4;
 constexpr std::size_t kTailFrames = 2 * kFramesPerSector;
 
 std::vector<std::uint32_t> framesOf(std::span<const std::byte> bytes)
@@ -133,16 +134,24 @@ bool FaithfulDrive::readPiece(std::int32_t lsn, int count, std::span<std::byte> 
         keepTail(out, lsn + count);
         return true;
     }
-    const std::vector<std::uint32_t> read = framesOf(m_read);
     const int lead = before * kFramesPerSector;
-    const std::optional<int> slip = findReadSlip(m_tail, read, lead, kMaxSlipFrames);
-    ++m_report.stitchedReads;
-    if (!slip)
-        ++m_report.unmatchedReads;
-    else if (*slip != 0)
-        ++m_report.slippedReads;
     std::vector<std::uint32_t> stitched(static_cast<std::size_t>(count) * kFramesPerSector);
-    takeFromSlippedRead(read, lead, slip.value_or(0), stitched);
+    // At the end of the disc a read that landed early cannot reach the last frames, and the
+    // drive refuses to read past them: such a piece is read again, up to a few times, for a
+    // landing that does.
+    for (int attempt = 0;; ++attempt) {
+        const std::vector<std::uint32_t> read = framesOf(m_read);
+        const std::optional<int> slip = findReadSlip(m_tail, read, lead, kMaxSlipFrames);
+        const bool whole = takeFromSlippedRead(read, lead, slip.value_or(0), stitched) == stitched.size();
+        if (whole || !slip || attempt + 1 == kEndOfDiscAttempts || !readConcealed(lsn - before, total, m_read)) {
+            ++m_report.stitchedReads;
+            if (!slip)
+                ++m_report.unmatchedReads;
+            else if (*slip != 0)
+                ++m_report.slippedReads;
+            break;
+        }
+    }
     std::memcpy(out.data(), stitched.data(), stitched.size() * 4);
     keepTail(out, lsn + count);
     return true;
