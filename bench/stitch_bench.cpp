@@ -1,7 +1,8 @@
 // Reads that slip, stitched two ways on the simulated drive: the player's own matcher (the
 // drive wrapper every play reads through) and libcdio-paranoia in its overlap-only mode, each
 // reading a minute of noise (music never repeats, nor does noise) from start to end, with the
-// drive's jitter at 0, 8, 64 and 588 samples. Plain reads with nothing stitched are the floor.
+// drive's jitter at 0, 8, 64 and 588 samples. Plain reads with nothing stitched are the floor;
+// ours run on a drive without C2 pointers and on one with them (read, and scanned for flags).
 // For each: the share of samples exactly as on the disc (after one alignment of the whole
 // read), the CPU seconds the whole read took (the simulated drive's own work included, as it
 // runs in the same process) and the peak memory, each run in a process of its own.
@@ -41,7 +42,7 @@ constexpr int kChunk = 38;  // as the engine reads
 
 using Frames = std::vector<std::uint32_t>;
 
-enum class Method { Plain, Ours, Paranoia };
+enum class Method { Plain, Ours, OursWithC2, Paranoia };
 const char *nameOf(Method method)
 {
     switch (method) {
@@ -49,6 +50,8 @@ const char *nameOf(Method method)
         return "plain reads";
     case Method::Ours:
         return "our matcher";
+    case Method::OursWithC2:
+        return "ours, C2 read";
     case Method::Paranoia:
         return "paranoia overlap";
     }
@@ -81,7 +84,7 @@ Frames readAll(Method method)
     std::shared_ptr<CdDrive> drive = CdioDrive::open(QString::fromLatin1(kDrive));
     if (!drive)
         return {};
-    if (method == Method::Ours)
+    if (method == Method::Ours || method == Method::OursWithC2)
         drive = FaithfulDrive::around(drive);
     std::vector<std::byte> chunk(std::size_t{kChunk} * kBytesPerSector);
     for (int lsn = 0; lsn < kSectors; lsn += kChunk) {
@@ -147,7 +150,9 @@ int main(int argc, char **argv)
     std::printf("%-17s  %7s  %14s  %8s  %9s\n", "method", "jitter", "exact", "CPU s", "peak MiB");
     for (const int jitter : {0, 8, 64, 588}) {
         control->jitter(kDrive, jitter);
-        for (const Method method : {Method::Plain, Method::Ours, Method::Paranoia}) {
+        for (const Method method : {Method::Plain, Method::Ours, Method::OursWithC2, Method::Paranoia}) {
+            // Only our own reads ask for C2 pointers, and only where the drive has them.
+            control->reportC2(kDrive, method == Method::OursWithC2);
             int pipeEnds[2];
             if (::pipe(pipeEnds) != 0)
                 return 1;
