@@ -182,6 +182,7 @@ std::uint16_t packCrc(const std::uint8_t *bytes, std::size_t count)
 // packs of 12 characters, and the block's size information in three packs at the end.
 void appendCdTextPacks(const DiscImage &disc, Bytes &out)
 {
+    constexpr std::size_t kMaxTextPacks = 253;
     const auto &tracks = disc.tracks();
     struct Kind {
         std::uint8_t type;
@@ -218,7 +219,8 @@ void appendCdTextPacks(const DiscImage &disc, Bytes &out)
         addString(kind.discValue, 0);
         for (const ImageTrack &track : tracks)
             addString(track.*kind.field, static_cast<std::uint8_t>(track.number));
-        for (std::size_t at = 0; at < text.size(); at += 12) {
+        // A block holds at most 256 packs, three of them the size information.
+        for (std::size_t at = 0; at < text.size() && packs.size() < kMaxTextPacks; at += 12) {
             std::array<std::uint8_t, 12> chunk{};
             std::copy_n(text.begin() + static_cast<std::ptrdiff_t>(at), std::min<std::size_t>(12, text.size() - at), chunk.begin());
             addPack(kind.type, origin[at].first, static_cast<std::uint8_t>(std::min(origin[at].second, 15)), chunk.data());
