@@ -333,7 +333,8 @@ PacketResult getConfiguration(const FakeDrive &drive, std::span<const std::uint8
         {0x0001, true, {0x00, 0x00, 0x00, 0x02, 0x01, 0x00, 0x00, 0x00}},                    // core: ATAPI
         {0x0002, true, {0x02, 0x00, 0x00, 0x00}},                                            // morphing: events polled
         {0x0003, true, {0x29, 0x00, 0x00, 0x00}},  // removable medium: tray, eject, lock
-        {0x001E, disc, {0x00, 0x00, 0x00, 0x00}},  // CD read
+        // CD read: CD-TEXT, and C2 error pointers where the drive reports them
+        {0x001E, disc, {static_cast<std::uint8_t>(0x01 | (drive.c2() ? 0x02 : 0x00)), 0x00, 0x00, 0x00}},
         {0x0103, true, {0x00, 0x00, 0x00, 0xFF}},  // CD external audio play
         {0x0107, true, {0x08, 0x00, 0x00, 0x00}},  // real-time streaming: SET CD SPEED
     };
