@@ -57,6 +57,9 @@ double throughPoints(const std::vector<std::pair<double, double>> &points, doubl
 ConcealmentCount concealFlaggedSamples(std::span<std::byte> pcm, std::span<const std::uint8_t> errors)
 {
     ConcealmentCount count;
+    // Most reads flag nothing at all.
+    if (std::all_of(errors.begin(), errors.end(), [](std::uint8_t byte) { return byte == 0; }))
+        return count;
     for (const std::size_t offset : {std::size_t{0}, std::size_t{2}}) {
         const Channel channel{pcm, offset};
         const std::size_t frames = channel.frames();
