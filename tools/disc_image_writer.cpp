@@ -107,6 +107,8 @@ std::string cueSheetText(const std::string &binName, const DiscImageSpec &disc, 
         char number[8];
         std::snprintf(number, sizeof number, "%02d", static_cast<int>(i + 1));
         text += std::string("  TRACK ") + number + (disc.tracks[i].data ? " MODE1/2352\n" : " AUDIO\n");
+        if (disc.tracks[i].preEmphasis)
+            text += "    FLAGS PRE\n";
         if (i < cdText.tracks.size())
             text += textLines("    ", cdText.tracks[i]);
         text += "    INDEX 01 " + msf(start) + "\n";

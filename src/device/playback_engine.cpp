@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "device/fidelity/faithful_drive.h"
 #include "disc/packed_time.h"
 
 namespace rondalin {
 
 PlaybackEngine::PlaybackEngine(std::shared_ptr<CdDrive> drive, std::vector<PlaySegment> segments,
                                EngineTuning tuning)
-    : m_drive(std::move(drive)),
+    : m_drive(FaithfulDrive::around(std::move(drive))),  // stitched, concealed and de-emphasised
       m_segments(std::move(segments)),
       m_tuning(tuning),
       m_ring(static_cast<std::size_t>(std::max(tuning.bufferSectors, 1)) * kBytesPerSector)

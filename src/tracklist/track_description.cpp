@@ -58,13 +58,15 @@ QString spokenLength(int minutes, int seconds)
     return counted(minutes, "minute", "minutes") + QLatin1Char(' ') + counted(seconds, "second", "seconds");
 }
 
-QString trackButtonDescription(QStringView caption, const DiscText *text, TrackActivity activity)
+QString trackButtonDescription(QStringView caption, const DiscText *text, TrackActivity activity, bool preEmphasis)
 {
     const auto parts = readTrackLabel(caption);
     if (!parts)
         return {};
     QString description = QStringLiteral("Track %1, ").arg(parts->track) + spokenLength(parts->minutes, parts->seconds)
         + QStringLiteral(", ") + trackTitle(text, parts->track);
+    if (preEmphasis)
+        description += QStringLiteral(", pre-emphasis");
     if (activity == TrackActivity::Playing)
         description += QStringLiteral(", playing");
     else if (activity == TrackActivity::Paused)
@@ -72,9 +74,12 @@ QString trackButtonDescription(QStringView caption, const DiscText *text, TrackA
     return description;
 }
 
-QString trackToolTip(const TrackNames &names)
+QString trackToolTip(const TrackNames &names, bool preEmphasis)
 {
-    return names.performer.isEmpty() ? names.title : names.title + QLatin1Char('\n') + names.performer;
+    QString tip = names.performer.isEmpty() ? names.title : names.title + QLatin1Char('\n') + names.performer;
+    if (preEmphasis)
+        tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + QStringLiteral("Pre-emphasis");
+    return tip;
 }
 
 }  // namespace rondalin

@@ -24,11 +24,14 @@ enum class TrackActivity { None, Playing, Paused };
 QString spokenLength(int minutes, int seconds);
 
 // The description a screen reader gives a track button, from its caption and the disc's
-// titles: "Track 4, 3 minutes 7 seconds, Title", with ", playing" or ", paused" for the
-// track being heard. Empty for a caption that is not a track label (an empty button).
-QString trackButtonDescription(QStringView caption, const DiscText *text, TrackActivity activity);
+// titles: "Track 4, 3 minutes 7 seconds, Title", with ", pre-emphasis" for a track mastered
+// with it and ", playing" or ", paused" for the track being heard. Empty for a caption that is
+// not a track label (an empty button).
+QString trackButtonDescription(QStringView caption, const DiscText *text, TrackActivity activity,
+                               bool preEmphasis = false);
 
-// A tooltip for a track: its title, and its performer on a line of its own.
-QString trackToolTip(const TrackNames &names);
+// A tooltip for a track: its title, and its performer on a line of its own; "Pre-emphasis" on
+// a last line for a track mastered with it.
+QString trackToolTip(const TrackNames &names, bool preEmphasis = false);
 
 }  // namespace rondalin

@@ -55,8 +55,10 @@ void TrackPresenter::showOnButton(QPushButton &button, std::optional<ShownButton
 
     if (newTitles || shown->activity != activity) {
         shown->activity = activity;
-        const QString description = trackButtonDescription(caption, text, activity);
-        const QString toolTip = shown->track > 0 ? trackToolTip(trackNames(text, shown->track)) : QString();
+        const TocEntry *entry = shown->track > 0 ? c.M->device().track(shown->track) : nullptr;
+        const bool preEmphasis = entry && entry->preEmphasis;
+        const QString description = trackButtonDescription(caption, text, activity, preEmphasis);
+        const QString toolTip = shown->track > 0 ? trackToolTip(trackNames(text, shown->track), preEmphasis) : QString();
         if (button.accessibleDescription() != description)
             button.setAccessibleDescription(description);
         if (button.toolTip() != toolTip)

@@ -202,6 +202,27 @@ TEST(DiscTextWindow, TitlesFromACueImageThroughLibcdioReachTheButtons)
     EXPECT_EQ(described(form.z(2)), "Track 2, 0 minutes 5 seconds, Track 2");
 }
 
+TEST(DiscTextWindow, APreEmphasisedTrackSaysSoInItsTooltipAndDescription)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path cue = std::filesystem::path(dir.path().toStdString()) / "flagged.cue";
+    DiscImageSpec disc;
+    disc.tracks = {TrackSpec{75 * 5, false}, TrackSpec{75 * 6, false}};
+    disc.tracks[1].preEmphasis = true;
+    ASSERT_TRUE(writeDiscImage(cue, disc));
+
+    testing::ManualClock clock;
+    DeviceOptions options{&CdioDrive::open, clock.factory(), std::chrono::milliseconds(0), {}};
+    Form form({QString::fromStdString(cue.string())}, std::move(options));
+    form.Form_Load();
+
+    ASSERT_EQ(form.M->Tracks(), 2);
+    EXPECT_EQ(form.z(1)->toolTip(), "Track 1");
+    EXPECT_EQ(described(form.z(1)), "Track 1, 0 minutes 5 seconds, Track 1");
+    EXPECT_EQ(form.z(2)->toolTip(), "Track 2\nPre-emphasis");
+    EXPECT_EQ(described(form.z(2)), "Track 2, 0 minutes 6 seconds, Track 2, pre-emphasis");
+}
+
 TEST(ScreenReader, TheStatusBarIsAStatusBarWhoseTextIsTheStatus)
 {
     FormHarness h;

@@ -112,6 +112,19 @@ void FakeCdromControl::slowReads(const std::string &device, double factor)
     command(line.str());
 }
 
+void FakeCdromControl::jitter(const std::string &device, int samples)
+{
+    command("jitter " + device + " " + std::to_string(samples));
+}
+
+void FakeCdromControl::damage(const std::string &device, std::int32_t firstLba, std::int32_t count, int permille)
+{
+    command("damage " + device + " " + std::to_string(firstLba) + " " + std::to_string(count) + " " + std::to_string(permille));
+}
+
+void FakeCdromControl::clearDamage(const std::string &device) { command("undamage " + device); }
+void FakeCdromControl::reportC2(const std::string &device, bool on) { command("c2 " + device + (on ? " on" : " off")); }
+
 void FakeCdromControl::vanish(const std::string &device) { command("vanish " + device); }
 void FakeCdromControl::comeBack(const std::string &device) { command("return " + device); }
 void FakeCdromControl::trace(bool on) { command(on ? "trace on" : "trace off"); }

@@ -42,6 +42,10 @@ public:
     void scratch(const std::string &device, std::int32_t firstLba, std::int32_t count, std::chrono::milliseconds delay);
     void clearScratches(const std::string &device);
     void slowReads(const std::string &device, double factor);  // 1 reads at 1x
+    void jitter(const std::string &device, int samples);       // 0 ends it
+    void damage(const std::string &device, std::int32_t firstLba, std::int32_t count, int permille);
+    void clearDamage(const std::string &device);
+    void reportC2(const std::string &device, bool on);
     void vanish(const std::string &device);
     void comeBack(const std::string &device);
     void trace(bool on);

@@ -52,12 +52,15 @@ TEST(TrackDescription, TellsNumberLengthTitleAndWhetherItPlays)
               "Track 4, 3 minutes 7 seconds, Fourth, paused");
     EXPECT_EQ(trackButtonDescription(u"[02]01:00", nullptr, TrackActivity::None), "Track 2, 1 minute 0 seconds, Track 2");
     EXPECT_EQ(trackButtonDescription(u"", &text, TrackActivity::Playing), "");
+    EXPECT_EQ(trackButtonDescription(u"[04]03:07", &text, TrackActivity::Playing, true),
+              "Track 4, 3 minutes 7 seconds, Fourth, pre-emphasis, playing");
 }
 
 TEST(TrackDescription, ToolTipIsTitleThenPerformer)
 {
     EXPECT_EQ(trackToolTip({QStringLiteral("Fourth"), QStringLiteral("Alice"), QStringLiteral("Tones")}), "Fourth\nAlice");
     EXPECT_EQ(trackToolTip({QStringLiteral("Track 2"), {}, {}}), "Track 2");
+    EXPECT_EQ(trackToolTip({QStringLiteral("Fourth"), QStringLiteral("Alice"), {}}, true), "Fourth\nAlice\nPre-emphasis");
 }
 
 }  // namespace

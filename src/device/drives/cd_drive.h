@@ -15,11 +15,19 @@
 namespace rondalin {
 
 constexpr int kBytesPerSector = 2352;  // one CD-DA sector: 588 stereo frames of 16-bit samples
+constexpr int kC2BytesPerSector = kBytesPerSector / 8;  // one C2 error bit a byte of audio
 
 struct TocEntry {
     int number = 0;               // the track number written on the disc
     std::int32_t startLsn = 0;    // first sector (index 1)
     bool isAudio = true;
+    bool preEmphasis = false;     // mastered with pre-emphasis: to be heard through de-emphasis
+};
+
+// What a drive says of its own audio reads.
+struct AudioReadAbilities {
+    bool c2Pointers = false;     // can mark the bytes it could not correct (readAudioWithErrors)
+    bool accurateStream = true;  // every read starts exactly at the sector asked for
 };
 
 struct TableOfContents {
@@ -52,6 +60,19 @@ public:
     // Reads `count` CD-DA sectors starting at `lsn` into `out` (at least count * 2352 bytes)
     // as little-endian 16-bit stereo. False when any of them could not be read.
     virtual bool readAudio(std::int32_t lsn, int count, std::span<std::byte> out) = 0;
+
+    // What the drive says of its audio reads; an image reads exactly and flags nothing.
+    virtual AudioReadAbilities audioReadAbilities() { return {}; }
+
+    // Reads like readAudio and fills `errors` (at least count * kC2BytesPerSector bytes) with
+    // the drive's C2 error pointers: bit 7 - (i % 8) of errors[i / 8] is set when byte i of
+    // the audio is one the drive could not correct. False when any sector could not be read,
+    // or the drive cannot report them.
+    virtual bool readAudioWithErrors(std::int32_t lsn, int count, std::span<std::byte> out, std::span<std::uint8_t> errors)
+    {
+        (void)lsn, (void)count, (void)out, (void)errors;
+        return false;
+    }
 
     virtual bool eject() = 0;
     virtual bool closeTray() = 0;

@@ -33,7 +33,8 @@ std::optional<TableOfContents> tocFrom(const CdioHandle &handle)
         const auto kind = handle.trackKind(number);
         if (!start || !kind || *start <= previousStart)
             return std::nullopt;
-        toc.tracks.push_back({number, *start, *kind == CdioHandle::TrackKind::Audio});
+        const bool audio = *kind == CdioHandle::TrackKind::Audio;
+        toc.tracks.push_back({number, *start, audio, audio && handle.trackPreEmphasis(number).value_or(false)});
         previousStart = *start;
     }
     if (toc.leadOutLsn <= previousStart)
@@ -119,6 +120,11 @@ std::unique_ptr<CdDrive> CdioDrive::open(const QString &designation)
         drive->m_toc = tocFrom(drive->m_handle);
         if (!drive->m_toc || !matchesSheet(*drive->m_toc, drive->m_image->sheet()))
             return nullptr;
+        // The flag comes from the checked sheet, as the rest of an image's description does.
+        for (std::size_t i = 0; i < drive->m_toc->tracks.size(); ++i) {
+            TocEntry &entry = drive->m_toc->tracks[i];
+            entry.preEmphasis = entry.isAudio && drive->m_image->sheet().tracks[i].preEmphasis;
+        }
         // libcdio opens the bin on the first read and keeps it open for the handle's life.
         std::vector<std::byte> sector(kBytesPerSector);
         if (!drive->m_handle.readAudioSectors(drive->m_toc->tracks.front().startLsn, 1, sector.data()))
@@ -197,6 +203,43 @@ bool CdioDrive::readAudio(std::int32_t lsn, int count, std::span<std::byte> out)
     }
     if (m_image && m_image->sheet().bigEndian)
         swapSampleBytes(sectors);
+    return true;
+}
+
+AudioReadAbilities CdioDrive::audioReadAbilities()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_image)
+        return {};
+    // A drive that does not say is taken at its word on neither: no C2 pointers asked for,
+    // and its reads matched against each other.
+    const auto abilities = m_handle.audioReadAbilities();
+    if (!abilities)
+        return {false, false};
+    return {abilities->c2Pointers, abilities->accurateStream};
+}
+
+bool CdioDrive::readAudioWithErrors(std::int32_t lsn, int count, std::span<std::byte> out, std::span<std::uint8_t> errors)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_image || count <= 0)
+        return false;
+    const auto sectors = static_cast<std::size_t>(count);
+    if (out.size() < sectors * kBytesPerSector || errors.size() < sectors * kC2BytesPerSector)
+        return false;
+    const auto &toc = currentToc();
+    if (!toc || lsn < 0 || std::int64_t{lsn} + count > toc->leadOutLsn)
+        return false;
+    constexpr std::size_t kBlock = kBytesPerSector + kC2BytesPerSector;
+    std::vector<std::byte> blocks(sectors * kBlock);
+    if (!m_handle.readAudioSectorsWithC2(lsn, count, blocks.data()))
+        return false;
+    for (std::size_t i = 0; i < sectors; ++i) {
+        const std::byte *block = blocks.data() + i * kBlock;
+        std::copy_n(block, kBytesPerSector, out.begin() + static_cast<std::ptrdiff_t>(i * kBytesPerSector));
+        std::transform(block + kBytesPerSector, block + kBlock, errors.begin() + static_cast<std::ptrdiff_t>(i * kC2BytesPerSector),
+                       [](std::byte b) { return static_cast<std::uint8_t>(b); });
+    }
     return true;
 }
 

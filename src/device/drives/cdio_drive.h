@@ -29,6 +29,8 @@ public:
     std::optional<TableOfContents> readToc() override;
     std::optional<DiscText> readText() override;
     bool readAudio(std::int32_t lsn, int count, std::span<std::byte> out) override;
+    AudioReadAbilities audioReadAbilities() override;
+    bool readAudioWithErrors(std::int32_t lsn, int count, std::span<std::byte> out, std::span<std::uint8_t> errors) override;
     bool eject() override;
     bool closeTray() override;
     void setReadSpeed(int speed) override;

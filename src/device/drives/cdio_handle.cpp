@@ -11,6 +11,9 @@
 #include <cdio/cdtext.h>
 #include <cdio/logging.h>
 #include <cdio/mmc.h>
+#include <cdio/mmc_ll_cmds.h>
+#include <cdio/mmc.h>
+#include <cdio/mmc_ll_cmds.h>
 
 namespace rondalin {
 
@@ -212,6 +215,41 @@ std::optional<CdioHandle::TrackKind> CdioHandle::trackKind(int number) const
     }
 }
 
+std::optional<bool> CdioHandle::trackPreEmphasis(int number) const
+{
+    if (!m_cdio || number < 1 || number > CDIO_CD_MAX_TRACKS)
+        return std::nullopt;
+    std::lock_guard guard(libraryLock());
+    switch (cdio_get_track_preemphasis(m_cdio, static_cast<track_t>(number))) {
+    case CDIO_TRACK_FLAG_TRUE:
+        return true;
+    case CDIO_TRACK_FLAG_FALSE:
+        return false;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<CdioHandle::AudioReadAbilities> CdioHandle::audioReadAbilities() const
+{
+    if (!m_cdio)
+        return std::nullopt;
+    constexpr unsigned kCapabilitiesPage = 0x2A;
+    constexpr std::size_t kHeaderBytes = 8;  // MODE SENSE(10)'s header
+    unsigned char reply[256] = {};
+    {
+        std::lock_guard guard(libraryLock());
+        if (mmc_mode_sense_10(m_cdio, reply, sizeof reply, kCapabilitiesPage) != DRIVER_OP_SUCCESS)
+            return std::nullopt;
+    }
+    const std::size_t blockDescriptors = (std::size_t{reply[6]} << 8) | reply[7];
+    const std::size_t page = kHeaderBytes + blockDescriptors;
+    if (page + 6 > sizeof reply || (reply[page] & 0x3F) != kCapabilitiesPage || reply[page + 1] < 4)
+        return std::nullopt;
+    const unsigned audioBits = reply[page + 5];
+    return AudioReadAbilities{(audioBits & 0x10) != 0, (audioBits & 0x02) != 0};
+}
+
 std::optional<std::string> CdioHandle::cdText(TextField field, int number) const
 {
     if (!m_cdio || number < 0 || number > CDIO_CD_MAX_TRACKS)
@@ -236,6 +274,18 @@ bool CdioHandle::readAudioSectors(std::int32_t lsn, int count, void *out) const
         return false;
     std::lock_guard guard(libraryLock());
     return cdio_read_audio_sectors(m_cdio, out, lsn, static_cast<std::uint32_t>(count)) == DRIVER_OP_SUCCESS;
+}
+
+bool CdioHandle::readAudioSectorsWithC2(std::int32_t lsn, int count, void *out) const
+{
+    constexpr std::uint16_t kBlockBytes = 2352 + 294;
+    constexpr std::uint8_t kC2Pointers = 1;
+    if (!m_cdio || count <= 0 || !out)
+        return false;
+    std::lock_guard guard(libraryLock());
+    return mmc_read_cd(m_cdio, out, lsn, CDIO_MMC_READ_TYPE_CDDA, false, false, 0, true, false, kC2Pointers, 0,
+                       kBlockBytes, static_cast<std::uint32_t>(count))
+        == DRIVER_OP_SUCCESS;
 }
 
 bool CdioHandle::eject()

@@ -59,6 +59,16 @@ public:
     std::optional<std::int32_t> trackStart(int number) const;
     std::optional<std::int32_t> leadOut() const;
     std::optional<TrackKind> trackKind(int number) const;
+    // Whether audio track `number` was mastered with pre-emphasis (its control field's bit).
+    std::optional<bool> trackPreEmphasis(int number) const;
+
+    // What a real drive's capabilities page says of its audio reads; none for an image, or a
+    // drive that does not answer.
+    struct AudioReadAbilities {
+        bool c2Pointers = false;     // READ CD can return C2 error pointers
+        bool accurateStream = false; // audio reads start exactly at the sector asked for
+    };
+    std::optional<AudioReadAbilities> audioReadAbilities() const;
 
     // A CD-TEXT field of track `number`, or of the disc for 0, as libcdio gives it (UTF-8);
     // none when the disc carries no CD-TEXT or not this field.
@@ -66,6 +76,10 @@ public:
 
     // Reads `count` raw CD-DA sectors into `out`, which holds at least count * 2352 bytes.
     bool readAudioSectors(std::int32_t lsn, int count, void *out) const;
+
+    // Reads `count` CD-DA sectors through READ CD with their C2 error pointers: each sector's
+    // 2352 bytes followed by its 294 bytes of pointers, into `out` (count * 2646 bytes).
+    bool readAudioSectorsWithC2(std::int32_t lsn, int count, void *out) const;
 
     // Ejects the disc. libcdio frees the handle when the eject works, and also when the driver
     // cannot eject at all, so the handle may be closed afterwards.

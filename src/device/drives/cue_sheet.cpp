@@ -17,9 +17,9 @@ constexpr int kMaxIndex = 99;
 constexpr std::string_view kBlanks = " \t\r";
 
 // Lines that describe the disc for people (CD-TEXT, codes, comments): taken, and not passed on.
-constexpr std::array<std::string_view, 16> kIgnoredKeywords = {
+constexpr std::array<std::string_view, 15> kIgnoredKeywords = {
     "REM", "CATALOG", "CDTEXTFILE", "SONGWRITER", "COMPOSER", "ARRANGER", "MESSAGE",
-    "DISC_ID", "GENRE", "TOC_INFO1", "TOC_INFO2", "UPC_EAN", "SIZE_INFO", "ISRC", "FLAGS", "LANGUAGE"};
+    "DISC_ID", "GENRE", "TOC_INFO1", "TOC_INFO2", "UPC_EAN", "SIZE_INFO", "ISRC", "LANGUAGE"};
 
 std::string_view trimFront(std::string_view text)
 {
@@ -183,7 +183,7 @@ std::optional<CueSheet> CueSheet::parse(std::string_view text, const std::filesy
             if (!haveFile || !closeTrack() || !number || !mode || !trimFront(line).empty()
                 || sheet.tracks.size() == std::size_t{kMaxTracks} || *number != static_cast<int>(sheet.tracks.size()) + 1)
                 return std::nullopt;
-            sheet.tracks.push_back({*mode, 0, {}, {}});
+            sheet.tracks.push_back({*mode, 0, {}, {}, false});
             track.emplace();
         } else if (keyword == "INDEX") {
             const auto number = smallNumber(takeWord(line));
@@ -205,6 +205,13 @@ std::optional<CueSheet> CueSheet::parse(std::string_view text, const std::filesy
             std::string &field = keyword == "TITLE" ? (owner ? owner->title : sheet.title)
                                                     : (owner ? owner->performer : sheet.performer);
             field = textValue(line);
+        } else if (keyword == "FLAGS") {
+            // Of the flags (DCP, 4CH, PRE, SCMS) only pre-emphasis changes what is heard; a
+            // FLAGS line before the first track describes none and is passed over.
+            for (std::string_view flag = takeWord(line); !flag.empty(); flag = takeWord(line)) {
+                if (flag == "PRE" && track)
+                    sheet.tracks.back().preEmphasis = true;
+            }
         } else if (keyword == "PREGAP" || keyword == "POSTGAP") {
             // Silence the bin does not hold; the player plays what the bin holds.
             const auto time = parseTime(takeWord(line));
@@ -245,9 +252,10 @@ std::string CueSheet::canonicalText(const std::filesystem::path &bin) const
     std::string text = "FILE \"" + bin.string() + "\" BINARY\n";
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         const MsfTime start = msfFromFrames(tracks[i].start);
-        char line[64];
-        std::snprintf(line, sizeof line, "  TRACK %02zu %s\n    INDEX 01 %02u:%02u:%02u\n", i + 1,
-                      std::string(modeWord(tracks[i].mode)).c_str(), start.minutes, start.seconds, start.frames);
+        char line[96];
+        std::snprintf(line, sizeof line, "  TRACK %02zu %s\n%s    INDEX 01 %02u:%02u:%02u\n", i + 1,
+                      std::string(modeWord(tracks[i].mode)).c_str(), tracks[i].preEmphasis ? "    FLAGS PRE\n" : "",
+                      start.minutes, start.seconds, start.frames);
         text += line;
     }
     return text;

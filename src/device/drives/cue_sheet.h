@@ -19,6 +19,7 @@ struct CueTrack {
     // CD-TEXT, as written in the sheet (quotes taken off), for people to read.
     std::string title;
     std::string performer;
+    bool preEmphasis = false;  // FLAGS PRE (a toc file's PRE_EMPHASIS): mastered with pre-emphasis
 };
 
 // A disc image described the way libcdio is made to read it: one bin of raw sectors, and the

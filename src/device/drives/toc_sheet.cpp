@@ -83,6 +83,7 @@ struct TocTrack {
     std::int32_t fileStart = 0;
     std::optional<std::int32_t> length;
     std::int32_t startOffset = 0;
+    bool preEmphasis = false;
 };
 
 class TocReader {
@@ -108,7 +109,7 @@ public:
             if (track.length && track.startOffset >= *track.length)
                 return std::nullopt;
             // Both are times within a disc, so the sum fits; hasValidTracks() bounds it.
-            sheet.tracks.push_back({track.mode, track.fileStart + track.startOffset, {}, {}});
+            sheet.tracks.push_back({track.mode, track.fileStart + track.startOffset, {}, {}, track.preEmphasis});
             // Only the last track may run to the end of the file without saying how long it is.
             nextFileStart = track.length ? nextFileStart + *track.length : -1;
         }
@@ -179,7 +180,11 @@ private:
             const Token *what = next();
             return what && what->kind == Token::Kind::Word && (what->text == "COPY" || what->text == "PRE_EMPHASIS");
         }
-        if (word == "COPY" || word == "PRE_EMPHASIS" || word == "TWO_CHANNEL_AUDIO" || word == "FOUR_CHANNEL_AUDIO")
+        if (word == "PRE_EMPHASIS") {
+            track->preEmphasis = true;
+            return true;
+        }
+        if (word == "COPY" || word == "TWO_CHANNEL_AUDIO" || word == "FOUR_CHANNEL_AUDIO")
             return true;
         if (word == "ISRC")
             return nextIs(Token::Kind::String);

@@ -67,7 +67,9 @@ DiscImage::DiscImage(DiscImage &&other) noexcept
     : m_binFd(std::exchange(other.m_binFd, -1)),
       m_bigEndian(other.m_bigEndian),
       m_tracks(std::move(other.m_tracks)),
-      m_leadOutLba(other.m_leadOutLba)
+      m_leadOutLba(other.m_leadOutLba),
+      m_title(std::move(other.m_title)),
+      m_performer(std::move(other.m_performer))
 {
 }
 
@@ -80,6 +82,8 @@ DiscImage &DiscImage::operator=(DiscImage &&other) noexcept
         m_bigEndian = other.m_bigEndian;
         m_tracks = std::move(other.m_tracks);
         m_leadOutLba = other.m_leadOutLba;
+        m_title = std::move(other.m_title);
+        m_performer = std::move(other.m_performer);
     }
     return *this;
 }
@@ -117,7 +121,11 @@ std::optional<DiscImage> DiscImage::load(const std::string &cuePath)
             std::string mode;
             if (!(words >> number >> mode) || number < 1 || number > kMaxTracks || binName.empty())
                 return std::nullopt;
-            disc.m_tracks.push_back({number, -1, upper(mode) != "AUDIO"});
+            ImageTrack track;
+            track.number = number;
+            track.startLba = -1;
+            track.data = upper(mode) != "AUDIO";
+            disc.m_tracks.push_back(std::move(track));
         } else if (keyword == "INDEX") {
             int index = 0;
             std::string at;
@@ -128,6 +136,24 @@ std::optional<DiscImage> DiscImage::load(const std::string &cuePath)
                 return std::nullopt;
             if (index == 1)
                 disc.m_tracks.back().startLba = *start;
+        } else if (keyword == "FLAGS") {
+            std::string flag;
+            while (words >> flag) {
+                if (upper(flag) == "PRE" && !disc.m_tracks.empty())
+                    disc.m_tracks.back().preEmphasis = true;
+            }
+        } else if (keyword == "TITLE" || keyword == "PERFORMER") {
+            const auto open = line.find('"');
+            const auto close = open == std::string::npos ? open : line.find('"', open + 1);
+            std::string value;
+            if (close != std::string::npos)
+                value = line.substr(open + 1, close - open - 1);
+            else
+                std::getline(words >> std::ws, value);
+            std::string &field = disc.m_tracks.empty() ? (keyword == "TITLE" ? disc.m_title : disc.m_performer)
+                                                       : (keyword == "TITLE" ? disc.m_tracks.back().title
+                                                                             : disc.m_tracks.back().performer);
+            field = value;
         }
     }
     if (disc.m_tracks.empty() || binName.empty())

@@ -16,6 +16,9 @@ struct ImageTrack {
     int number = 0;
     std::int32_t startLba = 0;
     bool data = false;  // MODE1/2352 or MODE2/2352: raw sectors with a header
+    bool preEmphasis = false;  // FLAGS PRE: mastered with pre-emphasis
+    std::string title;          // CD-TEXT from the sheet's TITLE and PERFORMER
+    std::string performer;
 };
 
 // A disc as the drive sees it, taken from a cue sheet with one FILE of raw 2352-byte sectors
@@ -34,6 +37,8 @@ public:
     const std::vector<ImageTrack> &tracks() const { return m_tracks; }
     std::int32_t leadOutLba() const { return m_leadOutLba; }
     bool hasDataTrack() const;
+    const std::string &title() const { return m_title; }
+    const std::string &performer() const { return m_performer; }
 
     // The track holding `lba`; null before the first or at and after the lead-out.
     const ImageTrack *trackAt(std::int32_t lba) const;
@@ -49,6 +54,8 @@ private:
     bool m_bigEndian = false;
     std::vector<ImageTrack> m_tracks;
     std::int32_t m_leadOutLba = 0;
+    std::string m_title;
+    std::string m_performer;
 };
 
 }  // namespace fake_cdrom

@@ -1,6 +1,7 @@
 #include "fake_drive.h"
 
 #include <algorithm>
+#include <array>
 
 namespace fake_cdrom {
 
@@ -12,6 +13,34 @@ constexpr std::uint8_t kEventMediaRemoval = 3;
 constexpr std::size_t kMaxQueuedEvents = 8;
 constexpr int kSectorsPerSecond = 75;
 constexpr std::int64_t kCacheSectors = 150;  // two seconds of a 1x stream, about 350 kB
+
+constexpr int kFramesPerSector = kRawSectorBytes / 4;
+constexpr int kLongestBurst = 12;  // stereo samples a burst of damage spoils at most
+
+// The stereo samples of sector `lba` a damage of `permille` spoils, and the noise that
+// replaces each byte of them (never the byte itself): bursts of 1 to 12 samples, the same at
+// every read of the sector.
+std::array<std::uint8_t, kRawSectorBytes> damageMask(std::int32_t lba, int permille)
+{
+    std::array<std::uint8_t, kRawSectorBytes> noise{};
+    std::mt19937 random(static_cast<std::uint32_t>(lba) * 2654435761u + static_cast<std::uint32_t>(permille));
+    const double meanBurst = (1 + kLongestBurst) / 2.0;
+    const double startChance = permille / 1000.0 / meanBurst;
+    std::uniform_real_distribution<double> chance(0.0, 1.0);
+    std::uniform_int_distribution<int> length(1, kLongestBurst);
+    std::uniform_int_distribution<int> flip(1, 255);
+    for (int frame = 0; frame < kFramesPerSector;) {
+        if (chance(random) >= startChance) {
+            ++frame;
+            continue;
+        }
+        for (int n = length(random); n > 0 && frame < kFramesPerSector; --n, ++frame) {
+            for (int b = 0; b < 4; ++b)
+                noise[static_cast<std::size_t>(frame * 4 + b)] = static_cast<std::uint8_t>(flip(random));
+        }
+    }
+    return noise;
+}
 
 std::int64_t monotonicMs(Clock::time_point now)
 {
@@ -64,6 +93,53 @@ void FakeDrive::addScratch(std::int32_t first, std::int32_t count, std::chrono::
 {
     if (count > 0)
         m_scratches.push_back({first, count, delay});
+}
+
+void FakeDrive::addDamage(std::int32_t first, std::int32_t count, int permille)
+{
+    if (count > 0 && permille > 0)
+        m_damage.push_back({first, count, std::min(permille, 1000)});
+}
+
+int FakeDrive::nextSlip()
+{
+    if (m_jitter <= 0)
+        return 0;
+    return std::uniform_int_distribution<int>(-m_jitter, m_jitter)(m_slips);
+}
+
+bool FakeDrive::readAudioBytes(std::int64_t firstByte, std::span<std::uint8_t> out, std::span<std::uint8_t> c2) const
+{
+    std::fill(out.begin(), out.end(), std::uint8_t{0});
+    std::fill(c2.begin(), c2.end(), std::uint8_t{0});
+    const DiscImage *image = disc();
+    if (!image)
+        return false;
+    const std::int64_t end = firstByte + static_cast<std::int64_t>(out.size());
+    std::array<std::uint8_t, kRawSectorBytes> raw{};
+    const auto floorDiv = [](std::int64_t a, std::int64_t b) { return a / b - (a % b < 0 ? 1 : 0); };
+    for (std::int64_t sector = floorDiv(firstByte, kRawSectorBytes); sector * kRawSectorBytes < end; ++sector) {
+        if (sector < 0 || sector >= image->leadOutLba())
+            continue;  // before the disc or past its end: silence
+        const auto lba = static_cast<std::int32_t>(sector);
+        if (!image->readRaw(lba, raw))
+            return false;
+        int permille = 0;
+        for (const Damage &d : m_damage) {
+            if (lba >= d.first && std::int64_t{lba} < std::int64_t{d.first} + d.count)
+                permille = std::max(permille, d.permille);
+        }
+        const auto noise = permille > 0 ? damageMask(lba, permille) : std::array<std::uint8_t, kRawSectorBytes>{};
+        const std::int64_t sectorStart = sector * kRawSectorBytes;
+        for (std::int64_t at = std::max(firstByte, sectorStart); at < std::min(end, sectorStart + kRawSectorBytes); ++at) {
+            const auto inSector = static_cast<std::size_t>(at - sectorStart);
+            const auto inOut = static_cast<std::size_t>(at - firstByte);
+            out[inOut] = raw[inSector] ^ noise[inSector];
+            if (noise[inSector] != 0 && inOut / 8 < c2.size())
+                c2[inOut / 8] |= static_cast<std::uint8_t>(0x80 >> (inOut % 8));
+        }
+    }
+    return true;
 }
 
 Sense FakeDrive::readiness(Clock::time_point now) const

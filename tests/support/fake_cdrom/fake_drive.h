@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <random>
 #include <span>
 #include <string>
 #include <utility>
@@ -66,6 +67,15 @@ public:
     void addScratch(std::int32_t first, std::int32_t count, std::chrono::milliseconds delay);
     void clearScratches() { m_scratches.clear(); }
     void setSlowFactor(double factor) { m_slowFactor = factor; }
+    // Audio reads land up to `samples` stereo samples either way from where they were asked.
+    void setJitter(int samples) { m_jitter = std::max(samples, 0); }
+    int jitter() const { return m_jitter; }
+    // About `permille` of every thousand samples read from the range are noise, in bursts.
+    void addDamage(std::int32_t first, std::int32_t count, int permille);
+    void clearDamage() { m_damage.clear(); }
+    // Whether the drive reports C2 error pointers.
+    void setC2(bool on) { m_c2 = on; }
+    bool c2() const { return m_c2; }
     void setVanished(bool vanished) { m_vanished = vanished; }
     bool vanished() const { return m_vanished; }
 
@@ -110,7 +120,24 @@ public:
     int speed() const { return m_speed; }
     void setSpeed(int speed) { m_speed = speed; }
 
+    // Where one read command lands, in stereo samples from the sector asked for: a new random
+    // offset for each command while jitter is on, else 0.
+    int nextSlip();
+
+    // The disc's audio bytes from `firstByte` on (counted from the start of sector 0) as this
+    // drive reads them: zeros outside the disc, damaged stretches spoilt the same way at every
+    // read, as a scratch does. `c2` (out.size() / 8 bytes, or empty) gets one bit a byte, the
+    // first byte's in the top bit, set for exactly the bytes that are wrong. False when a
+    // sector of the range cannot be read from the image.
+    bool readAudioBytes(std::int64_t firstByte, std::span<std::uint8_t> out, std::span<std::uint8_t> c2) const;
+
 private:
+    struct Damage {
+        std::int32_t first = 0;
+        std::int32_t count = 0;
+        int permille = 0;
+    };
+
     struct Scratch {
         std::int32_t first = 0;
         std::int32_t count = 0;
@@ -131,6 +158,10 @@ private:
     std::chrono::milliseconds m_spinUp{0};
     Clock::time_point m_readyAt{};
     std::vector<Scratch> m_scratches;
+    std::vector<Damage> m_damage;
+    int m_jitter = 0;
+    bool m_c2 = true;  // as on most drives made since the late 1990s
+    std::mt19937 m_slips{20};  // the same run of landings in every run of a test
     double m_slowFactor = 0.0;
     std::int32_t m_streamLba = -1;     // where the slow stream's clock starts
     Clock::time_point m_streamStart{};  // when it read m_streamLba

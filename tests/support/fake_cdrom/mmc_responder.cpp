@@ -34,6 +34,7 @@ enum Opcode : std::uint8_t {
 
 constexpr std::uint8_t kControlAudio = 0x00;
 constexpr std::uint8_t kControlData = 0x04;
+constexpr std::uint8_t kControlPreEmphasis = 0x01;
 constexpr int kKilobytesPerSecondAt1x = 176;  // 75 sectors of 2352 bytes
 constexpr int kMaxSpeed = 48;
 constexpr std::size_t kC2Bytes = 294;
@@ -132,7 +133,9 @@ Bytes capabilitiesPage(const FakeDrive &drive)
                   0x03,  // reads CD-R and CD-RW media
                   0x00,  // writes nothing
                   0x41,  // audio play, multi-session
-                  0x63,  // CD-DA commands, accurate stream, ISRC, UPC
+                  // CD-DA commands, ISRC, UPC; C2 pointers where on, and the stream accurate
+                  // unless reads jitter
+                  static_cast<std::uint8_t>(0x61 | (drive.c2() ? 0x10 : 0x00) | (drive.jitter() > 0 ? 0x00 : 0x02)),
                   static_cast<std::uint8_t>(0x29 | (drive.removalPrevented() ? 0x02 : 0x00)),  // tray, eject, lock
                   0x03};  // separate volume and mute
     put16(page, kMaxSpeed * kKilobytesPerSecondAt1x);
@@ -162,6 +165,84 @@ PacketResult modeSense(const FakeDrive &drive, std::span<const std::uint8_t> cdb
     return reply(out, data, ten ? get16(cdb, 7) : at(cdb, 4));
 }
 
+// CRC-16 of a CD-TEXT pack (polynomial x^16 + x^12 + x^5 + 1), stored inverted.
+std::uint16_t packCrc(const std::uint8_t *bytes, std::size_t count)
+{
+    std::uint16_t crc = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        crc ^= static_cast<std::uint16_t>(bytes[i] << 8);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = static_cast<std::uint16_t>((crc & 0x8000) ? (crc << 1) ^ 0x1021 : crc << 1);
+    }
+    return static_cast<std::uint16_t>(~crc);
+}
+
+// The lead-in's CD-TEXT as READ TOC format 5 gives it: one block in English and Latin-1, the
+// titles and performers (disc first, then each track, each ending in a zero byte) cut into
+// packs of 12 characters, and the block's size information in three packs at the end.
+void appendCdTextPacks(const DiscImage &disc, Bytes &out)
+{
+    constexpr std::size_t kMaxTextPacks = 253;
+    const auto &tracks = disc.tracks();
+    struct Kind {
+        std::uint8_t type;
+        std::string ImageTrack::*field;
+        const std::string &discValue;
+    };
+    const Kind kinds[] = {{0x80, &ImageTrack::title, disc.title()}, {0x81, &ImageTrack::performer, disc.performer()}};
+    std::vector<std::array<std::uint8_t, 18>> packs;
+    std::array<std::uint8_t, 16> packsOfType{};
+    const auto addPack = [&](std::uint8_t type, std::uint8_t track, std::uint8_t position, const std::uint8_t *text) {
+        std::array<std::uint8_t, 18> pack{type, track, static_cast<std::uint8_t>(packs.size()), position};
+        std::copy_n(text, 12, pack.begin() + 4);
+        const std::uint16_t crc = packCrc(pack.data(), 16);
+        pack[16] = static_cast<std::uint8_t>(crc >> 8);
+        pack[17] = static_cast<std::uint8_t>(crc);
+        packs.push_back(pack);
+        ++packsOfType[type & 0x0F];
+    };
+    for (const Kind &kind : kinds) {
+        bool any = !kind.discValue.empty();
+        for (const ImageTrack &track : tracks)
+            any = any || !(track.*kind.field).empty();
+        if (!any)
+            continue;
+        // The text of the whole kind, with where each character comes from.
+        std::vector<std::uint8_t> text;
+        std::vector<std::pair<std::uint8_t, int>> origin;  // track number, position in its string
+        const auto addString = [&](const std::string &value, std::uint8_t number) {
+            for (std::size_t i = 0; i <= value.size(); ++i) {
+                text.push_back(i < value.size() ? static_cast<std::uint8_t>(value[i]) : 0);
+                origin.emplace_back(number, static_cast<int>(i));
+            }
+        };
+        addString(kind.discValue, 0);
+        for (const ImageTrack &track : tracks)
+            addString(track.*kind.field, static_cast<std::uint8_t>(track.number));
+        // A block holds at most 256 packs, three of them the size information.
+        for (std::size_t at = 0; at < text.size() && packs.size() < kMaxTextPacks; at += 12) {
+            std::array<std::uint8_t, 12> chunk{};
+            std::copy_n(text.begin() + static_cast<std::ptrdiff_t>(at), std::min<std::size_t>(12, text.size() - at), chunk.begin());
+            addPack(kind.type, origin[at].first, static_cast<std::uint8_t>(std::min(origin[at].second, 15)), chunk.data());
+        }
+    }
+    if (packs.empty())
+        return;
+    packsOfType[0x0F] = 3;
+    const auto lastSequence = static_cast<std::uint8_t>(packs.size() + 2);
+    std::array<std::uint8_t, 36> size{};
+    size[0] = 0x00;  // ISO 8859-1
+    size[1] = static_cast<std::uint8_t>(tracks.front().number);
+    size[2] = static_cast<std::uint8_t>(tracks.back().number);
+    std::copy(packsOfType.begin(), packsOfType.end(), size.begin() + 4);
+    size[20] = lastSequence;
+    size[28] = 0x09;  // English
+    for (std::uint8_t i = 0; i < 3; ++i)
+        addPack(0x8F, i, 0, size.data() + 12 * i);
+    for (const auto &pack : packs)
+        out.insert(out.end(), pack.begin(), pack.end());
+}
+
 PacketResult readToc(const FakeDrive &drive, std::span<const std::uint8_t> cdb, std::span<std::uint8_t> data,
                      Clock::time_point now)
 {
@@ -176,7 +257,9 @@ PacketResult readToc(const FakeDrive &drive, std::span<const std::uint8_t> cdb, 
         format = at(cdb, 9) >> 6;  // the older place for it
     const unsigned start = at(cdb, 6);
     const std::size_t allocation = get16(cdb, 7);
-    const auto control = [](const ImageTrack &t) { return static_cast<std::uint8_t>(0x10 | (t.data ? kControlData : kControlAudio)); };
+    const auto control = [](const ImageTrack &t) {
+        return static_cast<std::uint8_t>(0x10 | (t.data ? kControlData : kControlAudio) | (t.preEmphasis ? kControlPreEmphasis : 0));
+    };
     const std::uint8_t first = static_cast<std::uint8_t>(tracks.front().number);
     const std::uint8_t last = static_cast<std::uint8_t>(tracks.back().number);
 
@@ -223,8 +306,9 @@ PacketResult readToc(const FakeDrive &drive, std::span<const std::uint8_t> cdb, 
         }
         break;
     }
-    case 5:  // CD-TEXT: this disc has none, so the header alone
+    case 5:  // CD-TEXT, from the sheet's titles; a disc without any has the header alone
         out = {0, 2, 0, 0};
+        appendCdTextPacks(disc, out);
         break;
     default:  // PMA and ATIP exist on recordable discs only
         return fail(sense::kInvalidField, "refused read-toc format " + std::to_string(format));
@@ -249,7 +333,8 @@ PacketResult getConfiguration(const FakeDrive &drive, std::span<const std::uint8
         {0x0001, true, {0x00, 0x00, 0x00, 0x02, 0x01, 0x00, 0x00, 0x00}},                    // core: ATAPI
         {0x0002, true, {0x02, 0x00, 0x00, 0x00}},                                            // morphing: events polled
         {0x0003, true, {0x29, 0x00, 0x00, 0x00}},  // removable medium: tray, eject, lock
-        {0x001E, disc, {0x00, 0x00, 0x00, 0x00}},  // CD read
+        // CD read: CD-TEXT, and C2 error pointers where the drive reports them
+        {0x001E, disc, {static_cast<std::uint8_t>(0x01 | (drive.c2() ? 0x02 : 0x00)), 0x00, 0x00, 0x00}},
         {0x0103, true, {0x00, 0x00, 0x00, 0xFF}},  // CD external audio play
         {0x0107, true, {0x08, 0x00, 0x00, 0x00}},  // real-time streaming: SET CD SPEED
     };
@@ -349,13 +434,13 @@ Bytes selectFields(std::span<const std::uint8_t, kRawSectorBytes> raw, bool data
                            raw.begin() + static_cast<std::ptrdiff_t>(field.offset + field.length));
         }
     }
-    if (flags & 0x06)
-        out.resize(out.size() + kC2Bytes, 0);  // no C2 errors to report
     return out;
 }
 
 // READ CD and READ(10) share this: `type` is READ CD's expected sector type (0 any,
-// 1 CD-DA, 2 Mode 1), `flags` its byte 9.
+// 1 CD-DA, 2 Mode 1), `flags` its byte 9. Audio goes through the drive's faults: a read of
+// audio sectors only lands where the drive's jitter puts it, damage comes back spoilt, and
+// the C2 field marks the spoilt bytes.
 PacketResult readSectors(FakeDrive &drive, std::int32_t lba, std::int32_t count, unsigned type, std::uint8_t flags,
                          std::span<std::uint8_t> data, Clock::time_point now, bool delayServed, const char *what)
 {
@@ -364,6 +449,9 @@ PacketResult readSectors(FakeDrive &drive, std::int32_t lba, std::int32_t count,
     const DiscImage *disc = drive.disc();
     if (disc && (lba < 0 || std::int64_t{lba} + count > disc->leadOutLba()))
         return fail(sense::kLbaOutOfRange, std::string(what) + " " + std::to_string(lba) + " " + std::to_string(count) + " out-of-range");
+    const unsigned errorField = (flags >> 1) & 0x03;
+    if (errorField == 3 || (errorField != 0 && !drive.c2()))
+        return fail(sense::kInvalidField, "refused " + std::string(what) + " c2");
     const Access access = drive.accessSectors(lba, count, now, delayServed);
     if (access.waitUntil)
         return {access, 0, {}};
@@ -371,8 +459,16 @@ PacketResult readSectors(FakeDrive &drive, std::int32_t lba, std::int32_t count,
     if (!access.sense.ok())
         return {access, 0, where + (access.sense.key == 3 ? " eio" : " not-ready")};
 
+    bool allAudio = true;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const ImageTrack *track = disc->trackAt(lba + i);
+        allAudio = allAudio && track && !track->data;
+    }
+    const std::int64_t slipBytes = allAudio ? std::int64_t{drive.nextSlip()} * 4 : 0;
+
     std::size_t written = 0;
     std::array<std::uint8_t, kRawSectorBytes> raw{};
+    std::array<std::uint8_t, kC2Bytes> c2{};
     for (std::int32_t i = 0; i < count; ++i) {
         const ImageTrack *track = disc->trackAt(lba + i);
         if (!track)
@@ -380,9 +476,21 @@ PacketResult readSectors(FakeDrive &drive, std::int32_t lba, std::int32_t count,
         const bool typeFits = type == 0 || (type == 1 && !track->data) || (type >= 2 && track->data);
         if (!typeFits)
             return {{sense::kIllegalModeForTrack, std::nullopt}, written, where + " wrong-sector-type"};
-        if (!disc->readRaw(lba + i, raw))
+        c2.fill(0);
+        const bool read = track->data ? disc->readRaw(lba + i, raw)
+                                      : drive.readAudioBytes(std::int64_t{lba + i} * kRawSectorBytes + slipBytes, raw, c2);
+        if (!read)
             return {{sense::kUnrecoveredReadError, std::nullopt}, written, where + " eio"};
-        const Bytes fields = selectFields(raw, track->data, flags);
+        Bytes fields = selectFields(raw, track->data, flags);
+        if (errorField != 0) {
+            fields.insert(fields.end(), c2.begin(), c2.end());
+            if (errorField == 2) {
+                std::uint8_t blockError = 0;
+                for (std::uint8_t byte : c2)
+                    blockError |= byte;
+                fields.insert(fields.end(), {blockError, 0});
+            }
+        }
         const std::size_t room = data.size() - std::min(written, data.size());
         const std::size_t n = std::min(room, fields.size());
         std::copy_n(fields.begin(), n, data.begin() + static_cast<std::ptrdiff_t>(written));
@@ -411,6 +519,14 @@ PacketResult MmcResponder::readAudio(FakeDrive &drive, std::int32_t lba, std::in
     if (!drive.discLoaded())
         return fail(drive.readiness(now));
     return readSectors(drive, lba, count, 1, 0x10, out, now, delayServed, "read-audio");
+}
+
+PacketResult MmcResponder::readRawSector(FakeDrive &drive, std::int32_t lba, std::span<std::uint8_t> out,
+                                         Clock::time_point now, bool delayServed)
+{
+    if (!drive.discLoaded())
+        return fail(drive.readiness(now));
+    return readSectors(drive, lba, 1, 0, 0xF8, out, now, delayServed, "read-raw");
 }
 
 PacketResult MmcResponder::run(FakeDrive &drive, std::span<const std::uint8_t> cdb, std::span<std::uint8_t> data,

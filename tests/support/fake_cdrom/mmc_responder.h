@@ -26,6 +26,11 @@ public:
     // raw audio sectors from `lba` into `out`.
     static PacketResult readAudio(FakeDrive &drive, std::int32_t lba, std::int32_t count, std::span<std::uint8_t> out,
                                   Clock::time_point now, bool delayServed);
+
+    // One raw sector (2352 bytes: audio, or a data sector's sync, header, data and EDC/ECC),
+    // for CDROMREADRAW.
+    static PacketResult readRawSector(FakeDrive &drive, std::int32_t lba, std::span<std::uint8_t> out,
+                                      Clock::time_point now, bool delayServed);
 };
 
 }  // namespace fake_cdrom

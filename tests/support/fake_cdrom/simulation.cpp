@@ -23,6 +23,7 @@ namespace fake_cdrom {
 namespace {
 
 constexpr int kMaxFd = 65536;
+constexpr unsigned kControlPreEmphasis = 0x01;  // the control field's pre-emphasis bit
 constexpr unsigned kScsiCdromMajor = 11;
 constexpr int kCdromGroup = 24;
 constexpr std::size_t kCdbBytes = 16;
@@ -193,6 +194,17 @@ void Simulation::apply(const std::string &line)
                           std::chrono::milliseconds(delay));
     } else if (command == "unscratch") {
         drive->clearScratches();
+    } else if (command == "jitter") {
+        drive->setJitter(std::atoi(argument.c_str()));
+    } else if (command == "damage") {
+        long count = 0, permille = 0;
+        words >> count >> permille;
+        drive->addDamage(static_cast<std::int32_t>(std::atol(argument.c_str())), static_cast<std::int32_t>(count),
+                         static_cast<int>(std::clamp(permille, 0L, 1000L)));
+    } else if (command == "undamage") {
+        drive->clearDamage();
+    } else if (command == "c2") {
+        drive->setC2(argument == "on");
     } else if (command == "slow") {
         drive->setSlowFactor(std::atof(argument.c_str()));
     } else if (command == "vanish" || command == "return") {
@@ -509,6 +521,7 @@ Simulation::Outcome Simulation::handleIoctl(FakeDrive &drive, unsigned long requ
         const DiscImage &disc = *drive.disc();
         std::int32_t lba = 0;
         bool data = false;
+        bool preEmphasis = false;
         if (entry->cdte_track == CDROM_LEADOUT) {
             lba = disc.leadOutLba();
             data = disc.tracks().back().data;
@@ -520,11 +533,12 @@ Simulation::Outcome Simulation::handleIoctl(FakeDrive &drive, unsigned long requ
                 return {-1, EINVAL};
             lba = track->startLba;
             data = track->data;
+            preEmphasis = track->preEmphasis;
         }
         if (entry->cdte_format != CDROM_MSF && entry->cdte_format != CDROM_LBA)
             return {-1, EINVAL};
         entry->cdte_adr = 1;
-        entry->cdte_ctrl = data ? CDROM_DATA_TRACK : 0;
+        entry->cdte_ctrl = static_cast<__u8>((data ? CDROM_DATA_TRACK : 0) | (preEmphasis ? kControlPreEmphasis : 0));
         entry->cdte_datamode = data ? 1 : 0;
         if (entry->cdte_format == CDROM_MSF)
             setMsf(entry->cdte_addr.msf, lba);
@@ -639,6 +653,17 @@ Simulation::Outcome Simulation::handleIoctl(FakeDrive &drive, unsigned long requ
             return {-1, EINVAL};
         const std::span<std::uint8_t> out(request->buf, static_cast<std::size_t>(request->nframes) * kRawSectorBytes);
         return fromPacket(MmcResponder::readAudio(drive, lba, request->nframes, out, now, delayServed));
+    }
+    case CDROMREADRAW: {
+        // One raw sector at the MSF address the buffer holds, read into the same buffer.
+        if (!argument)
+            return {-1, EFAULT};
+        const auto *address = static_cast<const cdrom_msf *>(argument);
+        const std::int32_t lba = (address->cdmsf_min0 * 60 + address->cdmsf_sec0) * 75 + address->cdmsf_frame0 - kLeadInSectors;
+        if (lba < 0)
+            return {-1, EINVAL};
+        const std::span<std::uint8_t> out(static_cast<std::uint8_t *>(argument), CD_FRAMESIZE_RAW);
+        return fromPacket(MmcResponder::readRawSector(drive, lba, out, now, delayServed));
     }
     case CDROM_SEND_PACKET: {
         auto *command = static_cast<cdrom_generic_command *>(argument);

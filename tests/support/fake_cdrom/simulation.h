@@ -36,6 +36,19 @@ namespace fake_cdrom {
 //   scratch DEV LBA COUNT MS  reads touching the range fail with EIO after MS
 //   unscratch DEV             all scratches gone
 //   slow DEV FACTOR           reads take FACTOR times real time (1: 1x), 0 as fast as can be
+//   jitter DEV SAMPLES        every audio read lands up to SAMPLES stereo samples either way
+//                             from where it was asked, a new offset for each read command, and
+//                             the drive no longer reports an accurate stream; 0 ends it
+//   damage DEV LBA COUNT PERMILLE
+//                             reads touching the range return about PERMILLE of every thousand
+//                             samples as noise, in bursts of 1 to 12, the same at every read
+//   undamage DEV              all damage gone
+//   c2 DEV on|off             whether the drive reports C2 error pointers (its capabilities
+//                             page and READ CD's error field, set for exactly the wrong bytes);
+//                             on by default
+//
+// A track whose cue sheet says FLAGS PRE carries the pre-emphasis bit in every table of
+// contents the drive gives; the sheet's TITLE and PERFORMER lines are the disc's CD-TEXT.
 //   vanish DEV / return DEV   the drive is unplugged (ENOENT, ENODEV) and plugged back
 //   reset                     every drive gone, for a fresh start in the same process
 //   trace on / trace off      log every ioctl and packet command
