@@ -6,9 +6,9 @@
 #include <QShortcut>
 #include <QToolButton>
 
-#include "app/controls/accessible_factory.h"
-#include "app/controls/fonts.h"
-#include "app/controls/track_button.h"
+#include "widgets/accessible_factory.h"
+#include "widgets/fonts.h"
+#include "widgets/track_button.h"
 
 namespace rondalin {
 

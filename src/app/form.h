@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "app/controls/form_controls.h"
-#include "app/controls/image_list.h"
+#include "widgets/form_controls.h"
+#include "widgets/image_list.h"
 #include "app/disc_loading.h"
 #include "app/focus_chain.h"
 #include "playback/status_monitor.h"

@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-#include "app/controls/layout.h"
+#include "widgets/layout.h"
 #include "disc/labels.h"
 #include "disc/packed_time.h"
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/controls/twips.h"
+#include "widgets/twips.h"
 
 namespace rondalin {
 

@@ -2,13 +2,13 @@
 
 #include <array>
 
-#include "app/controls/drive_selector.h"
-#include "app/controls/layout.h"
-#include "app/controls/media_buttons.h"
-#include "app/controls/scroll_bar.h"
-#include "app/controls/status_bar.h"
-#include "app/controls/toolbar.h"
-#include "app/controls/track_label_table.h"
+#include "widgets/drive_selector.h"
+#include "widgets/layout.h"
+#include "widgets/media_buttons.h"
+#include "widgets/scroll_bar.h"
+#include "widgets/status_bar.h"
+#include "widgets/toolbar.h"
+#include "widgets/track_label_table.h"
 #include "device/media_control.h"
 
 class QPushButton;

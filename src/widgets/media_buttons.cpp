@@ -1,4 +1,4 @@
-#include "app/controls/media_buttons.h"
+#include "widgets/media_buttons.h"
 
 #include <algorithm>
 
