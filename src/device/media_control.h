@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include <QObject>
 #include <QString>
@@ -10,6 +11,19 @@
 #include "device/time_format.h"
 
 namespace rondalin {
+
+// The sector being heard and the track it lies in (0 on a disc with no tracks), read once.
+struct HeardPosition {
+    std::int32_t lsn = 0;
+    int track = 0;
+};
+
+// Whether the device holds a disc it can play: the transport buttons other than Eject can
+// be pressed then.
+constexpr bool modeHoldsDisc(int mode)
+{
+    return mode == kModeStopped || mode == kModePlaying || mode == kModePaused;
+}
 
 // The media control M: the CD audio device driven through members and command words and
 // reporting through events, in the form the window's handlers are written against, and the
@@ -65,6 +79,11 @@ public:
 
     CdAudioDevice &device() { return m_device; }
 
+    // What is being heard. While a status event runs, the one reading it was raised with, so
+    // that the status line, the track buttons and the desktop show the same moment; a
+    // command given meanwhile reads afresh.
+    HeardPosition heard() const;
+
 signals:
     void PrevClick(qint16 &Cancel);
     void NextClick(qint16 &Cancel);
@@ -95,6 +114,7 @@ private:
     int m_updateInterval = kDefaultUpdateInterval;
     int m_error = 0;
     QTimer m_statusTimer;
+    std::optional<HeardPosition> m_statusReading;  // held while StatusUpdate runs
 };
 
 }  // namespace rondalin
