@@ -160,8 +160,8 @@ void Form::connectHandlers()
     });
 }
 
-// The keyboard's media keys press M's buttons while the window has the focus; Ctrl+Q closes
-// the window, which shuts the player down as any close does.
+// The keyboard's media keys press the transport buttons while the window has the focus;
+// Ctrl+Q closes the window, which shuts the player down as any close does.
 void Form::createShortcuts()
 {
     using Button = MediaControl::Button;

@@ -42,7 +42,7 @@ struct FormControls {
 // The window's own procedures, which the handlers of the track list and of playback call.
 class FormProcedures {
 public:
-    // Reopens the device on M's FileName and lists the disc's tracks.
+    // Reopens the device on the media control's FileName and lists the disc's tracks.
     virtual void TrackLoad() = 0;
     // Blanks the ten track buttons and hides the scroll bar.
     virtual void TrackClear() = 0;

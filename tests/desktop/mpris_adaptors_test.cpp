@@ -31,8 +31,7 @@ struct MprisAdaptors : ::testing::Test {
 
     Form &withDisc(int tracks)
     {
-        h.addDisc("/dev/sr0", numberedDisc(tracks));
-        return attach(h.load({"/dev/sr0"}));
+        return attach(h.loadNumbered(tracks));
     }
 
     Form &attach(Form &form)
