@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/controls/form_controls.h"
+#include "widgets/form_controls.h"
 
 namespace rondalin {
 
@@ -9,8 +9,8 @@ class DiscLoading {
 public:
     DiscLoading(FormControls &controls, FormProcedures &procedures) : c(controls), procedures(procedures) {}
 
-    // Reopens the device on M's FileName, labels every track and fills the first ten
-    // buttons; shows "No disk" when the drive has no tracks.
+    // Reopens the device on the media control's FileName, labels every track and fills the
+    // first ten buttons; shows "No disk" when the drive has no tracks.
     void TrackLoad();
     // Blanks the ten track buttons and hides the scroll bar.
     void TrackClear();

@@ -6,9 +6,9 @@
 #include <QShortcut>
 #include <QToolButton>
 
-#include "app/controls/accessible_factory.h"
-#include "app/controls/fonts.h"
-#include "app/controls/track_button.h"
+#include "widgets/accessible_factory.h"
+#include "widgets/fonts.h"
+#include "widgets/track_button.h"
 
 namespace rondalin {
 
@@ -160,8 +160,8 @@ void Form::connectHandlers()
     });
 }
 
-// The keyboard's media keys press M's buttons while the window has the focus; Ctrl+Q closes
-// the window, which shuts the player down as any close does.
+// The keyboard's media keys press the transport buttons while the window has the focus;
+// Ctrl+Q closes the window, which shuts the player down as any close does.
 void Form::createShortcuts()
 {
     using Button = MediaControl::Button;
@@ -186,6 +186,68 @@ void Form::pressMediaButton(MediaControl::Button button)
     // Prev and Next move to another track without a change of mode.
     presenter.refresh();
     emit mediaButtonPressed();
+}
+
+// Through the toolbar's own command, so that its button shows the new state.
+void Form::setRandomPlay(bool on)
+{
+    if (on != (RandomFlag == 1))
+        trackList.Toolbar1_ButtonClick(kRandom);
+}
+
+void Form::raiseWindow()
+{
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+void Form::closeWindow()
+{
+    close();
+}
+
+// The track comes from what is heard rather than from Track, which the handlers use as their
+// own working value (loading a disc walks it over every track).
+NowPlaying Form::nowPlaying() const
+{
+    const CdAudioDevice &device = M->device();
+    NowPlaying now;
+    now.mode = M->Mode();
+    now.holdsDisc = modeHoldsDisc(now.mode);
+    now.tracks = device.trackCount();
+    now.randomPlay = RandomFlag == 1;
+    now.discChanges = device.discChanges();
+    if (now.holdsDisc && now.tracks > 0) {
+        const HeardPosition heard = M->heard();
+        now.track = heard.track;
+        now.trackLengthSectors = device.trackLengthSectors(heard.track);
+        now.sectorsIntoTrack = heard.lsn - device.trackStart(heard.track);
+    }
+    return now;
+}
+
+TrackNames Form::trackTitles(int track) const
+{
+    return trackNames(M->device().text(), track);
+}
+
+// Whatever may change what the desktop is shown: the device's mode, the once-a-second status
+// run (the playing track moves on), the toolbar (random play, reload), the drive box, the
+// presses and the clicks that choose a track.
+void Form::watchPlayer(QObject *receiver, std::function<void(Change)> changed)
+{
+    const auto other = [changed] { changed(Change::Other); };
+    connect(this, &Form::mediaButtonPressed, receiver, other);
+    for (int n = 1; n <= kTrackButtonCount; ++n)
+        connect(z(n), &QPushButton::clicked, receiver, other);
+    connect(M, &MediaControl::modeChanged, receiver, other);
+    connect(M, &MediaControl::StatusUpdate, receiver, [changed] { changed(Change::StatusTick); });
+    connect(Toolbar1, &Toolbar::ButtonClick, receiver, other);
+    connect(Drive1, &DriveSelector::changed, receiver, other);
 }
 
 QRect Form::pixels(const TwipsRect &rect) const

@@ -6,10 +6,11 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "app/controls/form_controls.h"
-#include "app/controls/image_list.h"
+#include "widgets/form_controls.h"
+#include "widgets/image_list.h"
 #include "app/disc_loading.h"
 #include "app/focus_chain.h"
+#include "desktop/player_window.h"
 #include "playback/status_monitor.h"
 #include "playback/transport_handlers.h"
 #include "tracklist/track_list_handlers.h"
@@ -20,8 +21,9 @@ namespace rondalin {
 
 // The main window F. It owns every control and the window-level state (FormControls, under
 // the names the handlers are written against), runs start-up, shut-down and the layout pass,
-// and wires the controls' events to the handlers of the track list and of playback.
-class Form : public QWidget, public FormControls, public FormProcedures {
+// and wires the controls' events to the handlers of the track list and of playback. The
+// desktop service sees it only as a PlayerWindow.
+class Form : public QWidget, public FormControls, public FormProcedures, public PlayerWindow {
     Q_OBJECT
 
 public:
@@ -41,16 +43,24 @@ public:
     void TrackLoad() override;
     void TrackClear() override;
 
-    // What a click on one of M's buttons does: nothing while the button cannot be pressed
-    // (no disc), else the button's event and its own action. For the clicks, the keyboard and
-    // the desktop alike.
-    void pressMediaButton(MediaControl::Button button);
+    // What a click on a transport button does: nothing while the button cannot be pressed
+    // (no disc), else the button's event and the action it takes by itself. For the clicks,
+    // the keyboard and the desktop alike.
+    void pressMediaButton(MediaControl::Button button) override;
+
+    // What the desktop service may ask of the window.
+    void setRandomPlay(bool on) override;
+    void raiseWindow() override;
+    void closeWindow() override;
+    NowPlaying nowPlaying() const override;
+    TrackNames trackTitles(int track) const override;
+    void watchPlayer(QObject *receiver, std::function<void(Change)> changed) override;
 
     // The scroll bar, not QWidget::x().
     using FormControls::x;
 
     ImageList ImageList1;
-    // The row of M's buttons.
+    // The row of transport buttons that shows M.
     MediaButtons *mediaButtons = nullptr;
 
     DiscLoading discLoading;
@@ -64,7 +74,7 @@ public:
     TrackListKeys *trackListKeys = nullptr;
 
 signals:
-    // One of M's buttons was pressed, by whatever means (a click, a key, the desktop).
+    // A transport button was pressed, by whatever means (a click, a key, the desktop).
     void mediaButtonPressed();
 
 protected:

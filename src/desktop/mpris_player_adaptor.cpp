@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/form.h"
-#include "disc/disc_text.h"
 #include "disc/packed_time.h"
 
 namespace rondalin {
@@ -12,7 +10,6 @@ namespace rondalin {
 namespace {
 
 constexpr qlonglong kMicrosecondsPerSecond = 1'000'000;
-constexpr int kRandomToolbarButton = 3;
 
 qlonglong sectorsToMicroseconds(std::int64_t sectors)
 {
@@ -21,56 +18,38 @@ qlonglong sectorsToMicroseconds(std::int64_t sectors)
 
 }  // namespace
 
-MprisPlayerAdaptor::MprisPlayerAdaptor(QObject *service, Form &form, std::function<void()> changed)
-    : QDBusAbstractAdaptor(service), m_form(form), m_changed(std::move(changed))
+MprisPlayerAdaptor::MprisPlayerAdaptor(QObject *service, PlayerWindow &window, std::function<void()> changed)
+    : QDBusAbstractAdaptor(service), m_window(window), m_changed(std::move(changed))
 {
-}
-
-bool MprisPlayerAdaptor::hasDisc() const
-{
-    const int mode = m_form.M->Mode();
-    return mode == kModeStopped || mode == kModePlaying || mode == kModePaused;
 }
 
 bool MprisPlayerAdaptor::isPlaying() const
 {
-    return m_form.M->Mode() == kModePlaying;
+    return m_window.nowPlaying().mode == kModePlaying;
 }
 
-// Read from the position rather than from Track, which the window's handlers use as their
-// own working value (loading a disc walks it over every track).
-int MprisPlayerAdaptor::currentTrack() const
+MprisPlayerAdaptor::State MprisPlayerAdaptor::state(const NowPlaying &now)
 {
-    const CdAudioDevice &device = m_form.M->device();
-    if (!hasDisc() || device.trackCount() == 0)
-        return 0;
-    return device.trackAt(device.positionLsn());
+    return {now.mode, now.track, now.tracks, now.track > 0 ? now.trackLengthSectors : 0, now.randomPlay,
+            now.discChanges};
 }
 
-MprisPlayerAdaptor::State MprisPlayerAdaptor::state() const
-{
-    const CdAudioDevice &device = m_form.M->device();
-    const int track = currentTrack();
-    return {m_form.M->Mode(), track, device.trackCount(), track > 0 ? device.trackLengthSectors(track) : 0,
-            m_form.RandomFlag, device.discChanges()};
-}
-
-QVariantMap MprisPlayerAdaptor::changeableProperties() const
+QVariantMap MprisPlayerAdaptor::changeableProperties(const NowPlaying &now) const
 {
     return {
-        {QStringLiteral("PlaybackStatus"), PlaybackStatus()},
-        {QStringLiteral("Metadata"), Metadata()},
-        {QStringLiteral("Shuffle"), Shuffle()},
-        {QStringLiteral("CanGoNext"), CanGoNext()},
-        {QStringLiteral("CanGoPrevious"), CanGoPrevious()},
-        {QStringLiteral("CanPlay"), CanPlay()},
-        {QStringLiteral("CanPause"), CanPause()},
+        {QStringLiteral("PlaybackStatus"), playbackStatus(now.mode)},
+        {QStringLiteral("Metadata"), metadata(now)},
+        {QStringLiteral("Shuffle"), now.randomPlay},
+        {QStringLiteral("CanGoNext"), now.holdsDisc},
+        {QStringLiteral("CanGoPrevious"), now.holdsDisc},
+        {QStringLiteral("CanPlay"), now.holdsDisc},
+        {QStringLiteral("CanPause"), now.holdsDisc},
     };
 }
 
-QString MprisPlayerAdaptor::PlaybackStatus() const
+QString MprisPlayerAdaptor::playbackStatus(int mode)
 {
-    switch (m_form.M->Mode()) {
+    switch (mode) {
     case kModePlaying:
         return QStringLiteral("Playing");
     case kModePaused:
@@ -80,31 +59,38 @@ QString MprisPlayerAdaptor::PlaybackStatus() const
     }
 }
 
-bool MprisPlayerAdaptor::Shuffle() const
+QString MprisPlayerAdaptor::PlaybackStatus() const
 {
-    return m_form.RandomFlag == 1;
+    return playbackStatus(m_window.nowPlaying().mode);
 }
 
-// Through the toolbar's own command, so that its button shows the new state.
+bool MprisPlayerAdaptor::Shuffle() const
+{
+    return m_window.nowPlaying().randomPlay;
+}
+
 void MprisPlayerAdaptor::setShuffle(bool on)
 {
-    if (on != Shuffle())
-        m_form.trackList.Toolbar1_ButtonClick(kRandomToolbarButton);
+    m_window.setRandomPlay(on);
     m_changed();
 }
 
 QVariantMap MprisPlayerAdaptor::Metadata() const
 {
-    const int track = currentTrack();
+    return metadata(m_window.nowPlaying());
+}
+
+QVariantMap MprisPlayerAdaptor::metadata(const NowPlaying &now) const
+{
+    const int track = now.track;
     if (track < 1)
         return {{QStringLiteral("mpris:trackid"),
                  QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack")))}};
-    const CdAudioDevice &device = m_form.M->device();
-    const TrackNames titles = trackNames(device.text(), track);
+    const TrackNames titles = m_window.trackTitles(track);
     QVariantMap metadata{
         {QStringLiteral("mpris:trackid"),
          QVariant::fromValue(QDBusObjectPath(QStringLiteral("/io/github/rondalin/track/%1").arg(track)))},
-        {QStringLiteral("mpris:length"), sectorsToMicroseconds(device.trackLengthSectors(track))},
+        {QStringLiteral("mpris:length"), sectorsToMicroseconds(now.trackLengthSectors)},
         {QStringLiteral("xesam:trackNumber"), track},
         {QStringLiteral("xesam:title"), titles.title},
     };
@@ -117,26 +103,24 @@ QVariantMap MprisPlayerAdaptor::Metadata() const
 
 qlonglong MprisPlayerAdaptor::Position() const
 {
-    const int track = currentTrack();
-    if (track < 1)
-        return 0;
-    const CdAudioDevice &device = m_form.M->device();
-    return sectorsToMicroseconds(std::int64_t{device.positionLsn()} - device.trackStart(track));
+    const NowPlaying now = m_window.nowPlaying();
+    return now.track < 1 ? 0 : sectorsToMicroseconds(now.sectorsIntoTrack);
 }
 
 void MprisPlayerAdaptor::Next()
 {
-    m_form.pressMediaButton(MediaControl::Button::Next);
+    m_window.pressMediaButton(MediaControl::Button::Next);
     m_changed();
 }
 
 void MprisPlayerAdaptor::Previous()
 {
-    const int before = currentTrack();
-    m_form.pressMediaButton(MediaControl::Button::Prev);
+    const int before = m_window.nowPlaying().track;
+    m_window.pressMediaButton(MediaControl::Button::Prev);
     // Later than two seconds into a track, Prev starts it again: the position jumped back.
-    if (before > 0 && currentTrack() == before)
-        emit Seeked(Position());
+    const NowPlaying after = m_window.nowPlaying();
+    if (before > 0 && after.track == before)
+        emit Seeked(sectorsToMicroseconds(after.sectorsIntoTrack));
     m_changed();
 }
 
@@ -144,26 +128,26 @@ void MprisPlayerAdaptor::Previous()
 void MprisPlayerAdaptor::Pause()
 {
     if (isPlaying())
-        m_form.pressMediaButton(MediaControl::Button::Pause);
+        m_window.pressMediaButton(MediaControl::Button::Pause);
     m_changed();
 }
 
 void MprisPlayerAdaptor::PlayPause()
 {
-    m_form.pressMediaButton(isPlaying() ? MediaControl::Button::Pause : MediaControl::Button::Play);
+    m_window.pressMediaButton(isPlaying() ? MediaControl::Button::Pause : MediaControl::Button::Play);
     m_changed();
 }
 
 void MprisPlayerAdaptor::Stop()
 {
-    m_form.pressMediaButton(MediaControl::Button::Stop);
+    m_window.pressMediaButton(MediaControl::Button::Stop);
     m_changed();
 }
 
 void MprisPlayerAdaptor::Play()
 {
     if (!isPlaying())
-        m_form.pressMediaButton(MediaControl::Button::Play);
+        m_window.pressMediaButton(MediaControl::Button::Play);
     m_changed();
 }
 

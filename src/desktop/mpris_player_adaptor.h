@@ -7,13 +7,13 @@
 #include <QDBusObjectPath>
 #include <QVariantMap>
 
+#include "desktop/player_window.h"
+
 namespace rondalin {
 
-class Form;
-
-// The MPRIS2 player interface over the window. Commands press the media control's own
-// buttons, so that the window's handlers run exactly as for a click; shuffle is the
-// toolbar's random-play switch. The disc repeats, so the loop status is "Playlist".
+// The MPRIS2 player interface over the window. Commands press the transport buttons, so that
+// the window's handlers run exactly as for a click; shuffle is the toolbar's random-play
+// switch. The disc repeats, so the loop status is "Playlist".
 class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
@@ -40,18 +40,18 @@ public:
         int track = 0;
         int tracks = 0;
         std::int32_t trackLength = 0;
-        int random = 0;
+        bool random = false;
         std::uint64_t disc = 0;  // the device's count of disc changes: new titles, same shape
         bool operator==(const State &) const = default;
     };
 
     // `service` is the object registered on the bus. `changed` is called after a command
     // from the bus that may have changed what the properties say.
-    MprisPlayerAdaptor(QObject *service, Form &form, std::function<void()> changed);
+    MprisPlayerAdaptor(QObject *service, PlayerWindow &window, std::function<void()> changed);
 
-    State state() const;
+    static State state(const NowPlaying &now);
     // Every property that can change, by name, as PropertiesChanged carries them.
-    QVariantMap changeableProperties() const;
+    QVariantMap changeableProperties(const NowPlaying &now) const;
 
     QString PlaybackStatus() const;
     QString LoopStatus() const { return QStringLiteral("Playlist"); }
@@ -68,10 +68,10 @@ public:
     qlonglong Position() const;
     double MinimumRate() const { return 1.0; }
     double MaximumRate() const { return 1.0; }
-    bool CanGoNext() const { return hasDisc(); }
-    bool CanGoPrevious() const { return hasDisc(); }
-    bool CanPlay() const { return hasDisc(); }
-    bool CanPause() const { return hasDisc(); }
+    bool CanGoNext() const { return m_window.nowPlaying().holdsDisc; }
+    bool CanGoPrevious() const { return m_window.nowPlaying().holdsDisc; }
+    bool CanPlay() const { return m_window.nowPlaying().holdsDisc; }
+    bool CanPause() const { return m_window.nowPlaying().holdsDisc; }
     bool CanSeek() const { return false; }
     bool CanControl() const { return true; }
 
@@ -90,12 +90,11 @@ signals:
     void Seeked(qlonglong position);
 
 private:
-    bool hasDisc() const;
     bool isPlaying() const;
-    // The track being heard, or the one a play would start from; 0 with no disc.
-    int currentTrack() const;
+    static QString playbackStatus(int mode);
+    QVariantMap metadata(const NowPlaying &now) const;
 
-    Form &m_form;
+    PlayerWindow &m_window;
     std::function<void()> m_changed;
 };
 

@@ -1,29 +1,24 @@
 #include "desktop/mpris_root_adaptor.h"
 
 #include <QTimer>
-#include <QWidget>
 
 namespace rondalin {
 
-MprisRootAdaptor::MprisRootAdaptor(QObject *service, QWidget &window) : QDBusAbstractAdaptor(service), m_window(window)
+MprisRootAdaptor::MprisRootAdaptor(QObject *service, PlayerWindow &window)
+    : QDBusAbstractAdaptor(service), m_window(window)
 {
 }
 
 void MprisRootAdaptor::Raise()
 {
-    if (m_window.isMinimized())
-        m_window.showNormal();
-    else
-        m_window.show();
-    m_window.raise();
-    m_window.activateWindow();
+    m_window.raiseWindow();
 }
 
 // Closing the window shuts the player down as a click on its close button does. It happens
 // once the call has returned, so that the caller still gets its answer.
 void MprisRootAdaptor::Quit()
 {
-    QTimer::singleShot(0, &m_window, [window = &m_window] { window->close(); });
+    QTimer::singleShot(0, this, [window = &m_window] { window->closeWindow(); });
 }
 
 }  // namespace rondalin

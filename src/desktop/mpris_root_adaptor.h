@@ -3,7 +3,7 @@
 #include <QDBusAbstractAdaptor>
 #include <QStringList>
 
-class QWidget;
+#include "desktop/player_window.h"
 
 namespace rondalin {
 
@@ -21,7 +21,7 @@ class MprisRootAdaptor : public QDBusAbstractAdaptor {
 
 public:
     // `service` is the object registered on the bus; `window` the player's main window.
-    MprisRootAdaptor(QObject *service, QWidget &window);
+    MprisRootAdaptor(QObject *service, PlayerWindow &window);
 
     bool CanQuit() const { return true; }
     bool CanRaise() const { return true; }
@@ -36,7 +36,7 @@ public slots:
     void Quit();
 
 private:
-    QWidget &m_window;
+    PlayerWindow &m_window;
 };
 
 }  // namespace rondalin

@@ -4,9 +4,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QFileInfo>
-#include <QPushButton>
 
-#include "app/form.h"
 #include "desktop/mpris_root_adaptor.h"
 
 namespace rondalin {
@@ -19,7 +17,7 @@ const QString kPlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player")
 
 }  // namespace
 
-MprisService::MprisService(Form &form, QObject *parent) : QObject(parent), m_form(form) {}
+MprisService::MprisService(PlayerWindow &window, QObject *parent) : QObject(parent), m_window(window) {}
 
 MprisService::~MprisService()
 {
@@ -51,8 +49,8 @@ bool MprisService::registerOnSessionBus()
 
     // The adaptors belong to this object; they stay, unused, when the bus refuses us.
     if (!m_player) {
-        new MprisRootAdaptor(this, m_form);
-        m_player = new MprisPlayerAdaptor(this, m_form, [this] { scheduleRefresh(); });
+        new MprisRootAdaptor(this, m_window);
+        m_player = new MprisPlayerAdaptor(this, m_window, [this] { scheduleRefresh(PlayerWindow::Change::Other); });
     }
     if (!bus.registerObject(kObjectPath, this, QDBusConnection::ExportAdaptors))
         return false;
@@ -66,30 +64,27 @@ bool MprisService::registerOnSessionBus()
         }
     }
     m_registered = true;
-    m_lastState = m_player->state();
-    m_lastProperties = m_player->changeableProperties();
+    const NowPlaying now = m_window.nowPlaying();
+    m_lastState = MprisPlayerAdaptor::state(now);
+    m_lastProperties = m_player->changeableProperties(now);
     watchPlayer();
     return true;
 }
 
-// Whatever may change what the properties say: the device's mode, the once-a-second status
-// run (the playing track moves on), the toolbar (random play, reload), the drive box and the
-// clicks that choose a track.
 void MprisService::watchPlayer()
 {
-    connect(&m_form, &Form::mediaButtonPressed, this, &MprisService::scheduleRefresh);
-    for (int n = 1; n <= kTrackButtonCount; ++n)
-        connect(m_form.z(n), &QPushButton::clicked, this, &MprisService::scheduleRefresh);
-    connect(m_form.M, &MediaControl::modeChanged, this, &MprisService::scheduleRefresh);
-    connect(m_form.M, &MediaControl::StatusUpdate, this, &MprisService::scheduleRefresh);
-    connect(m_form.Toolbar1, &Toolbar::ButtonClick, this, &MprisService::scheduleRefresh);
-    connect(m_form.Drive1, &DriveSelector::changed, this, &MprisService::scheduleRefresh);
+    m_window.watchPlayer(this, [this](PlayerWindow::Change change) { scheduleRefresh(change); });
 }
 
 // Looked at once the running handler has finished, so that a half-done change (a disc being
-// loaded, a track being chosen) is never reported.
-void MprisService::scheduleRefresh()
+// loaded, a track being chosen) is never reported. A status tick that is all there is to
+// look at hands on the reading the window has just shown, so the tick reads the position once.
+void MprisService::scheduleRefresh(PlayerWindow::Change change)
 {
+    if (change == PlayerWindow::Change::StatusTick && !m_refreshPending)
+        m_tickReading = m_window.nowPlaying();
+    else
+        m_tickReading.reset();
     if (m_refreshPending)
         return;
     m_refreshPending = true;
@@ -101,13 +96,15 @@ void MprisService::refresh()
     m_refreshPending = false;
     if (!m_registered)
         return;
+    const NowPlaying now = m_tickReading ? *m_tickReading : m_window.nowPlaying();
+    m_tickReading.reset();
     // The cheap look first: most status runs change nothing a listener sees.
-    const MprisPlayerAdaptor::State state = m_player->state();
+    const MprisPlayerAdaptor::State state = MprisPlayerAdaptor::state(now);
     if (state == m_lastState)
         return;
     m_lastState = state;
 
-    const QVariantMap properties = m_player->changeableProperties();
+    const QVariantMap properties = m_player->changeableProperties(now);
     QVariantMap changed;
     for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
         if (m_lastProperties.value(it.key()) != it.value())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QObject>
 #include <QProcessEnvironment>
 #include <QVariantMap>
@@ -7,8 +9,6 @@
 #include "desktop/mpris_player_adaptor.h"
 
 namespace rondalin {
-
-class Form;
 
 // The player on the session bus as org.mpris.MediaPlayer2.rondalin, so that media keys and
 // the desktop's player widgets reach it. Nothing is done until it is registered, and nothing
@@ -18,7 +18,7 @@ class MprisService : public QObject {
     Q_OBJECT
 
 public:
-    explicit MprisService(Form &form, QObject *parent = nullptr);
+    explicit MprisService(PlayerWindow &window, QObject *parent = nullptr);
     ~MprisService() override;
 
     // Puts the player on the session bus; false, with nothing done, when no session bus is
@@ -32,16 +32,18 @@ public:
 
 private:
     void watchPlayer();
-    void scheduleRefresh();
+    void scheduleRefresh(PlayerWindow::Change change);
     void refresh();
 
-    Form &m_form;
+    PlayerWindow &m_window;
     QString m_serviceName;
     MprisPlayerAdaptor *m_player = nullptr;  // owned by this object, as adaptors are
     bool m_registered = false;
     MprisPlayerAdaptor::State m_lastState;
     QVariantMap m_lastProperties;
     bool m_refreshPending = false;
+    // The reading a status tick was shown with, when nothing else has changed since.
+    std::optional<NowPlaying> m_tickReading;
 };
 
 }  // namespace rondalin

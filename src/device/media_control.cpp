@@ -24,6 +24,7 @@ MediaControl::~MediaControl()
 bool MediaControl::setCommand(const QString &word)
 {
     m_command = word;
+    m_statusReading.reset();
     const auto is = [&word](const char *command) {
         return word.compare(QLatin1String(command), Qt::CaseInsensitive) == 0;
     };
@@ -77,15 +78,26 @@ void MediaControl::setUpdateInterval(int milliseconds)
 void MediaControl::onStatusTimer()
 {
     // No status while nothing is there to report on: no device open, or an empty closed drive.
-    if (Mode() != kModeNotReady)
-        emit StatusUpdate();
+    if (Mode() == kModeNotReady)
+        return;
+    const std::int32_t lsn = m_device.positionLsn();
+    m_statusReading = HeardPosition{lsn, m_device.trackAt(lsn)};
+    emit StatusUpdate();
+    m_statusReading.reset();
+}
+
+HeardPosition MediaControl::heard() const
+{
+    if (m_statusReading)
+        return *m_statusReading;
+    const std::int32_t lsn = m_device.positionLsn();
+    return {lsn, m_device.trackAt(lsn)};
 }
 
 std::uint32_t MediaControl::Position() const
 {
-    const std::int32_t lsn = m_device.positionLsn();
-    const int track = m_device.trackAt(lsn);
-    return encodePosition(m_timeFormat, {lsn, track, m_device.trackStart(track)});
+    const HeardPosition now = heard();
+    return encodePosition(m_timeFormat, {now.lsn, now.track, m_device.trackStart(now.track)});
 }
 
 std::uint32_t MediaControl::TrackLength() const
@@ -147,6 +159,7 @@ void MediaControl::stepBack(std::int32_t pressedAtLsn)
 
 void MediaControl::press(Button which)
 {
+    m_statusReading.reset();
     qint16 cancel = 0;
     const unsigned writesBefore = m_trackWrites;
     switch (which) {

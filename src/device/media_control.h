@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include <QObject>
 #include <QString>
@@ -11,10 +12,23 @@
 
 namespace rondalin {
 
+// The sector being heard and the track it lies in (0 on a disc with no tracks), read once.
+struct HeardPosition {
+    std::int32_t lsn = 0;
+    int track = 0;
+};
+
+// Whether the device holds a disc it can play: the transport buttons other than Eject can
+// be pressed then.
+constexpr bool modeHoldsDisc(int mode)
+{
+    return mode == kModeStopped || mode == kModePlaying || mode == kModePaused;
+}
+
 // The media control M: the CD audio device driven through members and command words and
 // reporting through events, in the form the window's handlers are written against, and the
-// own actions of its transport buttons. It has no widget: a row of buttons (a view) says
-// which button was pressed (press) and shows the mode it is told (modeChanged).
+// actions its transport buttons take by themselves. It has no widget: a row of buttons (a
+// view) says which button was pressed (press) and shows the mode it is told (modeChanged).
 class MediaControl : public QObject {
     Q_OBJECT
 
@@ -60,10 +74,16 @@ public:
     // 0 when the last command succeeded. The window never looks at it.
     int Error() const { return m_error; }
 
-    // What a click on one of the control's own buttons does: its event, then its own action.
+    // What a click on a transport button does: its event, then the action the button takes
+    // by itself.
     void press(Button button);
 
     CdAudioDevice &device() { return m_device; }
+
+    // What is being heard. While a status event runs, the one reading it was raised with, so
+    // that the status line, the track buttons and the desktop show the same moment; a
+    // command given meanwhile reads afresh.
+    HeardPosition heard() const;
 
 signals:
     void PrevClick(qint16 &Cancel);
@@ -91,10 +111,11 @@ private:
     bool m_fromPending = false;  // From was written since the last play
     int m_timeFormat = kFormatMsf;
     int m_track = 0;
-    unsigned m_trackWrites = 0;  // lets the own Prev/Next actions tell whether a handler chose a track
+    unsigned m_trackWrites = 0;  // lets Prev and Next tell whether a handler chose a track
     int m_updateInterval = kDefaultUpdateInterval;
     int m_error = 0;
     QTimer m_statusTimer;
+    std::optional<HeardPosition> m_statusReading;  // held while StatusUpdate runs
 };
 
 }  // namespace rondalin

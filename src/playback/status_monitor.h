@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/controls/form_controls.h"
+#include "widgets/form_controls.h"
 
 namespace rondalin {
 

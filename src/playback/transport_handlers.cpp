@@ -5,7 +5,7 @@
 namespace rondalin {
 
 // Prev wraps from the first track to the last; between the ends it restarts the selected
-// track and the control's own step to the previous one follows.
+// track, and the step back that the button takes by itself follows.
 void TransportHandlers::M_PrevClick(qint16 &)
 {
     if (c.RandomFlag == 1)
@@ -16,8 +16,8 @@ void TransportHandlers::M_PrevClick(qint16 &)
     c.M->setCommand(QStringLiteral("Play"));
 }
 
-// Next wraps from the last track to the first; between the ends the control's own step
-// to the following track follows.
+// Next wraps from the last track to the first; between the ends the step to the following
+// track that the button takes by itself follows.
 void TransportHandlers::M_NextClick(qint16 &)
 {
     if (c.RandomFlag == 1)

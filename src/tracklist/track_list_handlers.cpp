@@ -13,10 +13,6 @@
 
 namespace rondalin {
 
-namespace {
-enum ToolbarPosition : int { kReload = 1, kTrackList = 2, kRandom = 3 };
-}  // namespace
-
 TrackListHandlers::TrackListHandlers(FormControls &controls, FormProcedures &procedures, QObject *parent)
     : QObject(parent), c(controls), procedures(procedures)
 {

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "app/controls/form_controls.h"
+#include "widgets/form_controls.h"
 
 class QKeyEvent;
 class QPushButton;

@@ -17,8 +17,7 @@ TrackPresenter::Running TrackPresenter::running() const
     default:
         return now;
     }
-    const CdAudioDevice &device = c.M->device();
-    now.track = device.trackAt(device.positionLsn());
+    now.track = c.M->heard().track;
     return now;
 }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/controls/form_controls.h"
+#include "widgets/form_controls.h"
 #include "tracklist/track_description.h"
 
 class QPushButton;

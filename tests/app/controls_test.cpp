@@ -7,9 +7,9 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "app/controls/drive_selector.h"
-#include "app/controls/scroll_bar.h"
-#include "app/controls/status_bar.h"
+#include "widgets/drive_selector.h"
+#include "widgets/scroll_bar.h"
+#include "widgets/status_bar.h"
 #include "support/form_harness.h"
 
 namespace rondalin {

@@ -12,14 +12,6 @@ using testing::FormHarness;
 using testing::numberedDisc;
 using testing::showActive;
 
-Form &activeWith(FormHarness &h, int tracks)
-{
-    h.addDisc("/dev/sr0", numberedDisc(tracks));
-    Form &form = h.load({"/dev/sr0"});
-    EXPECT_TRUE(showActive(form));
-    return form;
-}
-
 // Media keys carry no text; QTest would look for one otherwise.
 void pressKey(Form &form, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
@@ -36,7 +28,7 @@ struct Step {
 TEST(MediaKeys, PressTheMediaControlsOwnButtons)
 {
     FormHarness h;
-    Form &form = activeWith(h, 8);
+    Form &form = h.activeWith(8);
     // Each key does what a click on its button does: Next on the last track wraps to the first,
     // Prev on the first goes to the last, Stop shows "Stop".
     const Step steps[] = {
@@ -63,7 +55,7 @@ TEST(MediaKeys, PressTheMediaControlsOwnButtons)
 TEST(MediaKeys, TheTrackButtonsMarkTheTrackAKeyMovedTo)
 {
     FormHarness h;
-    Form &form = activeWith(h, 3);
+    Form &form = h.activeWith(3);
     pressKey(form, Qt::Key_MediaPlay);
     ASSERT_TRUE(form.z(1)->isChecked());
 
@@ -91,7 +83,7 @@ TEST(MediaKeys, DoNothingWithoutADisc)
 TEST(QuitKey, CtrlQClosesTheWindowAndShutsThePlayerDown)
 {
     FormHarness h;
-    Form &form = activeWith(h, 3);
+    Form &form = h.activeWith(3);
     pressKey(form, Qt::Key_MediaPlay);
     ASSERT_EQ(form.M->Mode(), kModePlaying);
 

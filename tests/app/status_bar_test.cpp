@@ -5,7 +5,7 @@
 #include <QRegion>
 #include <QWidget>
 
-#include "app/controls/status_bar.h"
+#include "widgets/status_bar.h"
 
 using namespace rondalin;
 

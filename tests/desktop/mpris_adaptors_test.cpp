@@ -27,18 +27,21 @@ struct MprisAdaptors : ::testing::Test {
     QObject service;
     int changes = 0;
     MprisPlayerAdaptor *player = nullptr;
+    PlayerWindow *window = nullptr;
 
     Form &withDisc(int tracks)
     {
-        h.addDisc("/dev/sr0", numberedDisc(tracks));
-        return attach(h.load({"/dev/sr0"}));
+        return attach(h.loadNumbered(tracks));
     }
 
     Form &attach(Form &form)
     {
         player = new MprisPlayerAdaptor(&service, form, [this] { ++changes; });
+        window = &form;
         return form;
     }
+
+    MprisPlayerAdaptor::State state() const { return MprisPlayerAdaptor::state(window->nowPlaying()); }
 
     QString trackId() const
     {
@@ -192,17 +195,17 @@ TEST_F(MprisAdaptors, ShuffleIsTheToolbarsRandomSwitch)
 TEST_F(MprisAdaptors, TheStateChangesWithWhatAListenerSees)
 {
     Form &form = withDisc(5);
-    const MprisPlayerAdaptor::State stopped = player->state();
-    EXPECT_EQ(player->state(), stopped) << "looking changes nothing";
+    const MprisPlayerAdaptor::State stopped = state();
+    EXPECT_EQ(state(), stopped) << "looking changes nothing";
     player->Play();
-    const MprisPlayerAdaptor::State playing = player->state();
+    const MprisPlayerAdaptor::State playing = state();
     EXPECT_NE(playing, stopped);
     h.clock().advanceSectors(2 * 75);
-    EXPECT_EQ(player->state(), playing) << "time passing within a track is no change";
+    EXPECT_EQ(state(), playing) << "time passing within a track is no change";
     player->Next();
-    EXPECT_NE(player->state(), playing);
+    EXPECT_NE(state(), playing);
     form.trackList.Toolbar1_ButtonClick(3);
-    EXPECT_EQ(player->changeableProperties().value("Shuffle").toBool(), true);
+    EXPECT_EQ(player->changeableProperties(window->nowPlaying()).value("Shuffle").toBool(), true);
 }
 
 // Stopped, with the same lengths: only the titles tell a listener that the disc is another.
@@ -212,14 +215,14 @@ TEST_F(MprisAdaptors, ADiscOfTheSameShapeWithOtherTitlesIsAChange)
     text.tracks = {{"Low", {}}, {"High", {}}};
     auto drive = h.addDisc("/dev/sr0", numberedDisc(2), text);
     Form &form = attach(h.load({"/dev/sr0"}));
-    const MprisPlayerAdaptor::State before = player->state();
+    const MprisPlayerAdaptor::State before = state();
     ASSERT_EQ(player->Metadata().value("xesam:title").toString(), "Low");
 
     text.tracks = {{"Other", {}}, {}};
     drive->insert(numberedDisc(2), text);
     QTest::mouseClick(form.Toolbar1->button(1), Qt::LeftButton);
 
-    EXPECT_NE(player->state(), before);
+    EXPECT_NE(state(), before);
     EXPECT_EQ(player->Metadata().value("xesam:title").toString(), "Other");
 }
 

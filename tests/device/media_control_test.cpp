@@ -410,3 +410,34 @@ TEST_F(MediaControlTest, StatusUpdatesFollowTheIntervalAndTheDevice)
     M->setUpdateInterval(1000);
     EXPECT_TRUE(updates.wait(3000));
 }
+
+// A status event is raised with one reading of what is heard: everything it updates sees
+// the same moment, however far the sound moves on meanwhile, until a command moves it.
+TEST_F(MediaControlTest, AStatusEventCarriesOneReadingOfThePosition)
+{
+    openDisc(fiveTracks());
+    ASSERT_TRUE(playTrack(2));
+    clock.advanceSectors(75);
+    std::vector<std::int32_t> seen;
+    std::vector<TmsfTime> shown;
+    QObject handler;
+    QObject::connect(M.get(), &MediaControl::StatusUpdate, &handler, [&] {
+        seen.push_back(M->heard().lsn);
+        shown.push_back(position());
+        clock.advanceSectors(150);
+        seen.push_back(M->heard().lsn);
+        shown.push_back(position());
+        M->setUpdateInterval(0);
+        playTrack(4);
+    });
+    M->setUpdateInterval(10);
+    ASSERT_TRUE(spinUntil([&] { return !seen.empty(); }, std::chrono::seconds(3)));
+    spinFor(std::chrono::milliseconds(20));
+
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_EQ(shown[0], (TmsfTime{2, 0, 1, 0}));
+    EXPECT_EQ(shown[1], shown[0]);
+    EXPECT_EQ(M->heard().track, 4);
+    EXPECT_EQ(position(), (TmsfTime{4, 0, 0, 0}));
+}

@@ -2,9 +2,13 @@
 
 #include <chrono>
 
-#include <QTest>
+#include <gtest/gtest.h>
 
-#include "app/controls/layout.h"
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "widgets/layout.h"
 #include "disc/labels.h"
 #include "disc/packed_time.h"
 
@@ -32,6 +36,35 @@ bool showActive(Form &form)
 }
 
 FormHarness::~FormHarness() = default;
+
+Form &FormHarness::loadNumbered(int tracks)
+{
+    addDisc(QStringLiteral("/dev/sr0"), numberedDisc(tracks));
+    return load({QStringLiteral("/dev/sr0")});
+}
+
+Form &FormHarness::activeWith(int tracks)
+{
+    Form &form = loadNumbered(tracks);
+    EXPECT_TRUE(showActive(form)) << "the window never became active";
+    return form;
+}
+
+Form &FormHarness::expandedWith(int tracks)
+{
+    Form &form = loadNumbered(tracks);
+    form.show();
+    QTest::mouseClick(form.Toolbar1->button(kTrackList), Qt::LeftButton);
+    return form;
+}
+
+Form &FormHarness::listWith(int tracks)
+{
+    Form &form = activeWith(tracks);
+    QTest::mouseClick(form.Toolbar1->button(kTrackList), Qt::LeftButton);
+    form.z(1)->setFocus(Qt::TabFocusReason);
+    return form;
+}
 
 std::shared_ptr<ScriptedDriveState> FormHarness::addEmptyDrive(const QString &designation)
 {

@@ -35,6 +35,16 @@ public:
     // Makes the window and runs Form_Load.
     Form &load(const QStringList &listed);
 
+    // The window loaded with a numberedDisc of `tracks` in /dev/sr0, the only drive listed.
+    Form &loadNumbered(int tracks);
+    // The same, shown and active (a test fails when it never becomes active), so that keys
+    // go where Qt sends them.
+    Form &activeWith(int tracks);
+    // The same, shown and expanded by a click on TrackList, as the user sees the list.
+    Form &expandedWith(int tracks);
+    // The window shown and active, expanded, with the focus on the first track button.
+    Form &listWith(int tracks);
+
     Form &form() { return *m_form; }
     ManualClock &clock() { return m_clock; }
     const QStringList &openLog() const { return m_drives.openLog(); }

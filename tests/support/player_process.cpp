@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "app/controls/layout.h"
-#include "app/controls/twips.h"
+#include "widgets/layout.h"
+#include "widgets/twips.h"
 
 namespace rondalin::testing {
 

@@ -16,16 +16,6 @@ using testing::FormHarness;
 using testing::numberedDisc;
 using testing::numberedLabel;
 
-// A disc loaded and the window expanded, as the user sees the list.
-Form &expandedWith(FormHarness &h, int tracks)
-{
-    h.addDisc("/dev/sr0", numberedDisc(tracks));
-    Form &form = h.load({"/dev/sr0"});
-    form.show();
-    QTest::mouseClick(form.Toolbar1->button(2), Qt::LeftButton);
-    return form;
-}
-
 void stepDown(Form &form, int steps)
 {
     for (int i = 0; i < steps; ++i)
@@ -41,7 +31,7 @@ void expectButtonsFrom(Form &form, int firstTrack)
 TEST(Scrolling, AFourteenTrackDiscAtFiveShowsTracksFiveToFourteenAndPlaysTheClickedOne)
 {
     FormHarness h;
-    Form &form = expandedWith(h, 14);
+    Form &form = h.expandedWith(14);
     stepDown(form, 4);
     ASSERT_EQ(form.x->value(), 5);
     expectButtonsFrom(form, 5);
@@ -62,7 +52,7 @@ TEST(Scrolling, AFourteenTrackDiscAtFiveShowsTracksFiveToFourteenAndPlaysTheClic
 TEST(Scrolling, TheLabelsFollowTheThumbWhileItIsDragged)
 {
     FormHarness h;
-    Form &form = expandedWith(h, 30);
+    Form &form = h.expandedWith(30);
     form.x->bar()->setSliderDown(true);
     form.x->bar()->setSliderPosition(17);
     expectButtonsFrom(form, 17);
@@ -76,7 +66,7 @@ TEST(Scrolling, TheLabelsFollowTheThumbWhileItIsDragged)
 TEST(Scrolling, TheWheelOverTheListMovesIt)
 {
     FormHarness h;
-    Form &form = expandedWith(h, 40);
+    Form &form = h.expandedWith(40);
     const QPoint over = form.z(4)->rect().center();
     QWheelEvent wheel(over, form.z(4)->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
@@ -88,7 +78,7 @@ TEST(Scrolling, TheWheelOverTheListMovesIt)
 TEST(Scrolling, TheLastPageEndsWithTheLastTrack)
 {
     FormHarness h;
-    Form &form = expandedWith(h, 99);
+    Form &form = h.expandedWith(99);
     form.x->bar()->triggerAction(QAbstractSlider::SliderToMaximum);
     EXPECT_EQ(form.x->value(), 90);
     expectButtonsFrom(form, 90);
@@ -117,7 +107,7 @@ TEST(Scrolling, AReloadKeepsTheValueAsFarAsTheNewRangeAllows)
 TEST(TrackButtons, AClickOnAnEmptyButtonDoesNothing)
 {
     FormHarness h;
-    Form &form = expandedWith(h, 5);
+    Form &form = h.expandedWith(5);
     const std::uint32_t from = form.M->From();
     for (int n : {6, 10}) {
         QTest::mouseClick(form.z(n), Qt::LeftButton);
@@ -134,7 +124,7 @@ TEST(TrackButtons, AClickOnAnEmptyButtonDoesNothing)
 TEST(TrackButtons, AClickWhilePausedPlaysTheTrackAndRestartsTheStatusUpdates)
 {
     FormHarness h;
-    Form &form = expandedWith(h, 8);
+    Form &form = h.expandedWith(8);
     QTest::mouseClick(form.z(2), Qt::LeftButton);
     h.clock().advanceSectors(300);
     form.M->setCommand("Pause");

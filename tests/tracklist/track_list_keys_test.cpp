@@ -16,17 +16,6 @@ using testing::FormHarness;
 using testing::numberedDisc;
 using testing::numberedLabel;
 
-// The expanded window, active, with the focus on the first track button.
-Form &listWith(FormHarness &h, int tracks)
-{
-    h.addDisc("/dev/sr0", numberedDisc(tracks));
-    Form &form = h.load({"/dev/sr0"});
-    EXPECT_TRUE(testing::showActive(form));
-    QTest::mouseClick(form.Toolbar1->button(2), Qt::LeftButton);
-    form.z(1)->setFocus(Qt::TabFocusReason);
-    return form;
-}
-
 void press(Form &form, Qt::Key key, int times = 1)
 {
     for (int i = 0; i < times; ++i)
@@ -47,7 +36,7 @@ TEST_P(ListKeys, MoveThroughEveryTrackAndKeepTheFocusInTheList)
 {
     const KeyCase &param = GetParam();
     FormHarness h;
-    Form &form = listWith(h, param.tracks);
+    Form &form = h.listWith(param.tracks);
     for (const auto &[key, times] : param.keys)
         press(form, key, times);
 
@@ -80,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ListKeys, SpaceOnATrackReachedByKeysPlaysIt)
 {
     FormHarness h;
-    Form &form = listWith(h, 99);
+    Form &form = h.listWith(99);
     press(form, Qt::Key_End);
     press(form, Qt::Key_Up, 2);
     press(form, Qt::Key_Space);
@@ -93,7 +82,7 @@ TEST(ListKeys, SpaceOnATrackReachedByKeysPlaysIt)
 TEST(ListKeys, TheScrollBarTakesTheFocusAndKeepsItWhileItMoves)
 {
     FormHarness h;
-    Form &form = listWith(h, 40);
+    Form &form = h.listWith(40);
     form.x->bar()->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(form.focusWidget(), form.x->bar());
 

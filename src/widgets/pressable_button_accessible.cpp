@@ -1,4 +1,4 @@
-#include "app/controls/pressable_button_accessible.h"
+#include "widgets/pressable_button_accessible.h"
 
 #include <QAbstractButton>
 

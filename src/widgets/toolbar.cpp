@@ -1,4 +1,4 @@
-#include "app/controls/toolbar.h"
+#include "widgets/toolbar.h"
 
 #include <QToolButton>
 

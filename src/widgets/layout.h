@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/controls/twips.h"
+#include "widgets/twips.h"
 
 namespace rondalin {
 
@@ -28,6 +28,8 @@ constexpr int kTrackButtonWidth = 1935;
 constexpr int kTrackButtonHeight = 375;
 
 constexpr int kToolbarButtonCount = 3;
+// The toolbar's buttons by position, as its click reports them.
+enum ToolbarPosition : int { kReload = 1, kTrackList = 2, kRandom = 3 };
 constexpr int kToolbarButtonLeft = 45;
 constexpr int kToolbarButtonTop = 45;
 constexpr int kToolbarButtonWidth = 345;

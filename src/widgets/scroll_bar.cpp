@@ -1,4 +1,4 @@
-#include "app/controls/scroll_bar.h"
+#include "widgets/scroll_bar.h"
 
 #include <algorithm>
 #include <utility>

@@ -2,13 +2,13 @@
 
 #include <array>
 
-#include "app/controls/drive_selector.h"
-#include "app/controls/layout.h"
-#include "app/controls/media_buttons.h"
-#include "app/controls/scroll_bar.h"
-#include "app/controls/status_bar.h"
-#include "app/controls/toolbar.h"
-#include "app/controls/track_label_table.h"
+#include "widgets/drive_selector.h"
+#include "widgets/layout.h"
+#include "widgets/media_buttons.h"
+#include "widgets/scroll_bar.h"
+#include "widgets/status_bar.h"
+#include "widgets/toolbar.h"
+#include "widgets/track_label_table.h"
 #include "device/media_control.h"
 
 class QPushButton;
@@ -42,7 +42,7 @@ struct FormControls {
 // The window's own procedures, which the handlers of the track list and of playback call.
 class FormProcedures {
 public:
-    // Reopens the device on M's FileName and lists the disc's tracks.
+    // Reopens the device on the media control's FileName and lists the disc's tracks.
     virtual void TrackLoad() = 0;
     // Blanks the ten track buttons and hides the scroll bar.
     virtual void TrackClear() = 0;

@@ -1,4 +1,4 @@
-#include "app/controls/twips.h"
+#include "widgets/twips.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "app/controls/media_buttons.h"
+#include "widgets/media_buttons.h"
 
 using namespace rondalin;
 using Button = MediaControl::Button;

@@ -1,4 +1,4 @@
-#include "app/controls/fonts.h"
+#include "widgets/fonts.h"
 
 #include <QFontDatabase>
 

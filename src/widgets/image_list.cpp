@@ -1,4 +1,4 @@
-#include "app/controls/image_list.h"
+#include "widgets/image_list.h"
 
 #include <QBitmap>
 #include <QPixmap>

@@ -1,8 +1,8 @@
-#include "app/controls/drive_selector_accessible.h"
+#include "widgets/drive_selector_accessible.h"
 
 #include <QAbstractItemView>
 
-#include "app/controls/drive_selector.h"
+#include "widgets/drive_selector.h"
 
 namespace rondalin {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/controls/fonts.h"
-#include "app/controls/layout.h"
-#include "app/controls/track_label_table.h"
-#include "app/controls/twips.h"
+#include "widgets/fonts.h"
+#include "widgets/layout.h"
+#include "widgets/track_label_table.h"
+#include "widgets/twips.h"
 
 namespace rondalin {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/controls/layout.h"
+#include "widgets/layout.h"
 
 #include <algorithm>
 

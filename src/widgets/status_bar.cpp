@@ -1,4 +1,4 @@
-#include "app/controls/status_bar.h"
+#include "widgets/status_bar.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,8 +1,8 @@
-#include "app/controls/status_bar_accessible.h"
+#include "widgets/status_bar_accessible.h"
 
 #include <algorithm>
 
-#include "app/controls/status_bar.h"
+#include "widgets/status_bar.h"
 
 namespace rondalin {
 

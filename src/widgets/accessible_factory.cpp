@@ -1,17 +1,17 @@
-#include "app/controls/accessible_factory.h"
+#include "widgets/accessible_factory.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QWidget>
 
-#include "app/controls/drive_selector.h"
-#include "app/controls/drive_selector_accessible.h"
-#include "app/controls/media_buttons.h"
-#include "app/controls/status_bar.h"
-#include "app/controls/status_bar_accessible.h"
-#include "app/controls/toolbar.h"
-#include "app/controls/track_button.h"
-#include "app/controls/pressable_button_accessible.h"
+#include "widgets/drive_selector.h"
+#include "widgets/drive_selector_accessible.h"
+#include "widgets/media_buttons.h"
+#include "widgets/status_bar.h"
+#include "widgets/status_bar_accessible.h"
+#include "widgets/toolbar.h"
+#include "widgets/track_button.h"
+#include "widgets/pressable_button_accessible.h"
 
 namespace rondalin {
 

@@ -1,4 +1,4 @@
-#include "app/controls/media_buttons.h"
+#include "widgets/media_buttons.h"
 
 #include <algorithm>
 
@@ -69,7 +69,7 @@ MediaButtons::MediaButtons(QWidget *parent) : QWidget(parent)
 void MediaButtons::showMode(int mode)
 {
     m_mode = mode;
-    const bool hasDisc = mode == kModeStopped || mode == kModePlaying || mode == kModePaused;
+    const bool hasDisc = modeHoldsDisc(mode);
     for (Button which : {Button::Prev, Button::Next, Button::Play, Button::Pause, Button::Stop})
         button(which)->setEnabled(hasDisc);
     button(Button::Play)->setChecked(mode == kModePlaying);

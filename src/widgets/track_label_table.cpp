@@ -1,4 +1,4 @@
-#include "app/controls/track_label_table.h"
+#include "widgets/track_label_table.h"
 
 namespace rondalin {
 

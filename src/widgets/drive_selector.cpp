@@ -1,4 +1,4 @@
-#include "app/controls/drive_selector.h"
+#include "widgets/drive_selector.h"
 
 #include <QAbstractItemView>
 #include <QStyleOptionComboBox>

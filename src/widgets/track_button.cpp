@@ -1,4 +1,4 @@
-#include "app/controls/track_button.h"
+#include "widgets/track_button.h"
 
 namespace rondalin {
 

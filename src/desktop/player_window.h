@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include <QObject>
+
+#include "device/media_control.h"
+#include "disc/disc_text.h"
+
+namespace rondalin {
+
+// What the window shows of the playback, read at one moment.
+struct NowPlaying {
+    int mode = 0;
+    bool holdsDisc = false;  // the transport buttons other than Eject can be pressed
+    int track = 0;           // the track being heard; 0 with no disc
+    int tracks = 0;
+    std::int32_t trackLengthSectors = 0;  // of `track`
+    std::int32_t sectorsIntoTrack = 0;    // how far `track` has been heard
+    bool randomPlay = false;
+    std::uint64_t discChanges = 0;  // the device's count of disc changes: new titles, same shape
+};
+
+// The window as the desktop service sees it: the presses a user can make there and what it
+// shows, and nothing of its handlers. Window's thread only.
+class PlayerWindow {
+public:
+    // What made the window tell its watcher to look again.
+    enum class Change { StatusTick, Other };
+
+    // A transport button pressed by the same path as a click on it.
+    virtual void pressMediaButton(MediaControl::Button button) = 0;
+    // Random play switched on or off, as the toolbar's Random button switches it.
+    virtual void setRandomPlay(bool on) = 0;
+    virtual void raiseWindow() = 0;
+    // Closes the window, which shuts the player down as its close button does.
+    virtual void closeWindow() = 0;
+
+    // During a status tick, the reading that tick was shown with.
+    virtual NowPlaying nowPlaying() const = 0;
+    // The disc's titles for `track`, as the track buttons show them.
+    virtual TrackNames trackTitles(int track) const = 0;
+    // `changed` runs, in `receiver`'s lifetime, after whatever may change what nowPlaying()
+    // says: a press, a status tick, a track click, the toolbar, the drive box, a change of mode.
+    virtual void watchPlayer(QObject *receiver, std::function<void(Change)> changed) = 0;
+
+protected:
+    ~PlayerWindow() = default;
+};
+
+}  // namespace rondalin
