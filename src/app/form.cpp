@@ -64,6 +64,10 @@ Form::Form(const QStringList &drives, DeviceOptions options, QWidget *parent)
     focusChain->order();
     trackListKeys = new TrackListKeys(*this, this);
     trackListKeys->watch();
+    presenter.showOnlineTitles(&titles);
+    // Titles come later than the event that asked for them; shown once that event is done.
+    connect(&titles, &OnlineTitles::changed, this, [this] { presenter.refresh(); }, Qt::QueuedConnection);
+    windowMenu = new WindowMenu(titles, this);
 }
 
 Form::~Form()
@@ -176,6 +180,7 @@ void Form::createShortcuts()
     onKey(QKeySequence(Qt::Key_MediaNext), [this] { pressMediaButton(Button::Next); });
     onKey(QKeySequence(Qt::Key_MediaPrevious), [this] { pressMediaButton(Button::Prev); });
     onKey(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+    onKey(QKeySequence(Qt::SHIFT | Qt::Key_F10), [this] { windowMenu->popupAtFocus(); });
 }
 
 void Form::pressMediaButton(MediaControl::Button button)
@@ -235,6 +240,11 @@ void Form::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
     followFrame();
+}
+
+void Form::contextMenuEvent(QContextMenuEvent *event)
+{
+    windowMenu->popup(event->globalPos());
 }
 
 void Form::closeEvent(QCloseEvent *event)

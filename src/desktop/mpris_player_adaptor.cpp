@@ -52,7 +52,7 @@ MprisPlayerAdaptor::State MprisPlayerAdaptor::state() const
     const CdAudioDevice &device = m_form.M->device();
     const int track = currentTrack();
     return {m_form.M->Mode(), track, device.trackCount(), track > 0 ? device.trackLengthSectors(track) : 0,
-            m_form.RandomFlag, device.discChanges()};
+            m_form.RandomFlag, device.discChanges(), m_form.titles.changes()};
 }
 
 QVariantMap MprisPlayerAdaptor::changeableProperties() const
@@ -100,7 +100,7 @@ QVariantMap MprisPlayerAdaptor::Metadata() const
         return {{QStringLiteral("mpris:trackid"),
                  QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack")))}};
     const CdAudioDevice &device = m_form.M->device();
-    const TrackNames titles = trackNames(device.text(), track);
+    const TrackNames titles = trackNames(shownDiscText(device, &m_form.titles), track);
     QVariantMap metadata{
         {QStringLiteral("mpris:trackid"),
          QVariant::fromValue(QDBusObjectPath(QStringLiteral("/io/github/rondalin/track/%1").arg(track)))},

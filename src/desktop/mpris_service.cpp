@@ -73,8 +73,8 @@ bool MprisService::registerOnSessionBus()
 }
 
 // Whatever may change what the properties say: the device's mode, the once-a-second status
-// run (the playing track moves on), the toolbar (random play, reload), the drive box and the
-// clicks that choose a track.
+// run (the playing track moves on), the toolbar (random play, reload), the drive box, the
+// clicks that choose a track and titles found online.
 void MprisService::watchPlayer()
 {
     connect(&m_form, &Form::mediaButtonPressed, this, &MprisService::scheduleRefresh);
@@ -84,6 +84,7 @@ void MprisService::watchPlayer()
     connect(m_form.M, &MediaControl::StatusUpdate, this, &MprisService::scheduleRefresh);
     connect(m_form.Toolbar1, &Toolbar::ButtonClick, this, &MprisService::scheduleRefresh);
     connect(m_form.Drive1, &DriveSelector::changed, this, &MprisService::scheduleRefresh);
+    connect(&m_form.titles, &OnlineTitles::changed, this, &MprisService::scheduleRefresh);
 }
 
 // Looked at once the running handler has finished, so that a half-done change (a disc being
