@@ -19,6 +19,7 @@ WindowMenu::WindowMenu(OnlineTitles &titles, QWidget *window)
     m_lookAgain = m_menu->addAction(QStringLiteral("Forget this disc's titles and look them up again"));
     connect(m_lookUpOnline, &QAction::toggled, this, [this](bool on) { m_titles.setEnabled(on); });
     connect(m_lookAgain, &QAction::triggered, this, [this] { m_titles.lookAgain(); });
+    connect(m_menu, &QMenu::aboutToShow, this, &WindowMenu::update);
     update();
 }
 
@@ -31,7 +32,6 @@ void WindowMenu::update()
 
 void WindowMenu::popup(QPoint globalPos)
 {
-    update();
     m_menu->popup(globalPos);
 }
 

@@ -182,7 +182,7 @@ void TitleCache::prune()
         total += entry.size();
     qsizetype count = entries.size();
     for (const QFileInfo &entry : entries) {
-        if (count <= kMaxEntries && total <= kMaxTotalBytes)
+        if (count <= m_bounds.entries && total <= m_bounds.bytes)
             break;
         if (!isDiscId(entry.completeBaseName()))
             continue;

@@ -15,6 +15,12 @@ struct CachedTitles {
     std::optional<DiscText> text;  // none: looked up and not found
 };
 
+// How much the cache keeps; a thousand discs of titles take a few megabytes.
+struct TitleCacheBounds {
+    int entries = 1000;
+    qint64 bytes = 8 * 1024 * 1024;
+};
+
 // Titles looked up online, one small file a disc, named by its disc id, in a folder of our
 // own (created 0700; refused when it is a link, another user's, or open to others). Titles
 // found are kept until the cache grows past its bounds, when the oldest files go first; "not
@@ -23,13 +29,11 @@ struct CachedTitles {
 // and tidied again. Window's thread only.
 class TitleCache {
 public:
-    static constexpr int kMaxEntries = 1000;
-    static constexpr qint64 kMaxTotalBytes = 8 * 1024 * 1024;
     static constexpr qint64 kMaxEntryBytes = 256 * 1024;
     static constexpr std::chrono::hours kNotFoundKept{24};
 
     // `folder` is an absolute path; an empty one, or a relative one, keeps nothing.
-    explicit TitleCache(QString folder) : m_folder(std::move(folder)) {}
+    explicit TitleCache(QString folder, TitleCacheBounds bounds = {}) : m_folder(std::move(folder)), m_bounds(bounds) {}
 
     // The folder under the XDG cache folder ($XDG_CACHE_HOME, else ~/.cache); empty when
     // that is not an absolute path.
@@ -48,6 +52,7 @@ private:
     void prune();
 
     QString m_folder;
+    TitleCacheBounds m_bounds;
 };
 
 }  // namespace rondalin
