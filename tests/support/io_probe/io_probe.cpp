@@ -202,10 +202,10 @@ int connect(int fd, const struct sockaddr *address, socklen_t length)
     if (!address) {
         line += "(null)";
     } else if (address->sa_family == AF_UNIX) {
-        const auto *unix = reinterpret_cast<const sockaddr_un *>(address);
+        const auto *local = reinterpret_cast<const sockaddr_un *>(address);
         line += "unix ";
         // An abstract socket's name starts with a NUL byte.
-        line += unix->sun_path[0] ? unix->sun_path : "@" + std::string(unix->sun_path + 1);
+        line += local->sun_path[0] ? local->sun_path : "@" + std::string(local->sun_path + 1);
     } else if (address->sa_family == AF_INET || address->sa_family == AF_INET6) {
         char text[INET6_ADDRSTRLEN] = {};
         const void *where = address->sa_family == AF_INET
