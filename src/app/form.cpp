@@ -180,6 +180,8 @@ void Form::createShortcuts()
     onKey(QKeySequence(Qt::Key_MediaNext), [this] { pressMediaButton(Button::Next); });
     onKey(QKeySequence(Qt::Key_MediaPrevious), [this] { pressMediaButton(Button::Prev); });
     onKey(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+    // The menu key and Shift+F10 open the window's menu wherever the focus is.
+    onKey(QKeySequence(Qt::Key_Menu), [this] { windowMenu->popupAtFocus(); });
     onKey(QKeySequence(Qt::SHIFT | Qt::Key_F10), [this] { windowMenu->popupAtFocus(); });
 }
 

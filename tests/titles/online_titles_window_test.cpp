@@ -112,8 +112,7 @@ TEST_F(OnlineTitlesWindow, TheContextMenuOpensByRightClickMenuKeyAndShiftF10)
     EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 3000));
     menu->hide();
 
-    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(5, 5), form.z(1)->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(form.z(1), &key);
+    QTest::keyClick(form.z(1), Qt::Key_Menu);
     EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 3000));
     menu->hide();
 
