@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <QCryptographicHash>
 #include <QTemporaryDir>
 
 #include "device/drives/cdio_drive.h"
 #include "disc_image_writer.h"
+#include "support/fake_cdrom_control.h"
 #include "titles/disc_id.h"
 
 namespace rondalin {
@@ -118,6 +122,34 @@ TEST(DiscId, ADiscImageReadThroughLibcdioHasTheDocumentedId)
     const std::optional<TableOfContents> toc = drive->readToc();
     ASSERT_TRUE(toc);
     // The data track ends the disc and follows the audio without a gap.
+    EXPECT_EQ(musicBrainzDiscId(*toc), documentedDiscId(1, 3, 150 + 4575 + 4650 + 3000, {150, 4725, 9375}));
+}
+
+// The same disc in a drive, through libcdio's Linux driver on the simulated drive: runs in a
+// process of its own with the simulation preloaded (the FakeCdrom.DiscId ctest entry).
+TEST(DiscIdOnADrive, ADiscInADriveHasTheIdOfItsImage)
+{
+    std::optional<test::FakeCdromControl> control = test::FakeCdromControl::forThisProcess();
+    if (!control)
+        GTEST_SKIP() << "needs the simulated drive preloaded";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::filesystem::path cue = dir.filePath(QStringLiteral("disc.cue")).toStdString();
+    DiscImageSpec spec;
+    spec.tracks = {{4575, false}, {4650, false}, {3000, false}, {2000, true}};
+    ASSERT_TRUE(writeDiscImage(cue, spec));
+    control->addDrive("/dev/sr5");
+    control->insert("/dev/sr5", cue);
+    const std::unique_ptr<CdDrive> drive = CdioDrive::open(QStringLiteral("/dev/sr5"));
+    ASSERT_TRUE(drive);
+    std::optional<TableOfContents> toc;
+    for (int i = 0; i < 250 && !toc; ++i) {
+        if (drive->poll().state == DriveState::DiscPresent)
+            toc = drive->readToc();
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(toc);
     EXPECT_EQ(musicBrainzDiscId(*toc), documentedDiscId(1, 3, 150 + 4575 + 4650 + 3000, {150, 4725, 9375}));
 }
 
