@@ -37,6 +37,23 @@ QStringList filesUnder(const QString &folder)
     return files;
 }
 
+// Closes the player's window as a window manager's close button does; true once it ended. The
+// window is found by its class: Qt also names a hidden window of its own "Rondalin". A request
+// that arrives as the window is mapped is now and then lost on a bare X server: it is repeated.
+bool closeWindow(testing::PlayerProcess &player)
+{
+    const QString window = runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                               QStringLiteral("--class"), QStringLiteral("^Rondalin$")})
+                               .section(QLatin1Char('\n'), -1);
+    if (window.isEmpty())
+        return false;
+    for (int attempt = 0; attempt < 10 && player.running(); ++attempt) {
+        runTool(QStringLiteral(RONDALIN_CLOSE_WINDOW), {window});
+        player.waitForExit(1000);
+    }
+    return !player.running();
+}
+
 class TitlesEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
@@ -84,14 +101,14 @@ TEST_F(TitlesEndToEnd, OffItOpensNoNetworkSocketAndWritesNoFile)
         testing::PlayerProcess player;
         ASSERT_TRUE(player.startWith(env));
         // It plays by itself within a second; a few seconds of playing, the window's menu opened
-        // and closed again, and the program closed as the user closes it.
+        // and closed again, and the window closed as the user closes it.
         testing::spinFor(2500ms);
-        player.click(QPoint(400, 300));
         runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("shift+F10")});
         testing::spinFor(300ms);
         runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
         testing::spinFor(500ms);
         ASSERT_TRUE(player.running());
+        EXPECT_TRUE(closeWindow(player));
     }
 
     QFile file(log);
