@@ -153,8 +153,11 @@ void MusicBrainzClient::finished()
         std::chrono::milliseconds pause = m_options.busyPause;
         bool isNumber = false;
         const qint64 asked = reply->rawHeader("Retry-After").trimmed().toLongLong(&isNumber);
+        // The pause the service asks for, up to kMaxBusyPause (capped first, so that no number
+        // it sends can overflow the conversion).
         if (isNumber && asked > 0)
-            pause = std::clamp<std::chrono::milliseconds>(std::chrono::seconds(asked), pause, kMaxBusyPause);
+            pause = std::clamp<std::chrono::milliseconds>(std::chrono::seconds(std::min<qint64>(asked, 3600)), pause,
+                                                          std::max<std::chrono::milliseconds>(pause, kMaxBusyPause));
         m_sendTimer.start(pause);
         return;
     }
