@@ -55,7 +55,11 @@ std::optional<CachedTitles> readEntry(const QByteArray &bytes, const QDateTime &
         return std::nullopt;
 
     if (!found.toBool()) {
-        const auto storedAt = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(stored.toDouble()));
+        // A time out of any clock's range is no time: it must not reach the conversion.
+        const double seconds = stored.toDouble();
+        if (!(seconds >= 0 && seconds < 1e12))
+            return std::nullopt;
+        const auto storedAt = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(seconds));
         const qint64 age = storedAt.secsTo(now);
         // A time in the future is a clock that was set back: the entry is not trusted.
         if (age < 0 || age >= std::chrono::seconds(TitleCache::kNotFoundKept).count())

@@ -115,6 +115,8 @@ TEST(TitleCache, WhatIsOnDiskIsOutsideInput)
         {"found of the wrong type", R"({"format": 1, "found": "yes", "stored": 1, "tracks": [{"title": "T"}]})", false},
         {"tracks of the wrong type", R"({"format": 1, "found": true, "stored": 1, "tracks": {"title": "T"}})", false},
         {"nothing named", R"({"format": 1, "found": true, "stored": 1, "tracks": [{"title": 5}]})", false},
+        {"a time past any clock", R"({"format": 1, "found": false, "stored": 1e300})", false},
+        {"a time before any clock", R"({"format": 1, "found": false, "stored": -1e300})", false},
         {"titles tidied", R"({"format": 1, "found": true, "stored": 1, "tracks": [{"title": "A\u0007\tB"}]})", true},
         {"too large", R"({"format": 1, "found": true, "stored": 1, "title": ")" + QByteArray(300 * 1024, 'x') + R"("})", false},
     };
