@@ -106,6 +106,11 @@ void OnlineTitles::lookUp()
     client().lookUp(m_discId);
 }
 
+bool OnlineTitles::follows(const CdAudioDevice &device) const
+{
+    return m_followedDisc == device.discChanges();
+}
+
 bool OnlineTitles::canLookAgain() const
 {
     return m_enabled && !m_discId.isEmpty();
@@ -178,7 +183,10 @@ const DiscText *shownDiscText(const CdAudioDevice &device, const OnlineTitles *o
     const DiscText *own = device.text();
     if (own && !own->isEmpty())
         return own;
-    return online ? online->text() : nullptr;
+    // Titles of a disc the device has since let go of are never shown for the next one.
+    if (!online || !online->follows(device))
+        return nullptr;
+    return online->text();
 }
 
 }  // namespace rondalin

@@ -46,6 +46,8 @@ public:
     // To be called after every event that may have changed the disc in `device`: a disc
     // taken or cleared since the last call is looked up afresh.
     void follow(const CdAudioDevice &device);
+    // True when the disc in `device` is the one last followed.
+    bool follows(const CdAudioDevice &device) const;
 
     // True when the disc in the drive has a disc id that titles are or would be looked up for.
     bool canLookAgain() const;

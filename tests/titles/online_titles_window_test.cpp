@@ -204,6 +204,23 @@ TEST_F(OnlineTitlesWindow, AFailedLookupLeavesTrackNWithANoteAndTheNextReadOfThe
     EXPECT_EQ(server.requests().size(), 1);
 }
 
+TEST_F(OnlineTitlesWindow, ADiscPutInIsNeverShownTheTitlesOfTheOneBefore)
+{
+    FormHarness h;
+    auto drive = h.addDisc("/dev/sr0", numberedDisc(5));
+    Form &form = h.load({"/dev/sr0"});
+    QObject service;
+    auto *player = new MprisPlayerAdaptor(&service, form, [] {});
+    form.windowMenu->lookUpOnline()->trigger();
+    ASSERT_TRUE(showsLookedUpTitles(form));
+
+    // Another disc, taken by the device before any event of the window has looked at it.
+    drive->insert(numberedDisc(4));
+    form.M->device().checkDrive();
+    EXPECT_EQ(shownDiscText(form.M->device(), &form.titles), nullptr);
+    EXPECT_EQ(player->Metadata().value("xesam:title").toString(), "Track 1");
+}
+
 TEST_F(OnlineTitlesWindow, TurnedOffTheLookedUpTitlesGoAndTheChoiceIsKept)
 {
     FormHarness h;
