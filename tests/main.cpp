@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 // One QApplication for the whole run, so widget tests and device tests share an event loop.
 int main(int argc, char **argv)
@@ -8,6 +9,14 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Config and cache folders of the run's own: no window a test makes reads or writes the
+    // user's settings or cached titles, nor looks titles up online because the user chose so.
+    QTemporaryDir home;
+    if (home.isValid()) {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath(QStringLiteral("cache"))));
+    }
+    qunsetenv("RONDALIN_MUSICBRAINZ_URL");
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -64,6 +64,10 @@ Form::Form(const QStringList &drives, DeviceOptions options, QWidget *parent)
     focusChain->order();
     trackListKeys = new TrackListKeys(*this, this);
     trackListKeys->watch();
+    presenter.showOnlineTitles(&titles);
+    // Titles come later than the event that asked for them; shown once that event is done.
+    connect(&titles, &OnlineTitles::changed, this, [this] { presenter.refresh(); }, Qt::QueuedConnection);
+    windowMenu = new WindowMenu(titles, this);
 }
 
 Form::~Form()
@@ -176,6 +180,9 @@ void Form::createShortcuts()
     onKey(QKeySequence(Qt::Key_MediaNext), [this] { pressMediaButton(Button::Next); });
     onKey(QKeySequence(Qt::Key_MediaPrevious), [this] { pressMediaButton(Button::Prev); });
     onKey(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+    // The menu key and Shift+F10 open the window's menu wherever the focus is.
+    onKey(QKeySequence(Qt::Key_Menu), [this] { windowMenu->popupAtFocus(); });
+    onKey(QKeySequence(Qt::SHIFT | Qt::Key_F10), [this] { windowMenu->popupAtFocus(); });
 }
 
 void Form::pressMediaButton(MediaControl::Button button)
@@ -221,6 +228,7 @@ NowPlaying Form::nowPlaying() const
     now.tracks = device.trackCount();
     now.randomPlay = RandomFlag == 1;
     now.discChanges = device.discChanges();
+    now.onlineTitleChanges = titles.changes();
     if (now.holdsDisc && now.tracks > 0) {
         const HeardPosition heard = M->heard();
         now.track = heard.track;
@@ -232,12 +240,12 @@ NowPlaying Form::nowPlaying() const
 
 TrackNames Form::trackTitles(int track) const
 {
-    return trackNames(M->device().text(), track);
+    return trackNames(shownDiscText(M->device(), &titles), track);
 }
 
 // Whatever may change what the desktop is shown: the device's mode, the once-a-second status
 // run (the playing track moves on), the toolbar (random play, reload), the drive box, the
-// presses and the clicks that choose a track.
+// presses, the clicks that choose a track and titles found online.
 void Form::watchPlayer(QObject *receiver, std::function<void(Change)> changed)
 {
     const auto other = [changed] { changed(Change::Other); };
@@ -248,6 +256,7 @@ void Form::watchPlayer(QObject *receiver, std::function<void(Change)> changed)
     connect(M, &MediaControl::StatusUpdate, receiver, [changed] { changed(Change::StatusTick); });
     connect(Toolbar1, &Toolbar::ButtonClick, receiver, other);
     connect(Drive1, &DriveSelector::changed, receiver, other);
+    connect(&titles, &OnlineTitles::changed, receiver, other);
 }
 
 QRect Form::pixels(const TwipsRect &rect) const
@@ -297,6 +306,11 @@ void Form::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
     followFrame();
+}
+
+void Form::contextMenuEvent(QContextMenuEvent *event)
+{
+    windowMenu->popup(event->globalPos());
 }
 
 void Form::closeEvent(QCloseEvent *event)

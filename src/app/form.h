@@ -11,8 +11,10 @@
 #include "app/disc_loading.h"
 #include "app/focus_chain.h"
 #include "desktop/player_window.h"
+#include "app/window_menu.h"
 #include "playback/status_monitor.h"
 #include "playback/transport_handlers.h"
+#include "titles/online_titles.h"
 #include "tracklist/track_list_handlers.h"
 #include "tracklist/track_presenter.h"
 #include "tracklist/track_list_keys.h"
@@ -67,11 +69,15 @@ public:
     TrackListHandlers trackList;
     TransportHandlers transport;
     StatusMonitor statusMonitor;
+    // Titles looked up online for a disc without CD-TEXT, when the user asks for them.
+    OnlineTitles titles;
     // Titles and the track being heard on the buttons and the status bar, after every event
     // that may change them.
     TrackPresenter presenter;
     FocusChain *focusChain = nullptr;
     TrackListKeys *trackListKeys = nullptr;
+    // The window's context menu: right click, the menu key or Shift+F10.
+    WindowMenu *windowMenu = nullptr;
 
 signals:
     // A transport button was pressed, by whatever means (a click, a key, the desktop).
@@ -79,6 +85,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
 

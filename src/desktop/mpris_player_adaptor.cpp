@@ -31,7 +31,7 @@ bool MprisPlayerAdaptor::isPlaying() const
 MprisPlayerAdaptor::State MprisPlayerAdaptor::state(const NowPlaying &now)
 {
     return {now.mode, now.track, now.tracks, now.track > 0 ? now.trackLengthSectors : 0, now.randomPlay,
-            now.discChanges};
+            now.discChanges, now.onlineTitleChanges};
 }
 
 QVariantMap MprisPlayerAdaptor::changeableProperties(const NowPlaying &now) const

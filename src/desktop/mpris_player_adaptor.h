@@ -42,6 +42,7 @@ public:
         std::int32_t trackLength = 0;
         bool random = false;
         std::uint64_t disc = 0;  // the device's count of disc changes: new titles, same shape
+        std::uint64_t onlineTitles = 0;  // the count of changes of the titles looked up online
         bool operator==(const State &) const = default;
     };
 

@@ -20,6 +20,7 @@ struct NowPlaying {
     std::int32_t sectorsIntoTrack = 0;    // how far `track` has been heard
     bool randomPlay = false;
     std::uint64_t discChanges = 0;  // the device's count of disc changes: new titles, same shape
+    std::uint64_t onlineTitleChanges = 0;  // the count of changes of the titles looked up online
 };
 
 // The window as the desktop service sees it: the presses a user can make there and what it

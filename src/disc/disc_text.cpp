@@ -71,8 +71,11 @@ QString tidyDiscText(std::string_view raw)
 {
     const QByteArrayView bytes(raw.data(), static_cast<qsizetype>(raw.size()));
     QString text = decodeUtf8(bytes).value_or(QString::fromLatin1(bytes));
-    text = undoDoubleEncoding(text);
+    return tidyText(undoDoubleEncoding(text));
+}
 
+QString tidyText(const QString &text)
+{
     QString shown;
     shown.reserve(text.size());
     for (const QChar c : text) {

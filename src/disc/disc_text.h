@@ -43,5 +43,8 @@ QString trackTitle(const DiscText *text, int track);
 // most kMaxDiscTextLength characters. libcdio reads a cue sheet as Latin-1 and hands out UTF-8, so a sheet written in
 // UTF-8 comes back encoded twice; that is undone here.
 QString tidyDiscText(std::string_view raw);
+// Text already decoded made fit to show as tidyDiscText does: control characters and runs of
+// white space made one space, trimmed, at most kMaxDiscTextLength characters.
+QString tidyText(const QString &text);
 
 }  // namespace rondalin

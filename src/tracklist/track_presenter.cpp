@@ -26,9 +26,13 @@ void TrackPresenter::refresh()
     if (!c.M || !c.Info)
         return;
     const CdAudioDevice &device = c.M->device();
-    const DiscText *text = device.text();
-    const bool newTitles = m_shownDisc != device.discChanges();
+    if (m_online)
+        m_online->follow(device);
+    const DiscText *text = shownDiscText(device, m_online);
+    const std::optional<std::uint64_t> online = m_online ? std::optional(m_online->changes()) : std::nullopt;
+    const bool newTitles = m_shownDisc != device.discChanges() || m_shownOnline != online;
     m_shownDisc = device.discChanges();
+    m_shownOnline = online;
     const Running now = running();
     for (std::size_t i = 0; i < c.trackButtons.size(); ++i) {
         if (QPushButton *button = c.trackButtons[i])
@@ -83,6 +87,8 @@ void TrackPresenter::showOnStatusBar(const DiscText *text, Running now)
         toolTip = trackToolTip(names);
         if (!names.album.isEmpty())
             toolTip += QLatin1Char('\n') + names.album;
+        if (m_online && !m_online->note().isEmpty())
+            toolTip += QStringLiteral("\nTitles: ") + m_online->note();
         description = (now.activity == TrackActivity::Paused ? QStringLiteral("Paused, ") : QStringLiteral("Playing, "))
             + names.title;
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "titles/online_titles.h"
 #include "widgets/form_controls.h"
 #include "tracklist/track_description.h"
 
@@ -24,6 +25,8 @@ public:
     explicit TrackPresenter(FormControls &controls) : c(controls) {}
 
     void refresh();
+    // Titles looked up online, shown for a disc without CD-TEXT; followed on every refresh.
+    void showOnlineTitles(OnlineTitles *titles) { m_online = titles; }
 
 private:
     struct Running {
@@ -45,6 +48,8 @@ private:
 
     FormControls &c;
     std::optional<std::uint64_t> m_shownDisc;  // the device's count of disc changes last shown
+    OnlineTitles *m_online = nullptr;
+    std::optional<std::uint64_t> m_shownOnline;  // the online titles' count of changes last shown
     std::array<std::optional<ShownButton>, kTrackButtonCount> m_shownButtons{};
     std::optional<Running> m_shownRunning;
 };

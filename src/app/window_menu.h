@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace rondalin {
+
+class OnlineTitles;
+
+// The window's context menu: whether track titles are looked up online (off until the user
+// turns it on), and a fresh lookup of the disc in the drive. Its items show the titles'
+// state each time it opens.
+class WindowMenu : public QObject {
+    Q_OBJECT
+
+public:
+    WindowMenu(OnlineTitles &titles, QWidget *window);
+
+    // Opens the menu at `globalPos`, as for a right click or the menu key.
+    void popup(QPoint globalPos);
+    // Opens it at the widget that has the focus (Shift+F10), else at the window's corner.
+    void popupAtFocus();
+
+    QMenu *menu() const { return m_menu; }
+    QAction *lookUpOnline() const { return m_lookUpOnline; }
+    QAction *lookAgain() const { return m_lookAgain; }
+
+private:
+    void update();
+
+    OnlineTitles &m_titles;
+    QWidget *m_window;
+    QMenu *m_menu;
+    QAction *m_lookUpOnline;
+    QAction *m_lookAgain;
+};
+
+}  // namespace rondalin

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QStringView>
+
+#include "disc/disc_text.h"
+
+namespace rondalin {
+
+// The largest answer to a disc id lookup read; MusicBrainz's answers for a disc run to tens
+// of kilobytes, a box set's release with every recording to a few hundred.
+constexpr qsizetype kMaxReplyBytes = 2 * 1024 * 1024;
+
+enum class ReplyKind {
+    Found,     // a release whose medium holds the disc, with at least one title
+    NotFound,  // a well-formed answer that names no such release
+    Malformed, // not the JSON shape of a disc id lookup, or too large
+};
+
+struct ReplyReading {
+    ReplyKind kind = ReplyKind::Malformed;
+    DiscText text;  // for Found: tidied titles, tracks by their position on the medium
+};
+
+// Reads MusicBrainz's answer to `discid/<discId>?inc=recordings+artist-credits` (web service
+// version 2, JSON). Of several releases, the first with a medium that lists `discId` among its
+// discs gives the titles. Every field is checked for its type; a field of the wrong type reads
+// as missing. Titles are tidied as CD-TEXT is. A track's performer is its own artist credit,
+// else its recording's; the disc's is the release's.
+ReplyReading readDiscIdReply(QByteArrayView body, QStringView discId);
+
+}  // namespace rondalin

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include <QObject>
+#include <QString>
+
+#include "device/drives/cd_drive.h"
+#include "disc/disc_text.h"
+#include "titles/musicbrainz_client.h"
+
+namespace rondalin {
+
+class CdAudioDevice;
+class TitleCache;
+
+struct OnlineTitlesOptions {
+    // Where the choice is remembered, an absolute path: rondalin/rondalin.conf in the XDG
+    // config folder. Empty: not remembered, off at every start.
+    QString settingsFile;
+    // The cache's folder (TitleCache::defaultFolder()); empty keeps nothing.
+    QString cacheFolder;
+    MusicBrainzOptions service;
+
+    static OnlineTitlesOptions fromEnvironment();
+};
+
+// Titles for a disc without CD-TEXT, looked up on MusicBrainz by its disc id when the user
+// has asked for it, and kept in the cache so that a disc is looked up once. Off until turned
+// on: while off it reads only its setting, writes nothing and sends nothing. Window's thread.
+class OnlineTitles : public QObject {
+    Q_OBJECT
+
+public:
+    explicit OnlineTitles(OnlineTitlesOptions options = OnlineTitlesOptions::fromEnvironment(),
+                          QObject *parent = nullptr);
+    ~OnlineTitles() override;
+
+    bool enabled() const { return m_enabled; }
+    // Remembers the choice; turned on, looks up the disc in the drive, turned off, forgets
+    // what was shown and drops a lookup under way.
+    void setEnabled(bool on);
+
+    // To be called after every event that may have changed the disc in `device`: a disc
+    // taken or cleared since the last call is looked up afresh.
+    void follow(const CdAudioDevice &device);
+    // True when the disc in `device` is the one last followed.
+    bool follows(const CdAudioDevice &device) const;
+
+    // True when the disc in the drive has a disc id that titles are or would be looked up for.
+    bool canLookAgain() const;
+    // Forgets the cached titles of the disc in the drive and looks it up again.
+    void lookAgain();
+
+    // The titles found for the disc in the drive; null while there are none.
+    const DiscText *text() const { return m_text ? &*m_text : nullptr; }
+    // A few words on why no titles came, for the status line's tooltip; empty otherwise.
+    const QString &note() const { return m_note; }
+    // Counts the changes of text() and note().
+    std::uint64_t changes() const { return m_changes; }
+    const QString &discId() const { return m_discId; }
+
+signals:
+    void changed();
+
+private:
+    void takeDisc(std::optional<TableOfContents> toc, bool hasDiscText);
+    void resolve();
+    void lookUp();
+    void answered(const LookupAnswer &answer);
+    void show(std::optional<DiscText> text, QString note);
+    TitleCache &cache();
+    MusicBrainzClient &client();
+
+    OnlineTitlesOptions m_options;
+    bool m_enabled = false;
+    std::optional<std::uint64_t> m_followedDisc;
+    std::optional<TableOfContents> m_toc;
+    bool m_hasDiscText = false;
+    QString m_discId;
+    std::optional<DiscText> m_text;
+    QString m_note;
+    std::uint64_t m_changes = 0;
+    std::unique_ptr<TitleCache> m_cache;  // made when first needed, as is the client
+    std::unique_ptr<MusicBrainzClient> m_client;
+};
+
+// What a player shows for the disc in `device`: its own CD-TEXT where it carries any, else the
+// titles looked up for it (`online` may be null); null when there are neither.
+const DiscText *shownDiscText(const CdAudioDevice &device, const OnlineTitles *online);
+
+}  // namespace rondalin

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "disc_image_writer.h"
+#include "support/event_wait.h"
+#include "support/fake_musicbrainz.h"
+#include "support/player_process.h"
+#include "support/sound_server.h"
+
+// The real program with titles looked up at a local server that answers as MusicBrainz does:
+// off, it sends nothing and writes nothing; on, titles reach the desktop over MPRIS and the
+// next start finds them in the cache.
+
+namespace rondalin {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::FakeMusicBrainz;
+using testing::runTool;
+
+// Tracks of 61 to 65 seconds, which MusicBrainz knows as the fixture's disc.
+const QString kDiscId = QStringLiteral("87y1Y2gnpqQ.kuKkhH8Q8k2DxJU-");
+
+QStringList filesUnder(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    return files;
+}
+
+// Closes the player's window as a window manager's close button does; true once it ended. The
+// window is found by its class: Qt also names a hidden window of its own "Rondalin". A request
+// that arrives as the window is mapped is now and then lost on a bare X server: it is repeated.
+bool closeWindow(testing::PlayerProcess &player)
+{
+    const QString window = runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                               QStringLiteral("--class"), QStringLiteral("^Rondalin$")})
+                               .section(QLatin1Char('\n'), -1);
+    if (window.isEmpty())
+        return false;
+    for (int attempt = 0; attempt < 10 && player.running(); ++attempt) {
+        runTool(QStringLiteral(RONDALIN_CLOSE_WINDOW), {window});
+        player.waitForExit(1000);
+    }
+    return !player.running();
+}
+
+class TitlesEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!testing::privateSoundServerRunning() || qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "needs a private sound server and X display";
+        ASSERT_TRUE(m_dir.isValid());
+        DiscImageSpec disc;
+        for (int i = 1; i <= 5; ++i)
+            disc.tracks.push_back(TrackSpec{(60 + i) * 75, false});
+        ASSERT_TRUE(writeDiscImage(cue().toStdString(), disc));
+        ASSERT_TRUE(QDir().mkpath(configHome()) && QDir().mkpath(cacheHome()));
+        ASSERT_TRUE(server.listen());
+        server.answer(kDiscId, {FakeMusicBrainz::json(testing::titlesFixture(QStringLiteral("five-tones.json")))});
+    }
+
+    QString cue() const { return m_dir.filePath(QStringLiteral("tones.cue")); }
+    QString configHome() const { return m_dir.filePath(QStringLiteral("config")); }
+    QString cacheHome() const { return m_dir.filePath(QStringLiteral("cache")); }
+    QString probeLog() const { return m_dir.filePath(QStringLiteral("probe.log")); }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("RONDALIN_DRIVES"), cue());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome());
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), cacheHome());
+        env.insert(QStringLiteral("RONDALIN_MUSICBRAINZ_URL"), server.baseUrl());
+        return env;
+    }
+
+    FakeMusicBrainz server;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+TEST_F(TitlesEndToEnd, OffItOpensNoNetworkSocketAndWritesNoFile)
+{
+    const QString log = probeLog();
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(RONDALIN_IO_PROBE_PRELOAD));
+    env.insert(QStringLiteral("RONDALIN_IO_PROBE_LOG"), log);
+    {
+        testing::PlayerProcess player;
+        ASSERT_TRUE(player.startWith(env));
+        // It plays by itself within a second; a few seconds of playing, the window's menu opened
+        // and closed again, and the window closed as the user closes it.
+        testing::spinFor(2500ms);
+        runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("shift+F10")});
+        testing::spinFor(300ms);
+        runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+        testing::spinFor(500ms);
+        ASSERT_TRUE(player.running());
+        EXPECT_TRUE(closeWindow(player));
+    }
+
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty()) << "the probe logged nothing: was it preloaded?";
+    // Allowed: the display's, the sound server's and the session bus's sockets, all local
+    // ones; the sound server's client library's cookie, which it keeps in its own folder; and
+    // the checked copy of the image's cue sheet that libcdio reads, in a private folder of
+    // the runtime folder, made and removed by the drive code for disc images only.
+    const QString pulseFolder = configHome() + QStringLiteral("/pulse");
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const auto under = [](const QString &path, const QString &folder) {
+        return !folder.isEmpty() && (path == folder || path.startsWith(folder + QLatin1Char('/')));
+    };
+    QStringList offending;
+    for (const QString &line : lines) {
+        const QString path = line.section(QLatin1Char(' '), 1);
+        const bool local = line == QLatin1String("socket unix") || line.startsWith(QLatin1String("connect unix "));
+        const bool device = line.startsWith(QLatin1String("write /dev/"));
+        const bool soundServer = under(path, pulseFolder);
+        const bool checkedSheet = (line.startsWith(QLatin1String("mkdir ")) && path == runtime)
+            || under(path, runtime + QStringLiteral("/rondalin-")) || path.startsWith(runtime + QStringLiteral("/rondalin-"));
+        if (!local && !device && !soundServer && !checkedSheet)
+            offending << line;
+    }
+    EXPECT_TRUE(offending.isEmpty()) << offending.join(QLatin1Char('\n')).toStdString() << "\n--- all:\n"
+                                     << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(server.requests().isEmpty());
+    QStringList configFiles = filesUnder(configHome());
+    configFiles.removeIf([&](const QString &path) { return under(path, pulseFolder); });
+    EXPECT_TRUE(configFiles.isEmpty()) << configFiles.join(' ').toStdString();
+    EXPECT_TRUE(filesUnder(cacheHome()).isEmpty()) << filesUnder(cacheHome()).join(' ').toStdString();
+}
+
+TEST_F(TitlesEndToEnd, OnTitlesReachTheDesktopAndTheNextStartFindsThemWithTheServerGone)
+{
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") || QStandardPaths::findExecutable("playerctl").isEmpty())
+        GTEST_SKIP() << "needs a private session bus and playerctl";
+    {
+        QFile settings(configHome() + QStringLiteral("/rondalin/rondalin.conf"));
+        ASSERT_TRUE(QDir().mkpath(configHome() + QStringLiteral("/rondalin")));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[titles]\nlookUpOnline=true\n");
+    }
+    const auto metadata = [] {
+        return runTool(QStringLiteral("playerctl"),
+                       {QStringLiteral("--player=rondalin"), QStringLiteral("metadata"), QStringLiteral("--format"),
+                        QStringLiteral("{{xesam:trackNumber}}|{{xesam:title}}|{{xesam:artist}}|{{xesam:album}}")},
+                       5000);
+    };
+    const QString expected = QStringLiteral("1|A Above|The Sine Waves|Five Tones");
+    {
+        testing::PlayerProcess player;
+        ASSERT_TRUE(player.startWith(environment()));
+        EXPECT_TRUE(testing::spinUntil([&] { return metadata() == expected; }, 20s, 100ms)) << metadata().toStdString();
+        ASSERT_EQ(server.requests().size(), 1);
+        EXPECT_TRUE(server.requests()[0].userAgent.startsWith("Rondalin/"));
+    }
+    EXPECT_TRUE(QFile::exists(cacheHome() + QStringLiteral("/rondalin/") + kDiscId + QStringLiteral(".json")));
+
+    server.close();
+    testing::PlayerProcess player;
+    ASSERT_TRUE(player.startWith(environment()));
+    EXPECT_TRUE(testing::spinUntil([&] { return metadata() == expected; }, 20s, 100ms)) << metadata().toStdString();
+    EXPECT_EQ(server.requests().size(), 1);
+}
+
+}  // namespace
+}  // namespace rondalin

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QDirIterator>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "desktop/mpris_player_adaptor.h"
+#include "support/fake_musicbrainz.h"
+#include "support/form_harness.h"
+
+namespace rondalin {
+namespace {
+
+using testing::FakeMusicBrainz;
+using testing::FormHarness;
+using testing::numberedDisc;
+
+// numberedDisc(5), as MusicBrainz knows it (the fixture's disc).
+const QString kDiscId = QStringLiteral("87y1Y2gnpqQ.kuKkhH8Q8k2DxJU-");
+
+QString described(QWidget *widget)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+    return iface ? iface->text(QAccessible::Description) : QString();
+}
+
+// Config and cache folders of the test's own, and the web service at a local server.
+class OnlineTitlesWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        ASSERT_TRUE(server.listen());
+        m_saved = {{"XDG_CONFIG_HOME", qgetenv("XDG_CONFIG_HOME")},
+                   {"XDG_CACHE_HOME", qgetenv("XDG_CACHE_HOME")},
+                   {"RONDALIN_MUSICBRAINZ_URL", qgetenv("RONDALIN_MUSICBRAINZ_URL")}};
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome()));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome()));
+        qputenv("RONDALIN_MUSICBRAINZ_URL", server.baseUrl().toLatin1());
+        server.answer(kDiscId, {FakeMusicBrainz::json(testing::titlesFixture(QStringLiteral("five-tones.json")))});
+    }
+    void TearDown() override
+    {
+        for (const auto &[name, value] : m_saved) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+    }
+
+    QString configHome() const { return m_home.filePath(QStringLiteral("config")); }
+    QString cacheHome() const { return m_home.filePath(QStringLiteral("cache")); }
+    QStringList filesWritten() const
+    {
+        QStringList files;
+        QDirIterator it(m_home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next();
+        return files;
+    }
+
+    FakeMusicBrainz server;
+
+private:
+    QTemporaryDir m_home;
+    std::vector<std::pair<const char *, QByteArray>> m_saved;
+};
+
+bool showsLookedUpTitles(Form &form)
+{
+    return QTest::qWaitFor([&] { return form.z(1)->toolTip() == "A Above\nThe Sine Waves"; }, 10000);
+}
+
+TEST_F(OnlineTitlesWindow, OffByDefaultItSendsAndWritesNothing)
+{
+    FormHarness h;
+    h.addDisc("/dev/sr0", numberedDisc(5));
+    Form &form = h.load({"/dev/sr0"});
+    QTest::mouseClick(form.z(1), Qt::LeftButton);
+    QTest::qWait(300);
+    EXPECT_EQ(form.z(1)->toolTip(), "Track 1");
+    EXPECT_FALSE(form.windowMenu->lookUpOnline()->isChecked());
+    EXPECT_FALSE(form.windowMenu->lookAgain()->isEnabled());
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_TRUE(filesWritten().isEmpty()) << filesWritten().join(' ').toStdString();
+}
+
+TEST_F(OnlineTitlesWindow, TheContextMenuOpensByRightClickMenuKeyAndShiftF10)
+{
+    FormHarness h;
+    h.addDisc("/dev/sr0", numberedDisc(5));
+    Form &form = h.load({"/dev/sr0"});
+    ASSERT_TRUE(testing::showActive(form));
+    QMenu *menu = form.windowMenu->menu();
+
+    // A right click on a track button reaches the window's menu.
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), form.z(1)->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(form.z(1), &click);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 3000));
+    menu->hide();
+
+    form.z(1)->setFocus();
+    QTest::keyClick(form.z(1), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 3000));
+    menu->hide();
+
+    QTest::keyClick(form.z(1), Qt::Key_Menu);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 3000));
+    menu->hide();
+
+    EXPECT_EQ(form.windowMenu->lookUpOnline()->text(), "Look up track titles online (MusicBrainz)");
+    EXPECT_TRUE(form.windowMenu->lookUpOnline()->isCheckable());
+}
+
+TEST_F(OnlineTitlesWindow, TurnedOnADiscWithoutCdTextShowsItsTitlesAndTheNextStartFindsThemKept)
+{
+    {
+        FormHarness h;
+        h.addDisc("/dev/sr0", numberedDisc(5));
+        Form &form = h.load({"/dev/sr0"});
+        QObject service;
+        auto *player = new MprisPlayerAdaptor(&service, form, [] {});
+        EXPECT_EQ(form.z(1)->toolTip(), "Track 1");
+
+        form.windowMenu->lookUpOnline()->trigger();
+        ASSERT_TRUE(showsLookedUpTitles(form));
+        EXPECT_EQ(described(form.z(1)), "Track 1, 1 minute 1 second, A Above");
+        EXPECT_EQ(form.z(2)->toolTip(), "B Flat <b>bold</b>\nFriends");
+        EXPECT_EQ(form.z(3)->toolTip(), "Named by Its Recording\nRecording Artist");
+        EXPECT_EQ(form.z(5)->toolTip(), QString::fromUtf8("Dé Natural\nThe Sine Waves & Friends"));
+
+        QTest::mouseClick(form.z(2), Qt::LeftButton);
+        ASSERT_EQ(form.M->Mode(), kModePlaying);
+        EXPECT_EQ(form.Info->toolTip(), "B Flat <b>bold</b>\nFriends\nFive Tones");
+        EXPECT_EQ(described(form.Info), "Playing, B Flat <b>bold</b>");
+        const QVariantMap metadata = player->Metadata();
+        EXPECT_EQ(metadata.value("xesam:title").toString(), "B Flat <b>bold</b>");
+        EXPECT_EQ(metadata.value("xesam:artist").toStringList(), QStringList{"Friends"});
+        EXPECT_EQ(metadata.value("xesam:album").toString(), "Five Tones");
+
+        ASSERT_EQ(server.requests().size(), 1);
+        const QSettings settings(configHome() + QStringLiteral("/rondalin/rondalin.conf"), QSettings::IniFormat);
+        EXPECT_EQ(settings.value("titles/lookUpOnline").toString(), "true");
+        EXPECT_TRUE(QFile::exists(cacheHome() + QStringLiteral("/rondalin/") + kDiscId + QStringLiteral(".json")));
+
+        // Forgotten and looked up again: the service is asked once more.
+        form.windowMenu->popup(form.mapToGlobal(QPoint(5, 5)));
+        ASSERT_TRUE(form.windowMenu->lookAgain()->isEnabled());
+        form.windowMenu->lookAgain()->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 2; }, 10000));
+        ASSERT_TRUE(showsLookedUpTitles(form));
+        form.windowMenu->menu()->hide();
+    }
+
+    server.close();
+    FormHarness h;
+    h.addDisc("/dev/sr0", numberedDisc(5));
+    Form &form = h.load({"/dev/sr0"});
+    EXPECT_TRUE(form.windowMenu->lookUpOnline()->isChecked());
+    ASSERT_TRUE(showsLookedUpTitles(form));
+    EXPECT_EQ(form.z(4)->toolTip(), "C Sharp Minor\nThe Sine Waves & Friends");
+    EXPECT_EQ(server.requests().size(), 2);
+}
+
+TEST_F(OnlineTitlesWindow, TheDiscsOwnCdTextComesFirstAndNothingIsAsked)
+{
+    FormHarness h;
+    DiscText own;
+    own.tracks.push_back({QStringLiteral("Own Title"), QString()});
+    h.addDisc("/dev/sr0", numberedDisc(5), own);
+    Form &form = h.load({"/dev/sr0"});
+    form.windowMenu->lookUpOnline()->trigger();
+    QTest::qWait(300);
+    EXPECT_EQ(form.z(1)->toolTip(), "Own Title");
+    EXPECT_EQ(form.z(2)->toolTip(), "Track 2");
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(OnlineTitlesWindow, AFailedLookupLeavesTrackNWithANoteAndTheNextReadOfTheDiscTriesAgain)
+{
+    server.close();
+    FormHarness h;
+    h.addDisc("/dev/sr0", numberedDisc(5));
+    Form &form = h.load({"/dev/sr0"});
+    form.windowMenu->lookUpOnline()->trigger();
+    QTest::mouseClick(form.z(1), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Info->toolTip().contains("Titles: "); }, 10000));
+    EXPECT_EQ(form.Info->toolTip(), "Track 1\nTitles: MusicBrainz could not be reached");
+    EXPECT_EQ(form.z(1)->toolTip(), "Track 1");
+    EXPECT_EQ(form.M->Mode(), kModePlaying);
+
+    // Nothing is kept of a failure: the service, back, is asked when the disc is read again.
+    ASSERT_TRUE(server.listen());
+    QTest::mouseClick(form.Toolbar1->button(1), Qt::LeftButton);
+    ASSERT_TRUE(showsLookedUpTitles(form));
+    EXPECT_EQ(server.requests().size(), 1);
+}
+
+TEST_F(OnlineTitlesWindow, ADiscPutInIsNeverShownTheTitlesOfTheOneBefore)
+{
+    FormHarness h;
+    auto drive = h.addDisc("/dev/sr0", numberedDisc(5));
+    Form &form = h.load({"/dev/sr0"});
+    QObject service;
+    auto *player = new MprisPlayerAdaptor(&service, form, [] {});
+    form.windowMenu->lookUpOnline()->trigger();
+    ASSERT_TRUE(showsLookedUpTitles(form));
+
+    // Another disc, taken by the device before any event of the window has looked at it.
+    drive->insert(numberedDisc(4));
+    form.M->device().checkDrive();
+    EXPECT_EQ(shownDiscText(form.M->device(), &form.titles), nullptr);
+    EXPECT_EQ(player->Metadata().value("xesam:title").toString(), "Track 1");
+}
+
+TEST_F(OnlineTitlesWindow, TurnedOffTheLookedUpTitlesGoAndTheChoiceIsKept)
+{
+    FormHarness h;
+    h.addDisc("/dev/sr0", numberedDisc(5));
+    Form &form = h.load({"/dev/sr0"});
+    form.windowMenu->lookUpOnline()->trigger();
+    ASSERT_TRUE(showsLookedUpTitles(form));
+    form.windowMenu->lookUpOnline()->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.z(1)->toolTip() == "Track 1"; }, 3000));
+    const QSettings settings(configHome() + QStringLiteral("/rondalin/rondalin.conf"), QSettings::IniFormat);
+    EXPECT_EQ(settings.value("titles/lookUpOnline").toString(), "false");
+}
+
+}  // namespace
+}  // namespace rondalin
