@@ -13,8 +13,8 @@ namespace rondalin {
 
 // The media control M: the CD audio device driven through members and command words and
 // reporting through events, in the form the window's handlers are written against, and the
-// own actions of its transport buttons. It has no widget: a row of buttons (a view) says
-// which button was pressed (press) and shows the mode it is told (modeChanged).
+// actions its transport buttons take by themselves. It has no widget: a row of buttons (a
+// view) says which button was pressed (press) and shows the mode it is told (modeChanged).
 class MediaControl : public QObject {
     Q_OBJECT
 
@@ -60,7 +60,9 @@ public:
     // 0 when the last command succeeded. The window never looks at it.
     int Error() const { return m_error; }
 
-    // What a click on one of the control's own buttons does: its event, then its own action.
+    // What a click on one of the transport buttons does: its event, then what the button
+    // does by itself. Plays asked for on the way start once, when control returns to the
+    // event loop, so one press makes one play.
     void press(Button button);
 
     CdAudioDevice &device() { return m_device; }
@@ -91,7 +93,7 @@ private:
     bool m_fromPending = false;  // From was written since the last play
     int m_timeFormat = kFormatMsf;
     int m_track = 0;
-    unsigned m_trackWrites = 0;  // lets the own Prev/Next actions tell whether a handler chose a track
+    unsigned m_trackWrites = 0;  // lets Prev and Next tell, after their events, whether a handler chose a track
     int m_updateInterval = kDefaultUpdateInterval;
     int m_error = 0;
     QTimer m_statusTimer;

@@ -540,7 +540,7 @@ TEST(PulseAudioMediaControl, OneNewStreamPerPressOfNext)
     ASSERT_TRUE(M.setCommand("Open"));
     M.setTimeFormat(kFormatTmsf);
     // The window's handler for Next between the ends of the disc: play the running track
-    // from its start; the button's own step to the next track follows.
+    // from its start; the step the button takes by itself follows.
     QObject::connect(&M, &MediaControl::NextClick, &M, [&M](qint16 &) {
         M.setFrom(static_cast<std::uint32_t>(M.Track()));
         M.setCommand("Play");

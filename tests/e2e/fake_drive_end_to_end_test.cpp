@@ -296,8 +296,8 @@ TEST_F(FakeDriveEndToEnd, ADrivePulledOutStopsTheMusicAndPlaysAgainAfterReload)
 }
 
 // One press of Next in the middle of a track makes one play: the drive is asked for the
-// following track and for nothing at the start of the running one, the play the handler
-// asked for first and the button's own step replaced before it began.
+// following track and for nothing at the start of the running one, which the handler asked
+// to play first and the step the button takes by itself replaced before it began.
 TEST_F(FakeDriveEndToEnd, NextInTheMiddleOfATrackReadsNothingForTheReplacedPlay)
 {
     constexpr std::int32_t kTrackSectors = kTrackSeconds * 75;
