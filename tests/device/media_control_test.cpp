@@ -547,10 +547,20 @@ TEST(PulseAudioMediaControl, OneNewStreamPerPressOfNext)
     });
 
     const qint64 self = QCoreApplication::applicationPid();
+    // Streams this process holds already, from tests before this one, are not this player's.
+    const auto earlier = serverStreamsOf(self);
+    ASSERT_TRUE(earlier) << "the sound server cannot be asked for its streams";
+    const int newestEarlier = earlier->empty() ? -1 : earlier->back();
+    const auto playersStreams = [&]() -> std::optional<std::vector<int>> {
+        auto streams = serverStreamsOf(self);
+        if (streams)
+            std::erase_if(*streams, [&](int index) { return index <= newestEarlier; });
+        return streams;
+    };
     std::vector<int> ours;
-    // One stream of ours, newer than `index`, and playing: its position has moved.
+    // A stream of the player's newer than `index`, and playing: its position has moved.
     const auto playsOnANewStream = [&](int index) {
-        const auto streams = serverStreamsOf(self);
+        const auto streams = playersStreams();
         if (!streams)
             return false;
         ours = *streams;
@@ -573,10 +583,10 @@ TEST(PulseAudioMediaControl, OneNewStreamPerPressOfNext)
         EXPECT_EQ(ours.back(), before + 1) << "more than one stream for one press";
     }
     spinFor(300ms);  // a stream made late would show now
-    const auto atTheEnd = serverStreamsOf(self);
+    const auto atTheEnd = playersStreams();
     ASSERT_TRUE(atTheEnd);
     EXPECT_EQ(*atTheEnd, std::vector<int>{first + kPresses});
 
     ASSERT_TRUE(M.setCommand("Stop"));
-    EXPECT_TRUE(spinUntil([&] { const auto now = serverStreamsOf(self); return now && now->empty(); }, 5s));
+    EXPECT_TRUE(spinUntil([&] { const auto now = playersStreams(); return now && now->empty(); }, 5s));
 }

@@ -1,5 +1,7 @@
 #include "support/server_streams.h"
 
+#include <algorithm>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -25,6 +27,7 @@ std::optional<std::vector<int>> serverStreamsOf(qint64 pid)
         if (stream.value("properties").toObject().value("application.process.id").toString() == owner)
             indices.push_back(stream.value("index").toInt(-1));
     }
+    std::ranges::sort(indices);
     return indices;
 }
 
