@@ -161,29 +161,53 @@ bool CdAudioDevice::play(std::optional<std::int32_t> fromLsn)
         else
             segments.push_back({first, end});
     }
-    if (segments.empty())
+    if (segments.empty() || !output())
         return false;
 
     stopPlayback();
+    m_positionLsn = segments.front().firstLsn;
+    m_requestedPlay = std::move(segments);
+    setState(State::Playing);
+    if (!m_startQueued) {
+        m_startQueued = true;
+        QMetaObject::invokeMethod(this, &CdAudioDevice::startRequestedPlay, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+// Back on the event loop: the last play asked for, if it still stands, gets its engine and
+// its stream.
+void CdAudioDevice::startRequestedPlay()
+{
+    m_startQueued = false;
+    if (!m_requestedPlay)
+        return;
+    std::vector<PlaySegment> segments = std::move(*m_requestedPlay);
+    m_requestedPlay.reset();
     AudioOutput *out = output();
-    if (!out)
-        return false;
     auto engine = std::make_shared<PlaybackEngine>(m_drive, std::move(segments), m_options.tuning);
     m_reader.read(engine);
-    if (!out->start(*engine)) {
+    if (!out || !out->start(*engine)) {
         engine->cancel();
-        return false;
+        setState(State::Stopped);
+        return;
     }
     m_engine = std::move(engine);
-    setState(State::Playing);
-    return true;
 }
 
 bool CdAudioDevice::pause()
 {
     if (m_state == State::Paused)
         return true;
-    if (m_state != State::Playing || !m_engine)
+    if (m_state != State::Playing)
+        return false;
+    if (m_requestedPlay) {
+        // Not started yet: it stays where it would have started, and Play starts it there.
+        m_requestedPlay.reset();
+        setState(State::Paused);
+        return true;
+    }
+    if (!m_engine)
         return false;
     m_positionLsn = positionLsn();
     m_output->pause();
@@ -282,9 +306,11 @@ void CdAudioDevice::clearDisc(State state)
     setState(state);
 }
 
-// Returns at once, whatever the reader is doing: the engine is cancelled and left to it.
+// Returns at once, whatever the reader is doing: the engine is cancelled and left to it. A
+// play asked for but not started yet is dropped.
 void CdAudioDevice::stopPlayback()
 {
+    m_requestedPlay.reset();
     if (m_output)
         m_output->stop();
     if (m_engine)

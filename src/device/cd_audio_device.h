@@ -53,7 +53,12 @@ public:
     bool isOpen() const { return m_drive != nullptr; }
 
     // Plays from `fromLsn`, or from the current position (resuming a pause) when not given,
-    // through the following audio tracks to the end of the last one.
+    // through the following audio tracks to the end of the last one. The mode and position
+    // answer for the new play at once, but its sectors are read and its sound-server stream
+    // made only when control returns to the event loop, and only for the last play asked for
+    // by then: a handler that restarts a track and the step a transport button takes by
+    // itself afterwards make one play, not two. A stop, pause, close or disc change before
+    // then drops or holds the start it was waiting for.
     bool play(std::optional<std::int32_t> fromLsn);
     bool pause();
     bool stop();
@@ -95,6 +100,7 @@ private:
     void takeToc(const std::optional<TableOfContents> &toc, std::optional<DiscText> text);
     void clearDisc(State state);
     void stopPlayback();
+    void startRequestedPlay();
     void playFinished();
     AudioOutput *output();
 
@@ -109,6 +115,10 @@ private:
     std::int32_t m_positionLsn = 0;
     std::unique_ptr<AudioOutput> m_output;
     std::shared_ptr<PlaybackEngine> m_engine;
+    // The play asked for during the event being handled, not started yet (m_engine is null
+    // meanwhile), and whether its start is already queued on the event loop.
+    std::optional<std::vector<PlaySegment>> m_requestedPlay;
+    bool m_startQueued = false;
     std::uint64_t m_generation = 0;  // bumps on every open and close, to drop stale reports
     SectorReader m_reader;
     DriveWatch m_watch;

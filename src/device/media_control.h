@@ -74,8 +74,9 @@ public:
     // 0 when the last command succeeded. The window never looks at it.
     int Error() const { return m_error; }
 
-    // What a click on a transport button does: its event, then the action the button takes
-    // by itself.
+    // What a click on one of the transport buttons does: its event, then what the button
+    // does by itself. Plays asked for on the way start once, when control returns to the
+    // event loop, so one press makes one play.
     void press(Button button);
 
     CdAudioDevice &device() { return m_device; }
@@ -111,7 +112,7 @@ private:
     bool m_fromPending = false;  // From was written since the last play
     int m_timeFormat = kFormatMsf;
     int m_track = 0;
-    unsigned m_trackWrites = 0;  // lets Prev and Next tell whether a handler chose a track
+    unsigned m_trackWrites = 0;  // lets Prev and Next tell, after their events, whether a handler chose a track
     int m_updateInterval = kDefaultUpdateInterval;
     int m_error = 0;
     QTimer m_statusTimer;

@@ -1,21 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <condition_variable>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <thread>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
+#include "device/audio/system_audio_output.h"
 #include "device/media_control.h"
 #include "disc/packed_time.h"
 #include "support/event_wait.h"
 #include "support/manual_output.h"
 #include "support/scripted_drive.h"
+#include "support/server_streams.h"
+#include "support/sound_server.h"
 
 using namespace rondalin;
 using namespace rondalin::testing;
@@ -54,6 +60,19 @@ struct MediaControlTest : ::testing::Test {
     }
 
     TmsfTime position() { return decodeTmsf(M->Position()); }
+
+    std::size_t readCount()
+    {
+        std::lock_guard lock(state->mutex);
+        return state->readStarts.size();
+    }
+    // The first sectors of the reads the drive was asked for since it had had `count`.
+    std::vector<std::int32_t> readsSince(std::size_t count)
+    {
+        std::lock_guard lock(state->mutex);
+        return {state->readStarts.begin() + static_cast<std::ptrdiff_t>(std::min(count, state->readStarts.size())),
+                state->readStarts.end()};
+    }
 };
 
 // Tracks of 10 s each unless a test says otherwise.
@@ -282,6 +301,7 @@ TEST_F(MediaControlTest, StopAndPlayDoNotWaitForASlowRead)
         }
     };
     ASSERT_TRUE(playTrack(1));
+    settle();
     entered.get_future().wait();  // the reader is stuck in its first read
     // Should the window's thread wait for the reader after all, the read ends by itself
     // after a while and the test fails instead of hanging.
@@ -297,6 +317,7 @@ TEST_F(MediaControlTest, StopAndPlayDoNotWaitForASlowRead)
 
     EXPECT_TRUE(M->setCommand("Stop"));
     EXPECT_TRUE(playTrack(3));
+    settle();  // the new play is handed to the reader that is still stuck
     EXPECT_TRUE(M->setCommand("Stop"));
     stopped = true;
     watchdog.request_stop();
@@ -307,9 +328,10 @@ TEST_F(MediaControlTest, StopAndPlayDoNotWaitForASlowRead)
 
 }
 
-// The own actions of Prev and Next after their events, with and without the handler
-// choosing a track.
-TEST_F(MediaControlTest, PrevAndNextOwnActions)
+// What Prev and Next do by themselves after their events, with and without the handler
+// choosing a track: the handler's restart and the step that follows make one play, started
+// from the right sector once the event loop has control again.
+TEST_F(MediaControlTest, PrevAndNextStepByThemselvesWithOnePlayAPress)
 {
     struct Case {
         const char *name;
@@ -325,6 +347,7 @@ TEST_F(MediaControlTest, PrevAndNextOwnActions)
         {"next on the last track stays", Button::Next, 5, 5, 0, 5},
         {"next with a chosen track", Button::Next, 3, 5, 1, 1},
         {"prev late in a track restarts it", Button::Prev, 3, 5, 0, 3},
+        {"prev at two seconds restarts it", Button::Prev, 3, 2, 0, 3},
         {"prev early in a track steps back", Button::Prev, 3, 1, 0, 2},
         {"prev early in the first track restarts it", Button::Prev, 1, 1, 0, 1},
         {"prev with a chosen track", Button::Prev, 1, 5, 5, 5},
@@ -348,12 +371,104 @@ TEST_F(MediaControlTest, PrevAndNextOwnActions)
         };
         QObject::connect(M.get(), &MediaControl::PrevClick, M.get(), handler);
         QObject::connect(M.get(), &MediaControl::NextClick, M.get(), handler);
+        const int startsBefore = clock.log().starts;
+        const std::size_t readsBefore = readCount();
         M->press(c.button);
         EXPECT_EQ(events, 1);
+        // The window reads the new play at once, before anything of it has started.
         EXPECT_EQ(position(), (TmsfTime{static_cast<unsigned>(c.expectedTrack), 0, 0, 0}));
         EXPECT_EQ(M->Track(), c.expectedTrack);
         EXPECT_EQ(M->Mode(), kModePlaying);
+        EXPECT_EQ(clock.log().starts, startsBefore);
+        EXPECT_FALSE(clock.log().running);
+
+        settle();
+        EXPECT_EQ(clock.log().starts, startsBefore + 1);
+        clock.log().heard.clear();
+        clock.log().record = true;
+        ASSERT_EQ(clock.advanceSectors(1), kBytesPerSector);
+        clock.log().record = false;
+        std::int16_t first = 0;
+        std::memcpy(&first, clock.log().heard.data(), 2);
+        EXPECT_EQ(first, scriptedSample(M->device().trackStart(c.expectedTrack), 0));
+        // The drive was asked for the start of the play that won, and never for the start of
+        // the handler's play that the step replaced.
+        const std::vector<std::int32_t> reads = readsSince(readsBefore);
+        const int handlersTrack = c.handlerWrites ? c.handlerWrites : c.track;
+        EXPECT_EQ(std::ranges::count(reads, M->device().trackStart(c.expectedTrack)), 1);
+        if (handlersTrack != c.expectedTrack) {
+            EXPECT_EQ(std::ranges::count(reads, M->device().trackStart(handlersTrack)), 0);
+        }
     }
+}
+
+// Whatever one event asks of the device, only the last of it reaches the output and the
+// drive; a stop, pause, close, reopen or disc change after a play drops its start.
+TEST_F(MediaControlTest, ABurstOfCommandsInOneEventPlaysOnlyTheLast)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> burst;
+        int mode;          // right after the burst and once it has been carried out
+        int startTrack;    // the play's first track (0: nothing starts)
+    };
+    const auto play = [this](int t) { return [this, t] { EXPECT_TRUE(playTrack(t)); }; };
+    const auto command = [this](const char *word) { return [this, word] { M->setCommand(word); }; };
+    const Case cases[] = {
+        {"three plays", [&] { play(2)(); play(4)(); play(3)(); }, kModePlaying, 3},
+        {"play then resume", [&] { play(2)(); command("Play")(); }, kModePlaying, 2},
+        {"play then stop", [&] { play(2)(); command("Stop")(); }, kModeStopped, 0},
+        {"play then pause", [&] { play(2)(); command("Pause")(); }, kModePaused, 0},
+        {"play then close", [&] { play(2)(); command("Close")(); }, kModeNotReady, 0},
+        {"play then open again", [&] { play(2)(); command("Open")(); }, kModeStopped, 0},
+        {"play then a new disc", [&] {
+             play(2)();
+             state->insert(ScriptedDisc::uniform(3, 10));
+             M->device().checkDrive();
+         }, kModeStopped, 0},
+        {"stop then play", [&] { command("Stop")(); play(5)(); }, kModePlaying, 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        makeControl();
+        openDisc(fiveTracks());
+        const int startsBefore = clock.log().starts;
+        const std::size_t readsBefore = readCount();
+        c.burst();
+        EXPECT_EQ(M->Mode(), c.mode);
+        settle();
+        EXPECT_EQ(M->Mode(), c.mode);
+        EXPECT_EQ(clock.log().starts, startsBefore + (c.startTrack ? 1 : 0));
+        if (c.startTrack == 0) {
+            spinFor(std::chrono::milliseconds(50));  // time for a reader that should not be there
+            EXPECT_EQ(readCount(), readsBefore);
+            continue;
+        }
+        ASSERT_GT(clock.advanceSectors(1), 0);
+        const std::vector<std::int32_t> reads = readsSince(readsBefore);
+        ASSERT_FALSE(reads.empty());
+        EXPECT_EQ(reads.front(), M->device().trackStart(c.startTrack));
+        EXPECT_TRUE(std::ranges::all_of(reads, [&](std::int32_t lsn) { return lsn >= M->device().trackStart(c.startTrack); }));
+    }
+}
+
+// Paused before its start, a play stands at that start; Play then plays it from there.
+TEST_F(MediaControlTest, PauseBeforeAPlayStartedHoldsItAtItsStart)
+{
+    openDisc(fiveTracks());
+    M->setFrom(packTmsf({3, 0, 4, 0}));
+    ASSERT_TRUE(M->setCommand("Play"));
+    ASSERT_TRUE(M->setCommand("Pause"));
+    settle();
+    EXPECT_EQ(M->Mode(), kModePaused);
+    EXPECT_EQ(position(), (TmsfTime{3, 0, 4, 0}));
+    EXPECT_EQ(clock.log().starts, 0);
+
+    ASSERT_TRUE(M->setCommand("Play"));
+    EXPECT_EQ(M->Mode(), kModePlaying);
+    clock.advanceSectors(75);
+    EXPECT_EQ(clock.log().starts, 1);
+    EXPECT_EQ(position(), (TmsfTime{3, 0, 5, 0}));
 }
 
 TEST_F(MediaControlTest, CancelledPrevOrNextTakesNoStep)
@@ -440,4 +555,71 @@ TEST_F(MediaControlTest, AStatusEventCarriesOneReadingOfThePosition)
     EXPECT_EQ(shown[1], shown[0]);
     EXPECT_EQ(M->heard().track, 4);
     EXPECT_EQ(position(), (TmsfTime{4, 0, 0, 0}));
+}
+
+// Through a real sound server: every press of Next in the middle of a disc makes one new
+// stream there, counted by the server itself, and it holds one of ours at the end.
+TEST(PulseAudioMediaControl, OneNewStreamPerPressOfNext)
+{
+    using namespace std::chrono_literals;
+    if (!privateSoundServerRunning())
+        GTEST_SKIP() << "needs the private sound server of with-pulse";
+    ScriptedDrives drives;
+    drives.add(kDrive)->insert(ScriptedDisc::uniform(12, 30));
+    MediaControl M(DeviceOptions{drives.opener(), makeSystemAudioOutput, std::chrono::milliseconds(0), {}});
+    M.setFileName(kDrive);
+    ASSERT_TRUE(M.setCommand("Open"));
+    M.setTimeFormat(kFormatTmsf);
+    // The window's handler for Next between the ends of the disc: play the running track
+    // from its start; the step the button takes by itself follows.
+    QObject::connect(&M, &MediaControl::NextClick, &M, [&M](qint16 &) {
+        M.setFrom(static_cast<std::uint32_t>(M.Track()));
+        M.setCommand("Play");
+    });
+
+    const qint64 self = QCoreApplication::applicationPid();
+    ServerStreams server;
+    ASSERT_TRUE(server.connected()) << "the sound server cannot be asked for its streams";
+    // Streams this process holds already, from tests before this one, are not this player's.
+    const auto earlier = server.indicesOf(self);
+    ASSERT_TRUE(earlier) << "the sound server cannot be asked for its streams";
+    const int newestEarlier = earlier->empty() ? -1 : earlier->back();
+    const auto playersStreams = [&]() -> std::optional<std::vector<int>> {
+        auto streams = server.indicesOf(self);
+        if (streams)
+            std::erase_if(*streams, [&](int index) { return index <= newestEarlier; });
+        return streams;
+    };
+    std::vector<int> ours;
+    // A stream of the player's newer than `index`, and playing: its position has moved.
+    const auto playsOnANewStream = [&](int index) {
+        const auto streams = playersStreams();
+        if (!streams)
+            return false;
+        ours = *streams;
+        return !ours.empty() && ours.back() > index && M.device().positionLsn() > M.device().trackStart(M.Track());
+    };
+    M.setTrack(1);
+    M.setFrom(1);
+    ASSERT_TRUE(M.setCommand("Play"));
+    ASSERT_TRUE(spinUntil([&] { return playsOnANewStream(-1); }, 10s)) << "the first play made no stream";
+    ASSERT_EQ(ours.size(), 1u);
+    const int first = ours.back();
+
+    constexpr int kPresses = 6;
+    for (int press = 1; press <= kPresses; ++press) {
+        SCOPED_TRACE(press);
+        const int before = ours.back();
+        M.press(MediaControl::Button::Next);
+        EXPECT_EQ(M.Track(), 1 + press);
+        ASSERT_TRUE(spinUntil([&] { return playsOnANewStream(before); }, 10s)) << "no new stream for the press";
+        EXPECT_EQ(ours.back(), before + 1) << "more than one stream for one press";
+    }
+    spinFor(300ms);  // a stream made late would show now
+    const auto atTheEnd = playersStreams();
+    ASSERT_TRUE(atTheEnd);
+    EXPECT_EQ(*atTheEnd, std::vector<int>{first + kPresses});
+
+    ASSERT_TRUE(M.setCommand("Stop"));
+    EXPECT_TRUE(spinUntil([&] { const auto now = playersStreams(); return now && now->empty(); }, 5s));
 }

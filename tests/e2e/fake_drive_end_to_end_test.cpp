@@ -295,6 +295,39 @@ TEST_F(FakeDriveEndToEnd, ADrivePulledOutStopsTheMusicAndPlaysAgainAfterReload)
     EXPECT_TRUE(player.running());
 }
 
+// One press of Next in the middle of a track makes one play: the drive is asked for the
+// following track and for nothing at the start of the running one, which the handler asked
+// to play first and the step the button takes by itself replaced before it began.
+TEST_F(FakeDriveEndToEnd, NextInTheMiddleOfATrackReadsNothingForTheReplacedPlay)
+{
+    constexpr std::int32_t kTrackSectors = kTrackSeconds * 75;
+    control.addDrive(kDrive);
+    control.insert(kDrive, writeDisc("disc", 4));
+    control.trace(true);
+    ASSERT_TRUE(player.start(control, QString(kDrive)));
+    ASSERT_TRUE(ear.waitForTrack(1, 5s));
+    player.clickTransport(1);  // Next
+    ASSERT_TRUE(ear.waitForTrack(2, 3s));
+    testing::spinFor(1200ms);  // well into track 2: its start has been read and heard
+    const std::size_t before = count(kDrive, "read-cd");
+
+    player.clickTransport(1);
+    ASSERT_TRUE(ear.waitForTrack(3, 3s));
+    const std::vector<std::string> reads = control.logOf(kDrive, "read-cd");
+    std::vector<std::int32_t> starts;
+    for (std::size_t i = before; i < reads.size(); ++i) {
+        std::int32_t lba = 0;
+        if (std::sscanf(reads[i].c_str(), "read-cd %d", &lba) == 1)
+            starts.push_back(lba);
+    }
+    const auto near = [&](std::int32_t from, std::int32_t to) {
+        return std::ranges::any_of(starts, [&](std::int32_t lba) { return lba >= from && lba < to; });
+    };
+    EXPECT_TRUE(near(2 * kTrackSectors - 75, 2 * kTrackSectors + 75)) << "no read at the start of track 3";
+    EXPECT_FALSE(near(kTrackSectors - 75, kTrackSectors + 75)) << "the replaced play of track 2 was read";
+    EXPECT_TRUE(player.running());
+}
+
 TEST_F(FakeDriveEndToEnd, TwoDrivesTheProbeFindsTheDiscInTheSecond)
 {
     control.addDrive(kDrive);

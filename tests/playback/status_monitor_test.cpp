@@ -7,6 +7,7 @@
 
 #include "disc/labels.h"
 #include "disc/packed_time.h"
+#include "support/event_wait.h"
 #include "support/form_harness.h"
 
 namespace rondalin {
@@ -74,7 +75,10 @@ TEST_F(StatusMonitor, RandomPlayJumpsWhenTheDeviceMovesOnByItself)
     F.statusMonitor.M_StatusUpdate();  // still on the selected track: no jump
     EXPECT_EQ(position(), (TmsfTime{3, 4, 29, 0}));
     h.clock().advanceSectors(2 * kSecond);
+    const int startsBefore = h.clock().log().starts;
     F.statusMonitor.M_StatusUpdate();
+    testing::settle();
+    EXPECT_EQ(h.clock().log().starts, startsBefore + 1);  // the jump is one play
     const int picked = F.M->Track();
     ASSERT_GE(picked, 1);
     ASSERT_LE(picked, 5);
@@ -92,8 +96,11 @@ TEST_F(StatusMonitor, TheEndOfTheDiscStartsItAgain)
         playTrack(5);
         h.clock().playToEnd();
         ASSERT_EQ(F.M->Mode(), kModeStopped);
+        const int startsBefore = h.clock().log().starts;
         F.statusMonitor.M_StatusUpdate();
         EXPECT_EQ(F.M->Mode(), kModePlaying);
+        testing::settle();
+        EXPECT_EQ(h.clock().log().starts, startsBefore + 1);
         const int start = F.M->Track();
         if (random == 0) {
             EXPECT_EQ(start, 1);
@@ -134,11 +141,17 @@ TEST_F(StatusMonitor, ADiscFoundPlayingWithAnEmptyListIsReloadedAndStartedAgain)
     drive->insert(ScriptedDisc::uniform(12, 20));
     F.M->device().checkDrive();
     ASSERT_EQ(F.M->Mode(), kModeStopped);
+    const int startsBefore = h.clock().log().starts;
+    const int readsBefore = drive->reads;
     F.statusMonitor.M_StatusUpdate();  // starts it, finds it playing unlisted, and lists it
     EXPECT_EQ(F.z(1)->text(), "[01]00:20");
     EXPECT_EQ(F.z(10)->text(), "[10]00:20");
     EXPECT_TRUE(F.x->isVisibleTo(&F));
     EXPECT_EQ(F.M->Mode(), kModeStopped);  // the reload stopped it
+    // The play the reload stopped in the same run never started: no stream, no read.
+    testing::settle();
+    EXPECT_EQ(h.clock().log().starts, startsBefore);
+    EXPECT_EQ(drive->reads, readsBefore);
     F.statusMonitor.M_StatusUpdate();
     EXPECT_EQ(F.M->Mode(), kModePlaying);
     EXPECT_EQ(position(), (TmsfTime{1, 0, 0, 0}));

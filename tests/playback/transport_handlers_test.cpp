@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "disc/packed_time.h"
+#include "support/event_wait.h"
 #include "support/form_harness.h"
 
 namespace rondalin {
@@ -45,10 +46,15 @@ TEST_F(Transport, PrevAndNextInSequentialPlay)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         playTrack(c.track, c.secondsIn);
+        const int startsBefore = h.clock().log().starts;
         F.M->press(c.button);
         EXPECT_EQ(F.M->Track(), c.expected);
         EXPECT_EQ(position(), (TmsfTime{static_cast<unsigned>(c.expected), 0, 0, 0}));
         EXPECT_EQ(F.M->Mode(), kModePlaying);
+        // The handler's play and the step the button takes by itself make one play.
+        testing::settle();
+        EXPECT_EQ(h.clock().log().starts, startsBefore + 1);
+        EXPECT_EQ(position(), (TmsfTime{static_cast<unsigned>(c.expected), 0, 0, 0}));
     }
 }
 

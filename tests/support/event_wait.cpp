@@ -1,9 +1,15 @@
 #include "support/event_wait.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
 namespace rondalin::testing {
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+}
 
 void spinFor(std::chrono::milliseconds duration)
 {

@@ -5,6 +5,10 @@
 
 namespace rondalin::testing {
 
+// Carries out what is already queued on the window's thread, as the event loop does between
+// two events, without waiting for anything more: the play a command asked for starts here.
+void settle();
+
 // Runs the event loop for `duration`, sleeping between events.
 void spinFor(std::chrono::milliseconds duration);
 

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "support/event_wait.h"
+
 namespace rondalin::testing {
 
 ManualOutput::~ManualOutput()
@@ -39,6 +41,7 @@ AudioOutputFactory ManualClock::factory()
 
 std::int64_t ManualClock::advanceBytes(std::int64_t bytes)
 {
+    settle();
     ManualOutput *output = m_log->current;
     if (!output || !m_log->source || m_log->paused)
         return 0;

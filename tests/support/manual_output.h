@@ -43,7 +43,9 @@ private:
     std::int64_t m_played = 0;
 };
 
-// The test's hand on the output the device is using now.
+// The test's hand on the output the device is using now. Time on it passes as it would in
+// the program, with the window's event loop running: what a command queued there (the start
+// of a play asked for) is carried out before anything is played.
 class ManualClock {
 public:
     ManualClock() : m_log(std::make_shared<ManualOutputLog>()) {}

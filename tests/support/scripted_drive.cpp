@@ -86,6 +86,7 @@ bool ScriptedDrive::readAudio(std::int32_t lsn, int count, std::span<std::byte> 
         m_state->beforeRead();
     std::lock_guard lock(m_state->mutex);
     ++m_state->reads;
+    m_state->readStarts.push_back(lsn);
     if (m_state->trayOpen || !m_state->hasDisc || count <= 0
         || out.size() < static_cast<std::size_t>(count) * kBytesPerSector)
         return false;

@@ -43,6 +43,7 @@ struct ScriptedDriveState {
     std::set<std::int32_t> badSectors;
     std::atomic<int> opens{0};
     std::atomic<int> reads{0};
+    std::vector<std::int32_t> readStarts;  // the first sector of every read, in order; under the mutex
     bool canEject = true;
     // Runs at the start of every read, outside the lock: a test can make the drive slow here.
     std::function<void()> beforeRead;

@@ -1,5 +1,7 @@
 #include "support/server_streams.h"
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -121,6 +123,18 @@ std::optional<int> ServerStreams::countOf(std::int64_t pid)
     if (!listing)
         return std::nullopt;
     return int(listing->ours.size());
+}
+
+std::optional<std::vector<int>> ServerStreams::indicesOf(std::int64_t pid)
+{
+    if (!m_connected)
+        return std::nullopt;
+    const auto listing = listOf(m_connection->context, pid, [&](const bool &done) { return runUntil(done, std::chrono::seconds(5)); });
+    if (!listing)
+        return std::nullopt;
+    std::vector<int> indices(listing->ours.begin(), listing->ours.end());
+    std::sort(indices.begin(), indices.end());
+    return indices;
 }
 
 std::optional<int> ServerStreams::killAllOf(std::int64_t pid)

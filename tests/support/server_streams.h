@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace rondalin::testing {
 
@@ -25,6 +26,10 @@ public:
 
     // The server's sink inputs of process `pid`; nullopt when the server did not answer.
     std::optional<int> countOf(std::int64_t pid);
+    // The server's sink inputs of process `pid` by their indices, lowest first. The server
+    // numbers every new stream one above the last, so they also count the streams made in
+    // between. nullopt when the server did not answer.
+    std::optional<std::vector<int>> indicesOf(std::int64_t pid);
     // Kills every sink input of `pid`, as `pactl kill-sink-input` does: their streams fail.
     // The count killed, or nullopt.
     std::optional<int> killAllOf(std::int64_t pid);

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "support/event_wait.h"
 #include "support/form_harness.h"
 
 namespace rondalin {
@@ -59,6 +60,7 @@ TEST(RandomCommand, SwitchesTheFlagAndTouchesNeitherPlayNorList)
     Form &form = h.load({"/dev/sr0"});
     form.show();
     form.z(3)->click();
+    testing::settle();  // the play starts once the click has been handled
     ASSERT_EQ(form.M->Mode(), kModePlaying);
     const std::int32_t position = form.M->device().positionLsn();
     const int height = form.height();
@@ -74,6 +76,7 @@ TEST(RandomCommand, SwitchesTheFlagAndTouchesNeitherPlayNorList)
         EXPECT_EQ(form.height(), height);
         EXPECT_FALSE(form.Toolbar1->isPressed(2));
     }
+    testing::settle();
     EXPECT_EQ(h.clock().log().starts, 1);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -7,7 +9,9 @@
 #include <QWheelEvent>
 
 #include "disc/packed_time.h"
+#include "support/event_wait.h"
 #include "support/form_harness.h"
+#include "support/scripted_drive.h"
 
 namespace rondalin {
 namespace {
@@ -47,6 +51,14 @@ TEST(Scrolling, AFourteenTrackDiscAtFiveShowsTracksFiveToFourteenAndPlaysTheClic
     EXPECT_EQ(form.M->UpdateInterval(), 1000);
     EXPECT_EQ(form.M->device().positionLsn(), form.M->device().trackStart(7));
     EXPECT_EQ(decodeTmsf(form.M->Position()), (TmsfTime{7, 0, 0, 0}));
+    // One click, one play, from the first sector of the track.
+    testing::settle();
+    EXPECT_EQ(h.clock().log().starts, 1);
+    h.clock().log().record = true;
+    ASSERT_EQ(h.clock().advanceSectors(1), kBytesPerSector);
+    std::int16_t first = 0;
+    std::memcpy(&first, h.clock().log().heard.data(), 2);
+    EXPECT_EQ(first, testing::scriptedSample(form.M->device().trackStart(7), 0));
 }
 
 TEST(Scrolling, TheLabelsFollowTheThumbWhileItIsDragged)
@@ -118,6 +130,7 @@ TEST(TrackButtons, AClickOnAnEmptyButtonDoesNothing)
     for (qint16 index : {0, 11, -1})
         form.trackList.z_Click(index);
     EXPECT_EQ(form.M->Mode(), kModeStopped);
+    testing::settle();
     EXPECT_EQ(h.clock().log().starts, 0);
 }
 
