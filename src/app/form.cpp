@@ -154,6 +154,8 @@ void Form::connectHandlers()
     connect(M, &MediaControl::PauseClick, this, [this](qint16 &cancel) { transport.M_PauseClick(cancel); });
     connect(M, &MediaControl::PlayCompleted, this, [this](qint32 error) { transport.M_PlayCompleted(error); });
     connect(M, &MediaControl::StopCompleted, this, [this](qint32 error) { transport.M_StopCompleted(error); });
+    // Queued: the device is still in the middle of taking the report when it tells.
+    connect(M, &MediaControl::discChanged, this, &Form::followDisc, Qt::QueuedConnection);
     connect(M, &MediaControl::StatusUpdate, this, [this] {
         statusMonitor.M_StatusUpdate();
         presenter.refresh();
@@ -287,6 +289,26 @@ void Form::TrackClear()
     discLoading.TrackClear();
     presenter.refresh();
     focusChain->follow();
+}
+
+// The disc in the drive changed, went or its tray opened. The status run lists or clears the
+// tracks only while it runs, and Pause and Stop halt it: a list left standing then would
+// name another disc's tracks, and a click would play the new disc's track under the old
+// label. So the list follows the drive here in every mode, as the run would have it. The
+// device stands stopped on a new disc: nothing plays that the user did not start, and a
+// running status run starts it as it starts any disc it finds stopped.
+void Form::followDisc()
+{
+    if (M->Tracks() == 0) {
+        TrackClear();
+        rreload();
+        Info->setPanelText(1, QStringLiteral("No disk"));
+        return;
+    }
+    TrackLoad();
+    rreload();
+    if (M->UpdateInterval() == 0)
+        Info->setPanelText(1, QStringLiteral("Stop"));
 }
 
 void Form::rreload()

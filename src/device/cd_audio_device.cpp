@@ -233,6 +233,7 @@ void CdAudioDevice::checkDrive()
 
 void CdAudioDevice::applyReport(const DriveReport &report)
 {
+    const std::uint64_t changesBefore = m_discChanges;
     const DriveState wasState = m_driveState;
     m_driveState = report.status.state;
     switch (report.status.state) {
@@ -245,11 +246,27 @@ void CdAudioDevice::applyReport(const DriveReport &report)
             clearDisc(State::NoDisc);
         break;
     case DriveState::DiscPresent:
+        // The same disc told as changed while paused (taken out and put back with the tray
+        // closed) keeps its pause, so that Play goes on where it was.
+        if (m_state == State::Paused && report.toc && holds(*report.toc))
+            break;
         if (report.status.discChanged || wasState != DriveState::DiscPresent || m_state == State::TrayOpen
             || m_state == State::NoDisc)
             takeToc(report.toc, report.text);
         break;
     }
+    if (m_discChanges != changesBefore)
+        emit discChanged();
+}
+
+// Whether `toc` is the table of the disc the device holds: same tracks, same ends.
+bool CdAudioDevice::holds(const TableOfContents &toc) const
+{
+    if (toc.tracks.size() != m_tracks.size() || toc.leadOutLsn != m_endLsn)
+        return false;
+    return std::equal(m_tracks.begin(), m_tracks.end(), toc.tracks.begin(), [](const TocEntry &a, const TocEntry &b) {
+        return a.number == b.number && a.startLsn == b.startLsn && a.isAudio == b.isAudio;
+    });
 }
 
 void CdAudioDevice::takeToc(const std::optional<TableOfContents> &toc, std::optional<DiscText> text)

@@ -84,6 +84,9 @@ public:
 signals:
     // The mode code changed, for whatever reason.
     void modeChanged(int mode);
+    // The device found by itself that the drive's disc changed, went or its tray opened (not
+    // on open or close): the disc's table and titles are taken or cleared by then.
+    void discChanged();
 
 private:
     enum class State { Closed, NoDisc, TrayOpen, Stopped, Playing, Paused };
@@ -93,6 +96,7 @@ private:
     void setState(State state);
     void applyReport(const DriveReport &report);
     void takeToc(const std::optional<TableOfContents> &toc, std::optional<DiscText> text);
+    bool holds(const TableOfContents &toc) const;
     void clearDisc(State state);
     void stopPlayback();
     void playFinished();
