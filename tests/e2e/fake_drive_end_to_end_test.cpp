@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
@@ -321,6 +323,26 @@ TEST_F(FakeDriveEndToEnd, WithoutAListTheSystemsDriveAtDevCdromIsPlayed)
     control.insert("/dev/cdrom", writeDisc("disc", 2));
     ASSERT_TRUE(player.start(control, std::nullopt));
     EXPECT_TRUE(ear.waitForTrack(1, 5s)) << "the drive libcdio lists was not played";
+}
+
+// A session ending, a terminal's Ctrl+C or its hang-up closes the player as a close of the
+// window does: the music stops, the drive is closed, and the program exits with status 0.
+TEST_F(FakeDriveEndToEnd, ATerminationSignalClosesThePlayerAsACloseDoes)
+{
+    control.addDrive(kDrive);
+    control.insert(kDrive, writeDisc("disc", 3));
+    for (const auto &[signo, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGINT, "SIGINT"}, std::pair{SIGHUP, "SIGHUP"}}) {
+        SCOPED_TRACE(name);
+        Player one;
+        ASSERT_TRUE(one.start(control, QString(kDrive)));
+        ASSERT_TRUE(ear.waitForTrack(1, 5s));
+        const std::size_t closes = count(kDrive, "close");
+        one.sendSignal(signo);
+        ASSERT_TRUE(one.waitForExit(10000)) << "still running after " << name;
+        EXPECT_EQ(one.exitStatus(), 0);
+        EXPECT_GT(count(kDrive, "close"), closes) << "the drive was never closed";
+        EXPECT_TRUE(ear.waitForTrack(0, 2s));
+    }
 }
 
 }  // namespace
