@@ -72,8 +72,8 @@ bool MprisService::registerOnSessionBus()
     return true;
 }
 
-// Whatever may change what the properties say: the device's mode, the once-a-second status
-// run (the playing track moves on), the toolbar (random play, reload), the drive box and the
+// Whatever may change what the properties say: the device's mode, the track heard moving on,
+// the once-a-second status run, the toolbar (random play, reload), the drive box and the
 // clicks that choose a track.
 void MprisService::watchPlayer()
 {
@@ -82,6 +82,8 @@ void MprisService::watchPlayer()
         connect(m_form.z(n), &QPushButton::clicked, this, &MprisService::scheduleRefresh);
     connect(m_form.M, &MediaControl::modeChanged, this, &MprisService::scheduleRefresh);
     connect(m_form.M, &MediaControl::StatusUpdate, this, &MprisService::scheduleRefresh);
+    // A track that begins by itself is told when it is heard, not at the next status run.
+    connect(&m_form.M->device(), &CdAudioDevice::heardTrackChanged, this, &MprisService::scheduleRefresh);
     connect(m_form.Toolbar1, &Toolbar::ButtonClick, this, &MprisService::scheduleRefresh);
     connect(m_form.Drive1, &DriveSelector::changed, this, &MprisService::scheduleRefresh);
 }

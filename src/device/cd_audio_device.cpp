@@ -4,6 +4,8 @@
 
 #include <QMetaObject>
 
+#include "disc/packed_time.h"
+
 namespace rondalin {
 
 CdAudioDevice::CdAudioDevice(DeviceOptions options, QObject *parent)
@@ -21,6 +23,9 @@ CdAudioDevice::CdAudioDevice(DeviceOptions options, QObject *parent)
               Qt::QueuedConnection);
       })
 {
+    m_boundaryTimer.setSingleShot(true);
+    m_boundaryTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_boundaryTimer, &QTimer::timeout, this, &CdAudioDevice::onTrackBoundary);
 }
 
 CdAudioDevice::~CdAudioDevice()
@@ -50,8 +55,39 @@ void CdAudioDevice::setState(State state)
 {
     const int before = modeOf(m_state);
     m_state = state;
+    followHeardTrack();
     if (modeOf(state) != before)
         emit modeChanged(modeOf(state));
+}
+
+// Sets the boundary timer for the start of the track after the one heard now, while playing.
+void CdAudioDevice::followHeardTrack()
+{
+    if (m_state != State::Playing) {
+        m_boundaryTimer.stop();
+        return;
+    }
+    const std::int32_t heard = positionLsn();
+    m_heardTrack = trackAt(heard);
+    if (m_heardTrack < 1 || m_heardTrack >= trackCount()) {
+        m_boundaryTimer.stop();
+        return;
+    }
+    // A little after the boundary, so that the position has passed it when the timer fires;
+    // the output's clock may lag, and the timer then looks again soon.
+    constexpr std::int64_t kLateMs = 5;
+    const std::int64_t sectors = std::max<std::int64_t>(trackStart(m_heardTrack + 1) - heard, 0);
+    m_boundaryTimer.start(static_cast<int>(std::min<std::int64_t>(sectors * 1000 / kFramesPerSecond + kLateMs, 24 * 3600 * 1000)));
+}
+
+void CdAudioDevice::onTrackBoundary()
+{
+    if (m_state != State::Playing)
+        return;
+    const int before = m_heardTrack;
+    followHeardTrack();
+    if (m_heardTrack != before)
+        emit heardTrackChanged(m_heardTrack);
 }
 
 bool CdAudioDevice::open(const QString &designation)
