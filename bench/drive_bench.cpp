@@ -6,6 +6,7 @@
 //   - start to first sound with a disc in a ready drive;
 //   - dropouts (runs of 2 ms or more of digital silence) per minute at 1x, and at 1.2x with
 //     every core kept busy;
+//   - track click to first sound on a drive at 1x;
 //   - the silence a one-second band of unreadable sectors costs (each failing after 100 ms);
 //   - the time from a track that began by itself being heard to MPRIS's PropertiesChanged
 //     telling of it.
@@ -31,6 +32,7 @@
 
 #include "disc_image_writer.h"
 #include "support/event_wait.h"
+#include "support/goertzel.h"
 #include "support/fake_cdrom_control.h"
 #include "support/monitor_recorder.h"
 #include "support/player_process.h"
@@ -273,6 +275,57 @@ void trackChangeToPropertiesChanged(const QTemporaryDir &dir)
     std::printf("track change heard to PropertiesChanged: %.0f ms\n", msSince(heardAt, *told));
 }
 
+// Track clicks on a drive at 1x: from the click to the first 10 ms of the track asked for,
+// on the recording's own clock.
+void trackClicksAtOneTimes(const QTemporaryDir &dir, int rounds)
+{
+    constexpr int kTracks = 6;
+    testing::MonitorRecorder recorder;
+    if (!recorder.start())
+        return;
+    FakeCdromControl control = FakeCdromControl::forChildProcess();
+    control.addDrive(kDrive);
+    control.slowReads(kDrive, 1.0);
+    control.insert(kDrive, writeDisc(dir, "clicks", kTracks, 20));
+    testing::TrackListener ear(recorder, kMaxTone);
+    testing::PlayerProcess player;
+    if (!startPlayer(player, control) || !ear.waitForTrack(1, 10s)) {
+        std::printf("track click at 1x: no sound\n");
+        return;
+    }
+    player.clickToolbar(2);  // the track list
+    testing::spinFor(500ms);
+    std::vector<double> times;
+    int track = 1;
+    for (int i = 0; i < rounds; ++i) {
+        track = (track + 1) % kTracks + 1;
+        const std::int64_t atClick = recorder.recordedBytes() / 4;
+        player.clickTrackButton(track);
+        double took = -1;
+        if (ear.waitForTrack(track, 3s)) {
+            testing::spinFor(100ms);
+            const QByteArray all = recorder.tail(recorder.recordedBytes() - atClick * 4);
+            const auto mono = testing::monoFrames(std::as_bytes(std::span(all.constData(), std::size_t(all.size()))));
+            constexpr std::size_t kWindow = 441;
+            for (std::size_t at = 0; at + kWindow <= mono.size(); at += kWindow / 4) {
+                if (testing::dominantTrack(std::span(mono).subspan(at, kWindow), kTracks) == track) {
+                    took = double(at) * 1000.0 / 44100;
+                    break;
+                }
+            }
+        }
+        times.push_back(took);
+        testing::spinFor(1s);
+    }
+    std::sort(times.begin(), times.end());
+    if (times.empty() || times.front() < 0) {
+        std::printf("track click to first sound at 1x: a click was not heard within 3 s\n");
+        return;
+    }
+    std::printf("track click to first sound at 1x: median %.0f ms, worst %.0f ms (%zu clicks)\n",
+                times[times.size() / 2], times.back(), times.size());
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -284,6 +337,7 @@ int main(int argc, char **argv)
     startToFirstSound(dir);
     trackChangeToPropertiesChanged(dir);
     scratchSilence(dir);
+    trackClicksAtOneTimes(dir, 5);
     dropouts(dir, 1.0, false, seconds);
     dropouts(dir, 1.2, true, seconds);
     return 0;

@@ -247,7 +247,9 @@ TEST_F(FakeDriveEndToEnd, AScratchInsideATrackIsABriefSilenceAndPlayGoesOn)
     control.scratch(kDrive, kTrackSeconds * 75 + 150, 75, 100ms);
     ASSERT_TRUE(player.start(control, QString(kDrive)));
     ASSERT_TRUE(ear.waitForTrack(1, 5s));
-    const std::vector<int> looks = timeline(std::chrono::seconds(3 * kTrackSeconds + 4));
+    // To a second or two into track 1 again, whatever the pause at the end of the disc (up to a
+    // status run).
+    const std::vector<int> looks = timeline(std::chrono::seconds(3 * kTrackSeconds + 2));
     std::printf("heard: %s\n", describe(looks).c_str());
     EXPECT_EQ(heardOrder(looks), (std::vector<int>{1, 2, 3, 1})) << describe(looks);
     const int silence = longestSilence(looks);
