@@ -152,19 +152,29 @@ void startToFirstSound(const QTemporaryDir &dir)
     control.addDrive(kDrive);
     control.insert(kDrive, writeDisc(dir, "first", 3, 20));
     testing::TrackListener ear(recorder, kMaxTone);
-    testing::PlayerProcess player;
+    // Started here rather than through PlayerProcess, which waits to find the window.
+    QProcess player;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM");
+    env.insert("RONDALIN_DRIVES", kDrive);
+    for (const auto &[name, value] : control.environment())
+        env.insert(QString::fromStdString(name), QString::fromStdString(value));
+    player.setProcessEnvironment(env);
+    player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Timed by the listener on the wall clock: the recording cannot place the start, since an
+    // idle sink is suspended and records nothing until a stream plays. What the listener
+    // needs to tell the tone (part of its 200 ms) is counted in, so this is an upper bound.
     const auto launched = Clock::now();
-    if (!startPlayer(player, control) || !ear.waitForTrack(1, 10s)) {
+    player.start(qEnvironmentVariable("RONDALIN", QStringLiteral(RONDALIN_BINARY)), {});
+    const bool heard = testing::spinUntil([&] { return ear.sounding() == 1; }, 10s, 5ms);
+    const auto heardAt = Clock::now();
+    player.terminate();
+    player.waitForFinished(5000);
+    if (!heard) {
         std::printf("start to first sound: no sound\n");
         return;
     }
-    // The recording placed against the clock once it runs steadily, a few ms behind it.
-    const auto markTime = Clock::now();
-    const std::int64_t markFrame = recorder.recordedBytes() / 4;
-    const QByteArray pcm = recorder.finish();
-    const std::int64_t first = firstSoundFrom(pcm, 0);
-    const auto heardAt = markTime - std::chrono::microseconds((markFrame - first) * 1'000'000 / 44100);
-    std::printf("start to first sound: %.0f ms\n", msSince(launched, heardAt));
+    std::printf("start to first sound: %.0f ms (as the listener tells it)\n", msSince(launched, heardAt));
 }
 
 void dropouts(const QTemporaryDir &dir, double speed, bool loaded, int seconds)
