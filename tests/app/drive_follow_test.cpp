@@ -49,9 +49,9 @@ protected:
     fs::path disc(const std::string &name, int tracks, int seconds) const
     {
         const fs::path cue = fs::path(m_dir.path().toStdString()) / (name + ".cue");
-        DiscImageSpec spec;
-        spec.tracks.assign(static_cast<std::size_t>(tracks), TrackSpec{seconds * kFramesPerSecond, false});
-        EXPECT_TRUE(writeDiscImage(cue, spec));
+        DiscImageSpec shape;
+        shape.tracks.assign(static_cast<std::size_t>(tracks), TrackSpec{seconds * kFramesPerSecond, false});
+        EXPECT_TRUE(writeDiscImage(cue, shape));
         return cue;
     }
 
@@ -156,7 +156,7 @@ TEST_F(FakeCdromWindow, ADiscSwappedWhilePausedPlaysFromItsStartUnlessItIsTheSam
 
         control().insert(kDevice, c.sameDisc ? three : disc("two", 2, 8));
         if (c.sameDisc) {
-            // The drive's report of the change has been taken once the log shows a fresh look.
+            // The watch looks every 100 ms: a second is several looks at the changed disc.
             testing::spinFor(1000ms);
             EXPECT_EQ(form.M->Mode(), kModePaused);
             EXPECT_EQ(caption(3), "[03]00:20");
