@@ -3,6 +3,7 @@
 
 #include "app/form.h"
 #include "app/startup_stamp.h"
+#include "app/termination_signals.h"
 #include "desktop/mpris_service.h"
 #include "device/drives/drive_catalog.h"
 #include "device/audio/system_audio_output.h"
@@ -17,10 +18,18 @@ int main(int argc, char **argv)
     options.opener = rondalin::cdioDriveOpener();
     options.outputFactory = &rondalin::makeSystemAudioOutput;
     rondalin::Form form(rondalin::listDriveDesignations(), std::move(options));
+    // A session ending or Ctrl+C closes the window as the user would: Form_Unload stops and
+    // closes the device. A signal during start-up is taken once the event loop runs.
+    const rondalin::TerminationSignals closeOnSignal([&form] {
+        if (form.close())
+            QCoreApplication::quit();
+    });
     if (qEnvironmentVariableIsSet("RONDALIN_STARTUP_STAMP"))
         rondalin::stampFirstPaint(form);
     form.Form_Load();
     form.show();
+    // The first status run as soon as the window is up, so that a disc plays at once.
+    QTimer::singleShot(0, &form, [&form] { form.M->updateStatusNow(); });
     // On the bus once the event loop runs, so that the window's first paint never waits for it.
     rondalin::MprisService mpris(form);
     QTimer::singleShot(0, &mpris, [&mpris] { mpris.registerOnSessionBus(); });

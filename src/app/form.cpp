@@ -158,6 +158,8 @@ void Form::connectHandlers()
     connect(M, &MediaControl::PauseClick, this, [this](qint16 &cancel) { transport.M_PauseClick(cancel); });
     connect(M, &MediaControl::PlayCompleted, this, [this](qint32 error) { transport.M_PlayCompleted(error); });
     connect(M, &MediaControl::StopCompleted, this, [this](qint32 error) { transport.M_StopCompleted(error); });
+    // Queued: the device is still in the middle of taking the report when it tells.
+    connect(M, &MediaControl::discChanged, this, &Form::followDisc, Qt::QueuedConnection);
     connect(M, &MediaControl::StatusUpdate, this, [this] {
         statusMonitor.M_StatusUpdate();
         presenter.refresh();
@@ -243,8 +245,8 @@ TrackNames Form::trackTitles(int track) const
     return trackNames(shownDiscText(M->device(), &titles), track);
 }
 
-// Whatever may change what the desktop is shown: the device's mode, the once-a-second status
-// run (the playing track moves on), the toolbar (random play, reload), the drive box, the
+// Whatever may change what the desktop is shown: the device's mode, the track heard moving on,
+// the once-a-second status run, the toolbar (random play, reload), the drive box, the
 // presses, the clicks that choose a track and titles found online.
 void Form::watchPlayer(QObject *receiver, std::function<void(Change)> changed)
 {
@@ -254,6 +256,8 @@ void Form::watchPlayer(QObject *receiver, std::function<void(Change)> changed)
         connect(z(n), &QPushButton::clicked, receiver, other);
     connect(M, &MediaControl::modeChanged, receiver, other);
     connect(M, &MediaControl::StatusUpdate, receiver, [changed] { changed(Change::StatusTick); });
+    // A track that begins by itself is told when it is heard, not at the next status run.
+    connect(&M->device(), &CdAudioDevice::heardTrackChanged, receiver, other);
     connect(Toolbar1, &Toolbar::ButtonClick, receiver, other);
     connect(Drive1, &DriveSelector::changed, receiver, other);
     connect(&titles, &OnlineTitles::changed, receiver, other);
@@ -363,6 +367,26 @@ void Form::TrackClear()
     discLoading.TrackClear();
     presenter.refresh();
     focusChain->follow();
+}
+
+// The disc in the drive changed, went or its tray opened. The status run lists or clears the
+// tracks only while it runs, and Pause and Stop halt it: a list left standing then would
+// name another disc's tracks, and a click would play the new disc's track under the old
+// label. So the list follows the drive here in every mode, as the run would have it. The
+// device stands stopped on a new disc: nothing plays that the user did not start, and a
+// running status run starts it as it starts any disc it finds stopped.
+void Form::followDisc()
+{
+    if (M->Tracks() == 0) {
+        TrackClear();
+        rreload();
+        Info->setPanelText(1, QStringLiteral("No disk"));
+        return;
+    }
+    TrackLoad();
+    rreload();
+    if (M->UpdateInterval() == 0)
+        Info->setPanelText(1, QStringLiteral("Stop"));
 }
 
 void Form::rreload()

@@ -96,6 +96,7 @@ private:
     void placeControls();
     void connectHandlers();
     void createShortcuts();
+    void followDisc();
     void applyLayout();
     void setOuterHeight(int twips);
     int measuredDecoration() const;

@@ -4,6 +4,8 @@
 
 #include <QMetaObject>
 
+#include "disc/packed_time.h"
+
 namespace rondalin {
 
 CdAudioDevice::CdAudioDevice(DeviceOptions options, QObject *parent)
@@ -21,6 +23,9 @@ CdAudioDevice::CdAudioDevice(DeviceOptions options, QObject *parent)
               Qt::QueuedConnection);
       })
 {
+    m_boundaryTimer.setSingleShot(true);
+    m_boundaryTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_boundaryTimer, &QTimer::timeout, this, &CdAudioDevice::onTrackBoundary);
 }
 
 CdAudioDevice::~CdAudioDevice()
@@ -50,8 +55,39 @@ void CdAudioDevice::setState(State state)
 {
     const int before = modeOf(m_state);
     m_state = state;
+    followHeardTrack();
     if (modeOf(state) != before)
         emit modeChanged(modeOf(state));
+}
+
+// Sets the boundary timer for the start of the track after the one heard now, while playing.
+void CdAudioDevice::followHeardTrack()
+{
+    if (m_state != State::Playing) {
+        m_boundaryTimer.stop();
+        return;
+    }
+    const std::int32_t heard = positionLsn();
+    m_heardTrack = trackAt(heard);
+    if (m_heardTrack < 1 || m_heardTrack >= trackCount()) {
+        m_boundaryTimer.stop();
+        return;
+    }
+    // A little after the boundary, so that the position has passed it when the timer fires;
+    // the output's clock may lag, and the timer then looks again soon.
+    constexpr std::int64_t kLateMs = 5;
+    const std::int64_t sectors = std::max<std::int64_t>(trackStart(m_heardTrack + 1) - heard, 0);
+    m_boundaryTimer.start(static_cast<int>(std::min<std::int64_t>(sectors * 1000 / kFramesPerSecond + kLateMs, 24 * 3600 * 1000)));
+}
+
+void CdAudioDevice::onTrackBoundary()
+{
+    if (m_state != State::Playing)
+        return;
+    const int before = m_heardTrack;
+    followHeardTrack();
+    if (m_heardTrack != before)
+        emit heardTrackChanged(m_heardTrack);
 }
 
 bool CdAudioDevice::open(const QString &designation)
@@ -257,6 +293,7 @@ void CdAudioDevice::checkDrive()
 
 void CdAudioDevice::applyReport(const DriveReport &report)
 {
+    const std::uint64_t changesBefore = m_discChanges;
     const DriveState wasState = m_driveState;
     m_driveState = report.status.state;
     switch (report.status.state) {
@@ -269,11 +306,27 @@ void CdAudioDevice::applyReport(const DriveReport &report)
             clearDisc(State::NoDisc);
         break;
     case DriveState::DiscPresent:
+        // The same disc told as changed while paused (taken out and put back with the tray
+        // closed) keeps its pause, so that Play goes on where it was.
+        if (m_state == State::Paused && report.toc && holds(*report.toc))
+            break;
         if (report.status.discChanged || wasState != DriveState::DiscPresent || m_state == State::TrayOpen
             || m_state == State::NoDisc)
             takeToc(report.toc, report.text);
         break;
     }
+    if (m_discChanges != changesBefore)
+        emit discChanged();
+}
+
+// Whether `toc` is the table of the disc the device holds: same tracks, same ends.
+bool CdAudioDevice::holds(const TableOfContents &toc) const
+{
+    if (toc.tracks.size() != m_tracks.size() || toc.leadOutLsn != m_endLsn)
+        return false;
+    return std::equal(m_tracks.begin(), m_tracks.end(), toc.tracks.begin(), [](const TocEntry &a, const TocEntry &b) {
+        return a.number == b.number && a.startLsn == b.startLsn && a.isAudio == b.isAudio;
+    });
 }
 
 void CdAudioDevice::takeToc(const std::optional<TableOfContents> &toc, std::optional<DiscText> text)

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include "device/audio/audio_output.h"
 #include "device/drives/cd_drive.h"
@@ -89,6 +90,12 @@ public:
 signals:
     // The mode code changed, for whatever reason.
     void modeChanged(int mode);
+    // The device found by itself that the drive's disc changed, went or its tray opened (not
+    // on open or close): the disc's table and titles are taken or cleared by then.
+    void discChanged();
+    // While playing, the track being heard moved on to `track` (counted from 1), told about
+    // when it is heard rather than at the next status run.
+    void heardTrackChanged(int track);
 
 private:
     enum class State { Closed, NoDisc, TrayOpen, Stopped, Playing, Paused };
@@ -98,9 +105,12 @@ private:
     void setState(State state);
     void applyReport(const DriveReport &report);
     void takeToc(const std::optional<TableOfContents> &toc, std::optional<DiscText> text);
+    bool holds(const TableOfContents &toc) const;
     void clearDisc(State state);
     void stopPlayback();
     void startRequestedPlay();
+    void followHeardTrack();
+    void onTrackBoundary();
     void playFinished();
     AudioOutput *output();
 
@@ -120,6 +130,9 @@ private:
     std::optional<std::vector<PlaySegment>> m_requestedPlay;
     bool m_startQueued = false;
     std::uint64_t m_generation = 0;  // bumps on every open and close, to drop stale reports
+    // Fires about when the next track's start is heard.
+    QTimer m_boundaryTimer;
+    int m_heardTrack = 0;  // the track heard when the boundary timer was last set
     SectorReader m_reader;
     DriveWatch m_watch;
 };

@@ -12,6 +12,7 @@ MediaControl::MediaControl(DeviceOptions options, QObject *parent)
     m_statusTimer.setTimerType(Qt::CoarseTimer);
     connect(&m_statusTimer, &QTimer::timeout, this, &MediaControl::onStatusTimer);
     connect(&m_device, &CdAudioDevice::modeChanged, this, &MediaControl::modeChanged);
+    connect(&m_device, &CdAudioDevice::discChanged, this, &MediaControl::discChanged);
     setUpdateInterval(m_updateInterval);
 }
 
@@ -73,6 +74,14 @@ void MediaControl::setUpdateInterval(int milliseconds)
         m_statusTimer.stop();
     else
         m_statusTimer.start(m_updateInterval);
+}
+
+void MediaControl::updateStatusNow()
+{
+    if (m_updateInterval == 0)
+        return;
+    m_statusTimer.start(m_updateInterval);
+    onStatusTimer();
 }
 
 void MediaControl::onStatusTimer()

@@ -68,6 +68,11 @@ public:
     int UpdateInterval() const { return m_updateInterval; }
     void setUpdateInterval(int milliseconds);
 
+    // Raises StatusUpdate now, as the interval's timer would, and times the next one from
+    // here; nothing while the interval is 0. Start-up uses it so that a disc plays as soon as
+    // the window is shown rather than a whole interval later.
+    void updateStatusNow();
+
     // Asks the control's view for the keyboard focus.
     void SetFocus() { emit focusRequested(); }
 
@@ -93,6 +98,9 @@ signals:
     void PlayCompleted(qint32 Errorcode);
     void StopCompleted(qint32 Errorcode);
     void StatusUpdate();
+
+    // The drive's disc changed, went or its tray opened, as the device found by itself.
+    void discChanged();
 
     // For the view.
     void modeChanged(int mode);

@@ -1,23 +1,41 @@
 #include "device/playback_engine.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "device/fidelity/faithful_drive.h"
 #include "disc/packed_time.h"
 
 namespace rondalin {
 
+namespace {
+
+// Read ahead before a play is heard, beyond two reads at the drive's pace: room for a
+// loaded machine to be late with a read now and then.
+constexpr int kStartMarginSectors = 4;
+// The longest stride taken past a bad sector while looking for the end of its band: a band
+// far longer than any scratch (a drive gone away) is still looked into every two seconds.
+constexpr std::int32_t kLongestStride = 2 * kFramesPerSecond;
+
+}  // namespace
+
 PlaybackEngine::PlaybackEngine(std::shared_ptr<CdDrive> drive, std::vector<PlaySegment> segments,
                                EngineTuning tuning)
     : m_drive(FaithfulDrive::around(std::move(drive))),  // stitched, concealed and de-emphasised
       m_segments(std::move(segments)),
       m_tuning(tuning),
-      m_ring(static_cast<std::size_t>(std::max(tuning.bufferSectors, 1)) * kBytesPerSector)
+      m_ring(static_cast<std::size_t>(std::max(tuning.bufferSectors, 1)) * kBytesPerSector),
+      m_sector(kBytesPerSector)
 {
-    m_tuning.chunkSectors = std::clamp(m_tuning.chunkSectors, 1, std::max(m_tuning.bufferSectors, 1));
+    m_tuning.bufferSectors = std::max(m_tuning.bufferSectors, 1);
+    m_tuning.chunkSectors = std::clamp(m_tuning.chunkSectors, 1, m_tuning.bufferSectors);
+    m_tuning.readRetries = std::max(m_tuning.readRetries, 1);
     std::erase_if(m_segments, [](const PlaySegment &s) { return s.endLsn <= s.firstLsn; });
     for (const PlaySegment &s : m_segments)
         m_totalBytes += std::int64_t{s.endLsn - s.firstLsn} * kBytesPerSector;
+    // Until the drive's pace is known, two reads and the margin.
+    const int startSectors = std::min(2 * m_tuning.chunkSectors + kStartMarginSectors, m_tuning.bufferSectors);
+    m_startBytes.store(std::int64_t{startSectors} * kBytesPerSector, std::memory_order_relaxed);
 }
 
 void PlaybackEngine::cancel()
@@ -28,6 +46,12 @@ void PlaybackEngine::cancel()
 
 std::size_t PlaybackEngine::pull(std::span<std::byte> out)
 {
+    if (!m_started.load(std::memory_order_relaxed)) {
+        const auto ready = static_cast<std::int64_t>(m_ring.available());
+        if (ready < m_startBytes.load(std::memory_order_acquire) && !m_filled.load(std::memory_order_acquire))
+            return 0;
+        m_started.store(true, std::memory_order_relaxed);
+    }
     return m_ring.read(out);
 }
 
@@ -63,88 +87,141 @@ void PlaybackEngine::fill(std::stop_token stop)
         m_filled.store(true, std::memory_order_release);
 }
 
+bool PlaybackEngine::readSectors(std::int32_t lsn, int count, std::span<std::byte> out)
+{
+    return m_drive && m_drive->readAudio(lsn, count, out.first(static_cast<std::size_t>(count) * kBytesPerSector));
+}
+
 void PlaybackEngine::readSegment(const PlaySegment &segment, std::vector<std::byte> &chunk)
 {
     std::int32_t lsn = segment.firstLsn;
     while (lsn < segment.endLsn) {
-        // Inside a run of bad sectors only one sector is tried at a time.
-        const int wanted = m_badRun > 0 ? 1 + skipAfterBad() : m_tuning.chunkSectors;
-        const int count = std::min({wanted, m_tuning.chunkSectors, segment.endLsn - lsn});
+        const int count = std::min(m_tuning.chunkSectors, segment.endLsn - lsn);
         const std::size_t bytes = static_cast<std::size_t>(count) * kBytesPerSector;
         m_ring.waitForSpace(bytes, m_cancelled);
         if (cancelled())
             return;
         const std::span<std::byte> out(chunk.data(), bytes);
-        if (!readWithRetries(lsn, count, out))
-            return;
-        m_ring.write(out);
-        lsn += count;
-    }
-}
-
-// How many sectors after a probe that failed are played as silence without being read. A
-// scratch spoils a band of sectors, and each failed read can cost a real drive its command
-// timeout: trying every one of them would stall the music far longer than the band lasts.
-// The first two bad sectors of a run are still read one by one, so that a lone bad sector
-// costs no more silence than its own; then the stretch left unread doubles, up to half a
-// second, which is as much as the music may lose past the end of a scratch.
-int PlaybackEngine::skipAfterBad() const
-{
-    constexpr int kLongestSkip = kFramesPerSecond / 2;
-    if (m_badRun < 3)
-        return 0;
-    return std::min({2 << std::min(m_badRun - 2, 16), kLongestSkip, m_tuning.chunkSectors - 1});
-}
-
-// One try of the sector at `lsn`; when it fails, it and the sectors after it that the run of
-// bad sectors says to leave unread are silence.
-bool PlaybackEngine::probe(std::int32_t lsn, int count, std::span<std::byte> out)
-{
-    const std::span<std::byte> first = out.first(kBytesPerSector);
-    if (m_drive && m_drive->readAudio(lsn, 1, first)) {
-        m_badRun = 0;
-        return count == 1 || readWithRetries(lsn + 1, count - 1, out.subspan(kBytesPerSector));
-    }
-    if (cancelled())
-        return false;
-    ++m_badRun;
-    std::fill(out.begin(), out.end(), std::byte{0});
-    m_silenced.fetch_add(count, std::memory_order_relaxed);
-    return true;
-}
-
-// Reads `count` sectors, halving the request on a failure down to single sectors; a sector
-// that still fails after the retries is filled with silence so that playback goes on, and
-// starts a run of bad sectors, which are then tried one at a time (probe).
-bool PlaybackEngine::readWithRetries(std::int32_t lsn, int count, std::span<std::byte> out)
-{
-    if (m_badRun > 0) {
-        // A bad sector was found earlier in this request: the rest is probed, not read in bulk.
-        const int step = std::min(count, 1 + skipAfterBad());
-        const std::size_t split = static_cast<std::size_t>(step) * kBytesPerSector;
-        return probe(lsn, step, out.first(split))
-            && (step == count || readWithRetries(lsn + step, count - step, out.subspan(split)));
-    }
-    if (m_drive && m_drive->readAudio(lsn, count, out))
-        return true;
-    if (cancelled())
-        return false;
-    if (count > 1) {
-        const int half = count / 2;
-        const std::size_t split = static_cast<std::size_t>(half) * kBytesPerSector;
-        return readWithRetries(lsn, half, out.first(split))
-            && readWithRetries(lsn + half, count - half, out.subspan(split));
-    }
-    for (int attempt = 1; attempt < m_tuning.readRetries; ++attempt) {
-        if (m_drive && m_drive->readAudio(lsn, 1, out))
-            return true;
+        const Clock::time_point began = Clock::now();
+        if (readSectors(lsn, count, out)) {
+            notePace(count, Clock::now() - began);
+            m_ring.write(out);
+            lsn += count;
+            continue;
+        }
         if (cancelled())
-            return false;
+            return;
+        bool unreadable = false;
+        const std::int32_t suspect = readUpToBad(lsn, count, out, unreadable);
+        if (cancelled())
+            return;
+        // A sector that read on a retry is in the ring; the rest of the piece is read anew.
+        lsn = unreadable ? silenceBadBand(suspect, segment.endLsn) : suspect + 1;
     }
-    std::fill(out.begin(), out.end(), std::byte{0});
-    m_silenced.fetch_add(1, std::memory_order_relaxed);
-    m_badRun = 1;
-    return true;
+}
+
+// A read of `count` sectors at `lsn` failed. Halves towards the first sector that cannot be
+// read, putting what reads before it into the ring, and tries that sector alone for the rest
+// of its tries. Returns it, `unreadable` telling whether the retries failed too (when they
+// did not, it is in the ring).
+std::int32_t PlaybackEngine::readUpToBad(std::int32_t lsn, int count, std::span<std::byte> out, bool &unreadable)
+{
+    const auto at = [&](std::int32_t sector) { return out.subspan(static_cast<std::size_t>(sector - lsn) * kBytesPerSector); };
+    std::int32_t suspect = lsn;
+    int left = count;  // [suspect, suspect + left) holds a sector that failed
+    while (left > 1) {
+        const int half = left / 2;
+        if (readSectors(suspect, half, at(suspect))) {
+            suspect += half;
+            left -= half;
+        } else if (cancelled()) {
+            unreadable = false;
+            return suspect;
+        } else {
+            left = half;
+        }
+    }
+    // The read it failed in was its first try.
+    bool read = false;
+    for (int attempt = 1; attempt < m_tuning.readRetries && !read && !cancelled(); ++attempt)
+        read = readSectors(suspect, 1, at(suspect));
+    m_ring.write(out.first(static_cast<std::size_t>(suspect - lsn + (read ? 1 : 0)) * kBytesPerSector));
+    unreadable = !read;
+    return suspect;
+}
+
+// `firstBad` cannot be read. A scratch spoils a band of sectors, and each failed read can
+// cost a real drive its command timeout, so the band is not tried sector by sector: strides
+// that double look for a sector past it that reads, and halving between the last bad one and
+// that finds where the band ends. The band plays as silence, written as soon as it is known,
+// so the output is not starved while the drive struggles, and the first good sector after it
+// is where reading goes on: no good audio is lost, and a lone bad sector costs only itself.
+// Returns the sector to read on from.
+std::int32_t PlaybackEngine::silenceBadBand(std::int32_t firstBad, std::int32_t end)
+{
+    std::int32_t silentUntil = firstBad;  // [firstBad, silentUntil) is in the ring as silence
+    const auto silenceTo = [&](std::int32_t until) {
+        if (until > silentUntil) {
+            writeSilence(until - silentUntil);
+            silentUntil = until;
+        }
+    };
+    const auto reads = [&](std::int32_t lsn) { return readSectors(lsn, 1, m_sector); };
+
+    silenceTo(firstBad + 1);
+    std::int32_t lastBad = firstBad;
+    std::optional<std::int32_t> good;
+    for (std::int32_t stride = 1; lastBad + 1 < end && !cancelled(); stride = std::min(2 * stride, kLongestStride)) {
+        const std::int32_t probe = std::min(lastBad + stride, end - 1);
+        if (reads(probe)) {
+            good = probe;
+            break;
+        }
+        lastBad = probe;
+        silenceTo(probe + 1);
+    }
+    if (!good || cancelled()) {
+        silenceTo(end);
+        return end;
+    }
+    std::int32_t firstGood = *good;  // the band ends in (lastBad, firstGood]
+    while (lastBad + 1 < firstGood && !cancelled()) {
+        const std::int32_t middle = lastBad + (firstGood - lastBad) / 2;
+        if (reads(middle)) {
+            firstGood = middle;
+        } else {
+            lastBad = middle;
+            silenceTo(middle + 1);
+        }
+    }
+    silenceTo(firstGood);
+    return firstGood;
+}
+
+void PlaybackEngine::writeSilence(std::int32_t sectors)
+{
+    std::fill(m_sector.begin(), m_sector.end(), std::byte{0});
+    for (std::int32_t i = 0; i < sectors && !cancelled(); ++i) {
+        m_ring.waitForSpace(kBytesPerSector, m_cancelled);
+        if (cancelled())
+            return;
+        m_ring.write(m_sector);
+        m_silenced.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
+// What the ring must hold before the play is heard: two reads at the pace the drive has
+// shown and a margin. A drive that only just keeps up then never leaves the output waiting;
+// a fast one starts with little more than its first read.
+void PlaybackEngine::notePace(int sectors, Clock::duration took)
+{
+    m_pacedSectors += sectors;
+    m_pacedTime += took;
+    const double seconds = std::chrono::duration<double>(m_pacedTime).count();
+    const double secondsPerRead = seconds * m_tuning.chunkSectors / static_cast<double>(m_pacedSectors);
+    const double startSectors = 2.0 * secondsPerRead * kFramesPerSecond + kStartMarginSectors;
+    const auto clamped = static_cast<std::int64_t>(std::min(startSectors, static_cast<double>(m_tuning.bufferSectors)));
+    m_startBytes.store(std::max<std::int64_t>(clamped, 1) * kBytesPerSector, std::memory_order_release);
 }
 
 }  // namespace rondalin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -22,9 +23,9 @@ struct PlaySegment {
 
 struct EngineTuning {
     int bufferSectors = 150;  // about 2 s of audio read ahead of what is heard
-    // Half a second a read: a drive reads in bursts and rests between them, while a slow one
-    // (1x) still starts its next read as soon as half a second of the buffer is free.
-    int chunkSectors = 38;
+    // About a tenth of a second a read: what is read reaches the output that soon, so a drive
+    // that only just keeps up (1x) never leaves the output waiting long for the next piece.
+    int chunkSectors = 8;
     int readRetries = 3;      // tries for a single sector before it plays as silence
     // Playing needs 1x; 4x refills the buffer quickly after a seek or a scratch while a drive
     // at that speed stays quiet, where at its full speed it whines and vibrates.
@@ -50,6 +51,8 @@ public:
     void cancel();
     bool cancelled() const { return m_cancelled.load(std::memory_order_acquire); }
 
+    // Hands out nothing until enough is read ahead for the pace the drive has shown (or the
+    // whole play is read), so that a drive that only just keeps up never runs the output dry.
     std::size_t pull(std::span<std::byte> out) override;
     bool exhausted() const override;
 
@@ -61,10 +64,14 @@ public:
     std::int64_t silencedSectors() const { return m_silenced.load(std::memory_order_relaxed); }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     void readSegment(const PlaySegment &segment, std::vector<std::byte> &chunk);
-    bool readWithRetries(std::int32_t lsn, int count, std::span<std::byte> out);
-    bool probe(std::int32_t lsn, int count, std::span<std::byte> out);
-    int skipAfterBad() const;
+    bool readSectors(std::int32_t lsn, int count, std::span<std::byte> out);
+    std::int32_t readUpToBad(std::int32_t lsn, int count, std::span<std::byte> out, bool &unreadable);
+    std::int32_t silenceBadBand(std::int32_t firstBad, std::int32_t end);
+    void writeSilence(std::int32_t sectors);
+    void notePace(int sectors, Clock::duration took);
 
     std::shared_ptr<CdDrive> m_drive;
     std::vector<PlaySegment> m_segments;
@@ -74,7 +81,14 @@ private:
     std::atomic<bool> m_cancelled{false};
     std::atomic<bool> m_filled{false};
     std::atomic<std::int64_t> m_silenced{0};
-    int m_badRun = 0;  // bad sectors in a row so far; the reader's own
+    // Bytes the ring must hold before the first pull is served; the reader sets it from the
+    // drive's pace, the output's thread reads it until the play has started.
+    std::atomic<std::int64_t> m_startBytes{0};
+    std::atomic<bool> m_started{false};
+    // The reader's own: what its good reads took.
+    std::int64_t m_pacedSectors = 0;
+    Clock::duration m_pacedTime{};
+    std::vector<std::byte> m_sector;  // one sector, for the reader's probes
 };
 
 }  // namespace rondalin

@@ -38,9 +38,11 @@ void StatusMonitor::M_StatusUpdate()
         procedures.TrackLoad();
         procedures.rreload();
     }
+    // An open tray holds no disc: the line says so rather than a position of zeros.
     if (M->Mode() == kModeOpen) {
         procedures.TrackClear();
         procedures.rreload();
+        c.Info->setPanelText(1, QStringLiteral("No disk"));
     }
 }
 

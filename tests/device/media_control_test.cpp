@@ -623,3 +623,53 @@ TEST(PulseAudioMediaControl, OneNewStreamPerPressOfNext)
     ASSERT_TRUE(M.setCommand("Stop"));
     EXPECT_TRUE(spinUntil([&] { const auto now = playersStreams(); return now && now->empty(); }, 5s));
 }
+
+// The device tells of the changes it finds in the drive by itself, not of an open or a close
+// asked of it; the same disc told as changed while paused keeps its pause.
+TEST_F(MediaControlTest, TellsOfADiscChangeFoundInTheDrive)
+{
+    QSignalSpy changes(M.get(), &MediaControl::discChanged);
+    openDisc(fiveTracks());
+    EXPECT_EQ(changes.count(), 0);
+
+    ASSERT_TRUE(playTrack(2));
+    clock.advanceSectors(kFramesPerSecond);
+    ASSERT_TRUE(M->setCommand("Pause"));
+    const std::uint32_t pausedAt = M->Position();
+    state->insert(fiveTracks());  // the same disc, reported as changed
+    M->device().checkDrive();
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(M->Mode(), kModePaused);
+    ASSERT_TRUE(M->setCommand("Play"));
+    EXPECT_EQ(M->Position(), pausedAt);
+
+    ASSERT_TRUE(M->setCommand("Pause"));
+    state->insert(ScriptedDisc::uniform(3, 7));
+    M->device().checkDrive();
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(M->Mode(), kModeStopped);
+    EXPECT_EQ(M->Tracks(), 3);
+
+    state->openTray();
+    M->device().checkDrive();
+    EXPECT_EQ(changes.count(), 2);
+    ASSERT_TRUE(M->setCommand("Close"));
+    M->setFileName(kDrive);
+    ASSERT_TRUE(M->setCommand("Open"));
+    EXPECT_EQ(changes.count(), 2);
+}
+
+// A track that begins by itself is told about when it is heard, without waiting for a status run.
+TEST_F(MediaControlTest, TellsOfTheNextTrackWhenItIsHeard)
+{
+    openDisc(ScriptedDisc::uniform(3, 1));
+    QSignalSpy heard(&M->device(), &CdAudioDevice::heardTrackChanged);
+    ASSERT_TRUE(playTrack(1));
+    clock.advanceSectors(kFramesPerSecond - 5);
+    rondalin::testing::spinFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(heard.count(), 0) << "told before the track was heard";
+    clock.advanceSectors(10);
+    ASSERT_TRUE(rondalin::testing::spinUntil([&] { return heard.count() > 0; }, std::chrono::seconds(5)));
+    EXPECT_EQ(heard.count(), 1);
+    EXPECT_EQ(heard.front().front().toInt(), 2);
+}

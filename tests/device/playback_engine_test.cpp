@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "device/playback_engine.h"
 #include "device/sector_reader.h"
@@ -86,27 +88,54 @@ TEST_F(EngineFixture, UnreadableSectorsPlayAsSilenceAndPlaybackGoesOn)
 }
 
 // A scratch spoils a band of sectors, and a real drive takes long over each failed read:
-// the engine tries few of them, plays the band (and at most a chunk after it) as silence,
-// and reads on exactly after it.
-TEST_F(EngineFixture, ABandOfBadSectorsCostsFewReads)
+// the engine tries few of them, plays the band and nothing more as silence, and reads on
+// from the first good sector after it. A lone bad sector costs only itself.
+TEST_F(EngineFixture, ABandOfBadSectorsCostsFewReadsAndNoMoreThanItsOwnLength)
 {
-    for (std::int32_t lsn = 200; lsn < 400; ++lsn)
-        state->badSectors.insert(lsn);
-    auto engine = started({{100, 700}}, {.bufferSectors = 80, .chunkSectors = 38, .readRetries = 3});
-    const auto pcm = drain(*engine);
-    ASSERT_EQ(pcm.size(), 600u * kBytesPerSector);
-    // One sector at a time this would be 600 tries; a band of 200 costs a few dozen.
-    EXPECT_LT(state->reads.load(), 60);
-    EXPECT_GE(engine->silencedSectors(), 200);
-    EXPECT_LE(engine->silencedSectors(), 200 + 38);
-    for (std::size_t s = 0; s < 600; ++s) {
-        const std::int32_t lsn = 100 + static_cast<std::int32_t>(s);
-        if (lsn < 200 || lsn >= 400 + 38) {
-            ASSERT_EQ(sampleAt(pcm, s, 5), scriptedSample(lsn, 5)) << lsn;
-        } else if (lsn < 400) {
-            ASSERT_EQ(sampleAt(pcm, s, 5), 0) << lsn;
+    struct Band {
+        const char *name;
+        std::int32_t first;
+        std::int32_t count;
+    };
+    for (const Band &band : {Band{"a scratch", 200, 200}, Band{"a lone sector", 250, 1}, Band{"two sectors", 300, 2},
+                             Band{"at the start", 100, 30}, Band{"to the end", 650, 50},
+                             Band{"across reads", 237, 75}}) {
+        SCOPED_TRACE(band.name);
+        state->badSectors.clear();
+        for (std::int32_t lsn = band.first; lsn < band.first + band.count; ++lsn)
+            state->badSectors.insert(lsn);
+        state->reads = 0;
+        auto engine = started({{100, 700}}, {.bufferSectors = 80, .chunkSectors = 38, .readRetries = 3});
+        const auto pcm = drain(*engine);
+        ASSERT_EQ(pcm.size(), 600u * kBytesPerSector);
+        // One sector at a time a band of 200 would be 200 tries or more; it costs a few dozen.
+        EXPECT_LT(state->reads.load(), 60);
+        EXPECT_EQ(engine->silencedSectors(), band.count);
+        for (std::size_t s = 0; s < 600; ++s) {
+            const std::int32_t lsn = 100 + static_cast<std::int32_t>(s);
+            const bool bad = lsn >= band.first && lsn < band.first + band.count;
+            ASSERT_EQ(sampleAt(pcm, s, 5), bad ? 0 : scriptedSample(lsn, 5)) << lsn;
         }
     }
+}
+
+// A drive that only just keeps up: nothing is handed out until two reads' worth at its pace
+// is there, so the output never waits on the read under way.
+TEST_F(EngineFixture, APlayIsHandedOutOnlyOnceEnoughIsReadForTheDrivesPace)
+{
+    state->beforeRead = [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); };
+    auto engine = started({{0, 400}}, {.bufferSectors = 150, .chunkSectors = 8});
+    std::vector<std::byte> buffer(kBytesPerSector);
+    std::size_t got = 0;
+    for (int i = 0; i < 2000 && got == 0; ++i) {
+        got = engine->pull(buffer);
+        if (got == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_GT(got, 0u);
+    // Two reads of 8 sectors at about 1x and the margin: 20 sectors, three reads done.
+    EXPECT_GE(state->reads.load(), 3);
+    engine->cancel();
 }
 
 TEST_F(EngineFixture, ReadsAheadNoFurtherThanItsBuffer)

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
@@ -67,11 +69,11 @@ struct FakeDriveEndToEnd : ::testing::Test {
         ASSERT_TRUE(recorder.start()) << recorder.errorText().toStdString();
     }
 
-    std::string writeDisc(const std::string &name, int tracks)
+    std::string writeDisc(const std::string &name, int tracks, int seconds = kTrackSeconds)
     {
         const std::string cue = dir.filePath(QString::fromStdString(name + ".cue")).toStdString();
         DiscImageSpec disc;
-        disc.tracks.assign(static_cast<std::size_t>(tracks), TrackSpec{kTrackSeconds * 75, false});
+        disc.tracks.assign(static_cast<std::size_t>(tracks), TrackSpec{seconds * 75, false});
         EXPECT_TRUE(writeDiscImage(cue, disc));
         return cue;
     }
@@ -131,6 +133,37 @@ int longestSilence(const std::vector<int> &looks)
     }
     return longest;
 }
+
+// The runs of digital silence in a recording, at least `shortest` frames long, after the first
+// sound and before `endFrame`; a run still going at `endFrame` does not count.
+std::vector<std::int64_t> silentRuns(const QByteArray &pcm, std::int64_t endFrame, std::int64_t shortest)
+{
+    std::vector<std::int64_t> runs;
+    const std::int64_t frames = std::min<std::int64_t>(pcm.size() / 4, endFrame);
+    const auto *samples = reinterpret_cast<const std::int16_t *>(pcm.constData());
+    bool started = false;
+    std::int64_t run = 0;
+    for (std::int64_t f = 0; f < frames; ++f) {
+        const bool quiet = samples[2 * f] == 0 && samples[2 * f + 1] == 0;
+        if (!quiet && started && run >= shortest)
+            runs.push_back(run);
+        started = started || !quiet;
+        run = quiet ? run + 1 : 0;
+    }
+    return runs;
+}
+
+// The first frame of sound in a recording, or its end.
+std::int64_t firstSound(const QByteArray &pcm)
+{
+    const auto *samples = reinterpret_cast<const std::int16_t *>(pcm.constData());
+    std::int64_t f = 0;
+    while (f < pcm.size() / 4 && samples[2 * f] == 0 && samples[2 * f + 1] == 0)
+        ++f;
+    return f;
+}
+
+constexpr std::int64_t kFramesPerMs = 44100 / 1000;
 
 TEST_F(FakeDriveEndToEnd, ADriveThroughTrayOpenedDiscsChangedAndEject)
 {
@@ -214,7 +247,9 @@ TEST_F(FakeDriveEndToEnd, AScratchInsideATrackIsABriefSilenceAndPlayGoesOn)
     control.scratch(kDrive, kTrackSeconds * 75 + 150, 75, 100ms);
     ASSERT_TRUE(player.start(control, QString(kDrive)));
     ASSERT_TRUE(ear.waitForTrack(1, 5s));
-    const std::vector<int> looks = timeline(std::chrono::seconds(3 * kTrackSeconds + 4));
+    // To a second or two into track 1 again, whatever the pause at the end of the disc (up to a
+    // status run).
+    const std::vector<int> looks = timeline(std::chrono::seconds(3 * kTrackSeconds + 2));
     std::printf("heard: %s\n", describe(looks).c_str());
     EXPECT_EQ(heardOrder(looks), (std::vector<int>{1, 2, 3, 1})) << describe(looks);
     const int silence = longestSilence(looks);
@@ -354,6 +389,63 @@ TEST_F(FakeDriveEndToEnd, WithoutAListTheSystemsDriveAtDevCdromIsPlayed)
     control.insert("/dev/cdrom", writeDisc("disc", 2));
     ASSERT_TRUE(player.start(control, std::nullopt));
     EXPECT_TRUE(ear.waitForTrack(1, 5s)) << "the drive libcdio lists was not played";
+}
+
+// A drive that reads at exactly 1x, for a minute: not one dropout, however short.
+TEST_F(FakeDriveEndToEnd, ADriveAtOneTimesPlaysAMinuteWithoutADropout)
+{
+    control.addDrive(kDrive);
+    control.slowReads(kDrive, 1.0);
+    control.insert(kDrive, writeDisc("long", 2, 40));
+    ASSERT_TRUE(player.start(control, QString(kDrive)));
+    ASSERT_TRUE(ear.waitForTrack(1, 10s));
+    testing::spinFor(60s);
+    const QByteArray pcm = recorder.finish();
+    const std::int64_t from = firstSound(pcm);
+    const auto runs = silentRuns(pcm, from + 60 * 44100, 2 * kFramesPerMs);
+    std::printf("dropouts in a minute at 1x: %zu\n", runs.size());
+    EXPECT_TRUE(runs.empty()) << runs.size() << " dropouts, the first " << runs.front() / kFramesPerMs << " ms";
+}
+
+// A second of unreadable sectors, each failing after 100 ms: a second of silence and no more,
+// neither a stall past it nor good audio after it skipped.
+TEST_F(FakeDriveEndToEnd, AScratchCostsNoMoreSilenceThanItsOwnLength)
+{
+    control.addDrive(kDrive);
+    control.insert(kDrive, writeDisc("disc", 4));
+    control.scratch(kDrive, kTrackSeconds * 75 + 150, 75, 100ms);
+    ASSERT_TRUE(player.start(control, QString(kDrive)));
+    ASSERT_TRUE(ear.waitForTrack(1, 5s));
+    ASSERT_TRUE(ear.waitForTrack(3, 3 * kTrackSeconds * 1000ms));
+    const QByteArray pcm = recorder.finish();
+    const std::int64_t from = firstSound(pcm);
+    const auto runs = silentRuns(pcm, from + 3 * kTrackSeconds * 44100, 2 * kFramesPerMs);
+    ASSERT_FALSE(runs.empty()) << "no silence for the scratch";
+    const std::int64_t longest = *std::max_element(runs.begin(), runs.end());
+    std::printf("silence for a 1000 ms scratch: %lld ms in %zu runs\n", static_cast<long long>(longest / kFramesPerMs),
+                runs.size());
+    EXPECT_LE(longest, 1050 * kFramesPerMs);
+    EXPECT_GE(longest, 950 * kFramesPerMs);
+}
+
+// A session ending, a terminal's Ctrl+C or its hang-up closes the player as a close of the
+// window does: the music stops, the drive is closed, and the program exits with status 0.
+TEST_F(FakeDriveEndToEnd, ATerminationSignalClosesThePlayerAsACloseDoes)
+{
+    control.addDrive(kDrive);
+    control.insert(kDrive, writeDisc("disc", 3));
+    for (const auto &[signo, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGINT, "SIGINT"}, std::pair{SIGHUP, "SIGHUP"}}) {
+        SCOPED_TRACE(name);
+        Player one;
+        ASSERT_TRUE(one.start(control, QString(kDrive)));
+        ASSERT_TRUE(ear.waitForTrack(1, 5s));
+        const std::size_t closes = count(kDrive, "close");
+        one.sendSignal(signo);
+        ASSERT_TRUE(one.waitForExit(10000)) << "still running after " << name;
+        EXPECT_EQ(one.exitStatus(), 0);
+        EXPECT_GT(count(kDrive, "close"), closes) << "the drive was never closed";
+        EXPECT_TRUE(ear.waitForTrack(0, 2s));
+    }
 }
 
 }  // namespace

@@ -120,8 +120,8 @@ TEST_F(StatusMonitor, AnOpenDriveBlanksTheListOnEveryRun)
     F.M->device().checkDrive();
     for (int run = 0; run < 2; ++run) {
         F.statusMonitor.M_StatusUpdate();
-        // No disc, no position: the line reads all zeros and the selected track becomes 0.
-        EXPECT_EQ(status(), "[00]00:00(00:00)");
+        // No disc, no position: the line says so and the selected track becomes 0.
+        EXPECT_EQ(status(), "No disk");
         EXPECT_EQ(F.M->Track(), 0);
         for (int n = 1; n <= 10; ++n)
             EXPECT_TRUE(F.z(n)->text().isEmpty());

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <signal.h>
+
 #include "widgets/layout.h"
 #include "widgets/twips.h"
 
@@ -102,6 +104,17 @@ void PlayerProcess::clickTransport(int index)
 bool PlayerProcess::waitForExit(int timeoutMs)
 {
     return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);
+}
+
+void PlayerProcess::sendSignal(int signo)
+{
+    if (m_process.state() != QProcess::NotRunning)
+        ::kill(static_cast<pid_t>(m_process.processId()), signo);
+}
+
+int PlayerProcess::exitStatus() const
+{
+    return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
 }
 
 }  // namespace rondalin::testing

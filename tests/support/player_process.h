@@ -42,6 +42,10 @@ public:
     int height() const;
     // Waits up to `timeoutMs` for the program to end by itself.
     bool waitForExit(int timeoutMs);
+    // Sends the program a signal (SIGTERM, SIGINT...).
+    void sendSignal(int signo);
+    // Once the program has ended: its exit status, or -1 when a signal ended it.
+    int exitStatus() const;
 
 private:
     QProcess m_process;

@@ -336,7 +336,9 @@ void CdioDrive::reopenDevice()
 const std::optional<TableOfContents> &CdioDrive::currentToc()
 {
     // A drive without a readable disc is asked again next time: one may have been put in.
-    if (!m_toc)
+    // One that is not ready yet counts as empty until it is, rather than holding the caller
+    // for its spin-up.
+    if (!m_toc && (m_image || m_handle.unitReady()))
         m_toc = tocFrom(m_handle);
     return m_toc;
 }

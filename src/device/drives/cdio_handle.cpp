@@ -141,6 +141,19 @@ CdioHandle::Tray CdioHandle::trayStatus() const
     }
 }
 
+bool CdioHandle::unitReady() const
+{
+    if (!m_cdio)
+        return false;
+    std::lock_guard guard(libraryLock());
+    // A drive answers the first question after a disc change with the news of the change
+    // instead, so it is asked twice. A driver that cannot ask counts the drive as ready.
+    driver_return_code_t answer = DRIVER_OP_ERROR;
+    for (int attempt = 0; attempt < 2 && answer == DRIVER_OP_ERROR; ++attempt)
+        answer = mmc_test_unit_ready(m_cdio, 0);
+    return answer != DRIVER_OP_ERROR;
+}
+
 CdioHandle::MediaChange CdioHandle::mediaChanged()
 {
     if (!m_cdio)

@@ -52,6 +52,9 @@ public:
     bool isOpen() const { return m_cdio != nullptr; }
 
     Tray trayStatus() const;
+    // False only when the drive answers that it is not ready (no disc, or one still spinning
+    // up); the answer comes at once, where reading the table would wait for the spin-up.
+    bool unitReady() const;
     MediaChange mediaChanged();
 
     std::optional<int> firstTrackNumber() const;

@@ -283,7 +283,9 @@ TEST_F(FakeCdrom, ScratchedSectorsFailAfterTheDriveRetriesAndTheRestReads)
     EXPECT_TRUE(readSectors(*drive, 95, 10));
 }
 
-TEST_F(FakeCdrom, SpinUpHoldsTheFirstReadsUntilTheDiscIsReady)
+// A disc spinning up is not waited for: the drive counts as empty, answering at once, until
+// it is ready, and then reports the disc as one put in.
+TEST_F(FakeCdrom, ADiscSpinningUpCountsAsNoDiscUntilItIsReady)
 {
     const fs::path cue = writeDisc("disc", {{{sectors(0, 2)}, {sectors(0, 2)}}});
     m_control->addDrive(kDevice);
@@ -297,9 +299,13 @@ TEST_F(FakeCdrom, SpinUpHoldsTheFirstReadsUntilTheDiscIsReady)
     m_control->closeTray(kDevice);
     const auto before = std::chrono::steady_clock::now();
     const DriveStatus status = drive->poll();
-    const auto toc = drive->readToc();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 1000ms) << "the look waited for the spin-up";
+    EXPECT_EQ(status.state, DriveState::NoDisc);
+    EXPECT_FALSE(drive->readToc());
+
+    ASSERT_TRUE(pollUntil(*drive, DriveState::DiscPresent));
     EXPECT_GE(std::chrono::steady_clock::now() - before, 1000ms);
-    EXPECT_EQ(status.state, DriveState::DiscPresent);
+    const auto toc = drive->readToc();
     ASSERT_TRUE(toc);
     EXPECT_EQ(toc->tracks.size(), 2u);
 }
