@@ -141,6 +141,7 @@ void Form::connectHandlers()
         connect(z(n), &QPushButton::clicked, this, [this, index] {
             trackList.z_Click(index);
             presenter.refresh();
+            Info->announceStatusSoon();
         });
         z(n)->installEventFilter(&trackList);
     }
@@ -185,6 +186,7 @@ void Form::pressMediaButton(MediaControl::Button button)
     M->press(button);
     // Prev and Next move to another track without a change of mode.
     presenter.refresh();
+    Info->announceStatusSoon();
     emit mediaButtonPressed();
 }
 

@@ -52,9 +52,10 @@ MediaButtons::MediaButtons(QWidget *parent) : QWidget(parent)
         b->setAccessibleName(name);
         b->setObjectName(name);
         b->setFocusPolicy(Qt::StrongFocus);
-        b->setCheckable(true);
-        b->installEventFilter(this);
         const auto which = static_cast<Button>(i);
+        // Prev and Next are never shown pressed: a reader should not call them switches.
+        b->setCheckable(which != Button::Prev && which != Button::Next);
+        b->installEventFilter(this);
         connect(b, &QToolButton::clicked, this, [this, which] {
             emit pressed(which);
             // A click toggles the button by itself; what it shows is the mode's to say.
