@@ -63,6 +63,10 @@ std::optional<int> readCommandLine(int argc, char **argv)
             std::printf("rondalin %s\n", RONDALIN_VERSION);
             return 0;
         }
+        // The desktop's entry passes the disc it offers the player as a URI (a CD put in: cdda://sr0/).
+        // The player finds the disc in the drives itself, so the URI is taken and not needed.
+        if (argument.find("://") != std::string_view::npos && argument[0] != '-')
+            continue;
         if (argument.size() < 2 || argument[0] != '-')
             return refuse("unexpected argument", argument);
         // Qt takes its options with one dash or two, and a value as the next argument or after '='.

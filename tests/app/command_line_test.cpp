@@ -33,6 +33,7 @@ const CommandLineCase kCases[] = {
     {"QtOptionWithAttachedValue", {"-style=Fusion"}, std::nullopt, "", ""},
     {"QtOptionWithoutItsValue", {"-style"}, 2, "", "missing value for '-style'"},
     {"QtFlag", {"-reverse"}, std::nullopt, "", ""},
+    {"DiscTheDesktopOffers", {"cdda://sr0/"}, std::nullopt, "", ""},
     {"QtFlagGivenAValue", {"-reverse=yes"}, 2, "", "unknown option '-reverse=yes'"},
 };
 
