@@ -84,6 +84,8 @@ void TrackPresenter::showOnStatusBar(const DiscText *text, Running now)
             toolTip += QLatin1Char('\n') + names.album;
         description = (now.activity == TrackActivity::Paused ? QStringLiteral("Paused, ") : QStringLiteral("Playing, "))
             + names.title;
+    } else if (c.Drive1 && c.Drive1->entryCount() == 0) {
+        toolTip = DriveSelector::noDriveText();
     }
     if (c.Info->toolTip() != toolTip)
         c.Info->setToolTip(toolTip);
