@@ -19,6 +19,12 @@ qlonglong sectorsToMicroseconds(std::int64_t sectors)
     return std::max<qlonglong>(0, static_cast<qlonglong>(sectors) * kMicrosecondsPerSecond / kFramesPerSecond);
 }
 
+// The object path that names a track in Metadata and SetPosition.
+QString trackObjectPath(int track)
+{
+    return QStringLiteral("/io/github/rondalin/track/%1").arg(track);
+}
+
 }  // namespace
 
 MprisPlayerAdaptor::MprisPlayerAdaptor(QObject *service, Form &form, std::function<void()> changed)
@@ -65,6 +71,7 @@ QVariantMap MprisPlayerAdaptor::changeableProperties() const
         {QStringLiteral("CanGoPrevious"), CanGoPrevious()},
         {QStringLiteral("CanPlay"), CanPlay()},
         {QStringLiteral("CanPause"), CanPause()},
+        {QStringLiteral("CanSeek"), CanSeek()},
     };
 }
 
@@ -103,7 +110,7 @@ QVariantMap MprisPlayerAdaptor::Metadata() const
     const TrackNames titles = trackNames(device.text(), track);
     QVariantMap metadata{
         {QStringLiteral("mpris:trackid"),
-         QVariant::fromValue(QDBusObjectPath(QStringLiteral("/io/github/rondalin/track/%1").arg(track)))},
+         QVariant::fromValue(QDBusObjectPath(trackObjectPath(track)))},
         {QStringLiteral("mpris:length"), sectorsToMicroseconds(device.trackLengthSectors(track))},
         {QStringLiteral("xesam:trackNumber"), track},
         {QStringLiteral("xesam:title"), titles.title},
@@ -167,18 +174,49 @@ void MprisPlayerAdaptor::Play()
     m_changed();
 }
 
-// The player cannot seek (CanSeek is false) nor open other media: these do nothing.
+bool MprisPlayerAdaptor::CanSeek() const
+{
+    const int mode = m_form.M->Mode();
+    return (mode == kModePlaying || mode == kModePaused) && currentTrack() > 0;
+}
+
+void MprisPlayerAdaptor::playFromPosition(qlonglong position)
+{
+    const int track = currentTrack();
+    CdAudioDevice &device = m_form.M->device();
+    const std::int64_t sector = std::int64_t{device.trackStart(track)} + position * kFramesPerSecond / kMicrosecondsPerSecond;
+    if (device.play(static_cast<std::int32_t>(sector)))
+        emit Seeked(Position());
+    m_changed();
+}
+
+// Past the end of the track is the next track, as the MPRIS specification asks; before its
+// start is its start.
 void MprisPlayerAdaptor::Seek(qlonglong offset)
 {
-    Q_UNUSED(offset);
+    if (!CanSeek())
+        return;
+    const qlonglong length = sectorsToMicroseconds(m_form.M->device().trackLengthSectors(currentTrack()));
+    const qlonglong position = std::max<qlonglong>(0, Position() + offset);
+    if (position >= length) {
+        Next();
+        return;
+    }
+    playFromPosition(position);
 }
 
+// Only for the track being heard, at a place inside it; anything else is ignored, as the
+// specification asks.
 void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath &trackId, qlonglong position)
 {
-    Q_UNUSED(trackId);
-    Q_UNUSED(position);
+    if (!CanSeek() || trackId.path() != trackObjectPath(currentTrack()))
+        return;
+    if (position < 0 || position >= sectorsToMicroseconds(m_form.M->device().trackLengthSectors(currentTrack())))
+        return;
+    playFromPosition(position);
 }
 
+// Other media cannot be opened: the player plays the disc in the drive.
 void MprisPlayerAdaptor::OpenUri(const QString &uri)
 {
     Q_UNUSED(uri);

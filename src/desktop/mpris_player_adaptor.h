@@ -72,7 +72,8 @@ public:
     bool CanGoPrevious() const { return hasDisc(); }
     bool CanPlay() const { return hasDisc(); }
     bool CanPause() const { return hasDisc(); }
-    bool CanSeek() const { return false; }
+    // A position inside the running track can be played from while it plays or is paused.
+    bool CanSeek() const;
     bool CanControl() const { return true; }
 
 public slots:
@@ -94,6 +95,8 @@ private:
     bool isPlaying() const;
     // The track being heard, or the one a play would start from; 0 with no disc.
     int currentTrack() const;
+    // Plays the running track from `position` microseconds into it and tells listeners.
+    void playFromPosition(qlonglong position);
 
     Form &m_form;
     std::function<void()> m_changed;
