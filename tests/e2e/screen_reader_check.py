@@ -4,8 +4,9 @@
 Starts the real program on a disc image with CD-TEXT that it writes itself, then checks what a
 reader finds: the application and its frame, the status bar with the status text as its text
 (and the change to "Stop" heard as a text change), the drive box and the track buttons with
-their names, descriptions and the playing track's checked state, and that pressing a track
-button through AT-SPI plays it.
+their names, descriptions and the playing track's checked state, the switches read as check
+boxes and the plain buttons as push buttons, that pressing a track button through AT-SPI plays
+it, and that a press is followed by a notification of the status it brought.
 
 Usage: screen_reader_check.py PLAYER
 """
