@@ -125,6 +125,9 @@ def main():
         os.mkdir(prefs)
         log = os.path.join(folder, "orca.log")
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
+        # No speech server, even where one is installed: what Orca would say goes to its log only.
+        env.update(SPEECHD_ADDRESS="unix_socket:" + os.path.join(folder, "no-speech-server"),
+                   SPEECHD_CMD=os.path.join(folder, "no-speech-server-command"))
         orca = subprocess.Popen([sys.executable, "-c", LAUNCH_ORCA, log, shutil.which("orca"),
                                  "--replace", "-u", prefs, "--debug-file", log], env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
