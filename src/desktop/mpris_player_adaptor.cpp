@@ -190,8 +190,7 @@ void MprisPlayerAdaptor::playFromPosition(qlonglong position)
     m_changed();
 }
 
-// Past the end of the track is the next track, as the MPRIS specification asks; before its
-// start is its start.
+// Past the end of the track is the next track, as MPRIS asks; before its start is its start.
 void MprisPlayerAdaptor::Seek(qlonglong offset)
 {
     if (!CanSeek())
@@ -205,8 +204,8 @@ void MprisPlayerAdaptor::Seek(qlonglong offset)
     playFromPosition(position);
 }
 
-// Only for the track being heard, at a place inside it; anything else is ignored, as the
-// specification asks.
+// Only for the track being heard, at a place inside it; anything else is ignored, as MPRIS
+// asks.
 void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath &trackId, qlonglong position)
 {
     if (!CanSeek() || trackId.path() != trackObjectPath(currentTrack()))
