@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "app/command_line.h"
 #include "app/form.h"
+#include "app/single_instance.h"
 #include "app/startup_stamp.h"
 #include "app/termination_signals.h"
 #include "desktop/mpris_service.h"
@@ -10,9 +12,13 @@
 
 int main(int argc, char **argv)
 {
+    if (const auto status = rondalin::readCommandLine(argc, argv))
+        return *status;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Rondalin"));
     QApplication::setDesktopFileName(QStringLiteral("rondalin"));
+    if (rondalin::handOverToRunningPlayer())
+        return 0;
 
     rondalin::DeviceOptions options;
     options.opener = rondalin::cdioDriveOpener();

@@ -6,6 +6,7 @@
 #include <QShortcut>
 #include <QToolButton>
 
+#include "device/time_format.h"
 #include "widgets/accessible_factory.h"
 #include "widgets/fonts.h"
 #include "widgets/track_button.h"
@@ -145,6 +146,7 @@ void Form::connectHandlers()
         connect(z(n), &QPushButton::clicked, this, [this, index] {
             trackList.z_Click(index);
             presenter.refresh();
+            Info->announceStatusSoon();
         });
         z(n)->installEventFilter(&trackList);
     }
@@ -194,6 +196,7 @@ void Form::pressMediaButton(MediaControl::Button button)
     M->press(button);
     // Prev and Next move to another track without a change of mode.
     presenter.refresh();
+    Info->announceStatusSoon();
     emit mediaButtonPressed();
 }
 
@@ -202,6 +205,23 @@ void Form::setRandomPlay(bool on)
 {
     if (on != (RandomFlag == 1))
         trackList.Toolbar1_ButtonClick(kRandom);
+}
+
+// As a track button plays its track, from a place inside it: Track, From, the status line
+// running again, then Play.
+bool Form::playFromPlaceInTrack(int track, std::int32_t sectors)
+{
+    const CdAudioDevice &device = M->device();
+    if (!device.track(track) || sectors < 0 || sectors >= device.trackLengthSectors(track))
+        return false;
+    M->setTrack(track);
+    const std::int32_t start = device.trackStart(track);
+    M->setFrom(encodePosition(M->TimeFormat(), DiscPlace{start + sectors, track, start}));
+    M->setUpdateInterval(MediaControl::kDefaultUpdateInterval);
+    const bool played = M->setCommand(QStringLiteral("Play"));
+    presenter.refresh();
+    Info->announceStatusSoon();
+    return played;
 }
 
 void Form::raiseWindow()

@@ -16,6 +16,12 @@ qlonglong sectorsToMicroseconds(std::int64_t sectors)
     return std::max<qlonglong>(0, static_cast<qlonglong>(sectors) * kMicrosecondsPerSecond / kFramesPerSecond);
 }
 
+// The object path that names a track in Metadata and SetPosition.
+QString trackObjectPath(int track)
+{
+    return QStringLiteral("/io/github/rondalin/track/%1").arg(track);
+}
+
 }  // namespace
 
 MprisPlayerAdaptor::MprisPlayerAdaptor(QObject *service, PlayerWindow &window, std::function<void()> changed)
@@ -44,6 +50,7 @@ QVariantMap MprisPlayerAdaptor::changeableProperties(const NowPlaying &now) cons
         {QStringLiteral("CanGoPrevious"), now.holdsDisc},
         {QStringLiteral("CanPlay"), now.holdsDisc},
         {QStringLiteral("CanPause"), now.holdsDisc},
+        {QStringLiteral("CanSeek"), canSeek(now)},
     };
 }
 
@@ -89,7 +96,7 @@ QVariantMap MprisPlayerAdaptor::metadata(const NowPlaying &now) const
     const TrackNames titles = m_window.trackTitles(track);
     QVariantMap metadata{
         {QStringLiteral("mpris:trackid"),
-         QVariant::fromValue(QDBusObjectPath(QStringLiteral("/io/github/rondalin/track/%1").arg(track)))},
+         QVariant::fromValue(QDBusObjectPath(trackObjectPath(track)))},
         {QStringLiteral("mpris:length"), sectorsToMicroseconds(now.trackLengthSectors)},
         {QStringLiteral("xesam:trackNumber"), track},
         {QStringLiteral("xesam:title"), titles.title},
@@ -151,18 +158,46 @@ void MprisPlayerAdaptor::Play()
     m_changed();
 }
 
-// The player cannot seek (CanSeek is false) nor open other media: these do nothing.
+bool MprisPlayerAdaptor::canSeek(const NowPlaying &now)
+{
+    return (now.mode == kModePlaying || now.mode == kModePaused) && now.track > 0;
+}
+
+void MprisPlayerAdaptor::playFromPosition(const NowPlaying &now, qlonglong position)
+{
+    const auto sectors = static_cast<std::int32_t>(position * kFramesPerSecond / kMicrosecondsPerSecond);
+    if (m_window.playFromPlaceInTrack(now.track, sectors))
+        emit Seeked(sectorsToMicroseconds(sectors));
+    m_changed();
+}
+
+// Past the end of the track is the next track, as MPRIS asks; before its start is its start.
 void MprisPlayerAdaptor::Seek(qlonglong offset)
 {
-    Q_UNUSED(offset);
+    const NowPlaying now = m_window.nowPlaying();
+    if (!canSeek(now))
+        return;
+    const qlonglong position = std::max<qlonglong>(0, sectorsToMicroseconds(now.sectorsIntoTrack) + offset);
+    if (position >= sectorsToMicroseconds(now.trackLengthSectors)) {
+        Next();
+        return;
+    }
+    playFromPosition(now, position);
 }
 
+// Only for the track being heard, at a place inside it; anything else is ignored, as MPRIS
+// asks.
 void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath &trackId, qlonglong position)
 {
-    Q_UNUSED(trackId);
-    Q_UNUSED(position);
+    const NowPlaying now = m_window.nowPlaying();
+    if (!canSeek(now) || trackId.path() != trackObjectPath(now.track))
+        return;
+    if (position < 0 || position >= sectorsToMicroseconds(now.trackLengthSectors))
+        return;
+    playFromPosition(now, position);
 }
 
+// Other media cannot be opened: the player plays the disc in the drive.
 void MprisPlayerAdaptor::OpenUri(const QString &uri)
 {
     Q_UNUSED(uri);

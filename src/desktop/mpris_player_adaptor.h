@@ -73,7 +73,8 @@ public:
     bool CanGoPrevious() const { return m_window.nowPlaying().holdsDisc; }
     bool CanPlay() const { return m_window.nowPlaying().holdsDisc; }
     bool CanPause() const { return m_window.nowPlaying().holdsDisc; }
-    bool CanSeek() const { return false; }
+    // A place inside the running track can be played from while it plays or is paused.
+    bool CanSeek() const { return canSeek(m_window.nowPlaying()); }
     bool CanControl() const { return true; }
 
 public slots:
@@ -93,6 +94,9 @@ signals:
 private:
     bool isPlaying() const;
     static QString playbackStatus(int mode);
+    static bool canSeek(const NowPlaying &now);
+    // Plays the running track from `position` microseconds into it and tells listeners.
+    void playFromPosition(const NowPlaying &now, qlonglong position);
     QVariantMap metadata(const NowPlaying &now) const;
 
     PlayerWindow &m_window;

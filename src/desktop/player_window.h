@@ -34,6 +34,9 @@ public:
     virtual void pressMediaButton(MediaControl::Button button) = 0;
     // Random play switched on or off, as the toolbar's Random button switches it.
     virtual void setRandomPlay(bool on) = 0;
+    // Plays `track` from `sectors` into it, as a click on its button plays it from its start;
+    // false when there is no such place on the disc.
+    virtual bool playFromPlaceInTrack(int track, std::int32_t sectors) = 0;
     virtual void raiseWindow() = 0;
     // Closes the window, which shuts the player down as its close button does.
     virtual void closeWindow() = 0;

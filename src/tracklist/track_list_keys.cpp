@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "widgets/status_bar.h"
+
 namespace rondalin {
 
 namespace {
@@ -60,6 +62,7 @@ bool TrackListKeys::onTrackButtonKey(int index, const QKeyEvent &event)
     if (last == 0)
         return false;
     int focusTo = index;
+    const QString captionBefore = c.z(index)->text();
     switch (event.key()) {
     case Qt::Key_Up:
         if (index > 1)
@@ -93,7 +96,15 @@ bool TrackListKeys::onTrackButtonKey(int index, const QKeyEvent &event)
         return false;
     }
     // Also after a scroll, whose handler sent the focus to the media control.
-    focusButton(std::min(focusTo, lastShown()));
+    const int focused = std::min(focusTo, lastShown());
+    focusButton(focused);
+    // The list moved beneath the focused button, which now shows another track: a screen
+    // reader hears no move of the focus, so it is told which track this is. (Qt 6.4 sends
+    // a rename without the new name, which readers cannot speak.)
+    if (focused == index && c.z(index)->text() != captionBefore) {
+        const QPushButton *button = c.z(index);
+        c.Info->announce(button->accessibleDescription().isEmpty() ? button->text() : button->accessibleDescription());
+    }
     return true;
 }
 

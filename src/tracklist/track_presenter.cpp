@@ -91,6 +91,8 @@ void TrackPresenter::showOnStatusBar(const DiscText *text, Running now)
             toolTip += QStringLiteral("\nTitles: ") + m_online->note();
         description = (now.activity == TrackActivity::Paused ? QStringLiteral("Paused, ") : QStringLiteral("Playing, "))
             + names.title;
+    } else if (c.Drive1 && c.Drive1->entryCount() == 0) {
+        toolTip = DriveSelector::noDriveText();
     }
     if (c.Info->toolTip() != toolTip)
         c.Info->setToolTip(toolTip);

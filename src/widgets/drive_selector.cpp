@@ -50,11 +50,19 @@ void DriveSelector::paintEvent(QPaintEvent *)
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
+QString DriveSelector::noDriveText()
+{
+    return QStringLiteral("No CD drive was found. To try the player without one, start it on a disc image: "
+                          "RONDALIN_DRIVES=/path/to/disc.cue rondalin");
+}
+
 void DriveSelector::showDesignationAsTip()
 {
-    setToolTip(currentText());
+    // An empty box says why it is empty, and what a newcomer without a drive can do.
+    const QString tip = count() == 0 ? noDriveText() : currentText();
+    setToolTip(tip);
     // The name stays "Drive" for a listener; the designation, often a long path, is told after it.
-    setAccessibleDescription(currentText());
+    setAccessibleDescription(tip);
 }
 
 }  // namespace rondalin

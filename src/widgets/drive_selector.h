@@ -22,6 +22,9 @@ public:
     // The selected drive's designation, as the media control's FileName takes it.
     QString designation() const { return currentText(); }
 
+    // What the box's tooltip says when the system has no CD drive.
+    static QString noDriveText();
+
 signals:
     void changed();
 

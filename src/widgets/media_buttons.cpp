@@ -1,41 +1,89 @@
 #include "widgets/media_buttons.h"
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <iterator>
 
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QStyle>
 #include <QToolButton>
 
 namespace rondalin {
 
 namespace {
 
-struct ButtonInfo {
-    const char *name;
-    QStyle::StandardPixmap icon;
-};
+const char *const kButtonNames[MediaControl::kButtonCount] = {"Prev", "Next", "Play", "Pause", "Stop", "Eject"};
 
-const ButtonInfo kButtonInfo[MediaControl::kButtonCount] = {
-    {"Prev", QStyle::SP_MediaSkipBackward}, {"Next", QStyle::SP_MediaSkipForward},
-    {"Play", QStyle::SP_MediaPlay},         {"Pause", QStyle::SP_MediaPause},
-    {"Stop", QStyle::SP_MediaStop},         {"Eject", QStyle::SP_CustomBase},
-};
+// Where a glyph is drawn: a square of this many units, at any size.
+constexpr qreal kGlyphUnits = 16;
 
-// The style has no eject symbol: a triangle over a bar, in the button text's colour.
-QIcon ejectIcon(const QColor &color)
+// Relative luminance and contrast ratio as the web's accessibility guidelines define them.
+qreal luminance(const QColor &color)
 {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    const QPointF triangle[] = {{8, 2}, {14, 9}, {2, 9}};
-    painter.drawPolygon(triangle, 3);
-    painter.drawRect(QRectF(2, 11, 12, 3));
-    return QIcon(pixmap);
+    const auto channel = [](qreal c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const QColor rgb = color.toRgb();
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
+}
+
+qreal contrast(const QColor &a, const QColor &b)
+{
+    const qreal la = luminance(a);
+    const qreal lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The transport symbols in one colour, taken from the palette so that they read in light and
+// dark themes alike (the style's own media icons are dark grey whatever the theme).
+void drawGlyph(QPainter &painter, MediaControl::Button which)
+{
+    using Button = MediaControl::Button;
+    const auto polygon = [&painter](std::initializer_list<QPointF> points) {
+        painter.drawPolygon(std::data(points), static_cast<int>(points.size()));
+    };
+    switch (which) {
+    case Button::Prev:
+        painter.drawRect(QRectF(3, 3, 2, 10));
+        polygon({{13, 3}, {13, 13}, {5, 8}});
+        break;
+    case Button::Next:
+        polygon({{3, 3}, {11, 8}, {3, 13}});
+        painter.drawRect(QRectF(11, 3, 2, 10));
+        break;
+    case Button::Play:
+        polygon({{4, 2}, {13, 8}, {4, 14}});
+        break;
+    case Button::Pause:
+        painter.drawRect(QRectF(4, 3, 3, 10));
+        painter.drawRect(QRectF(9, 3, 3, 10));
+        break;
+    case Button::Stop:
+        painter.drawRect(QRectF(3, 3, 10, 10));
+        break;
+    case Button::Eject:
+        polygon({{8, 2}, {14, 9}, {2, 9}});
+        painter.drawRect(QRectF(2, 11, 12, 3));
+        break;
+    }
+}
+
+QIcon transportIcon(MediaControl::Button which, const QColor &color)
+{
+    QIcon icon;
+    for (const int size : {16, 32, 48}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.scale(size / kGlyphUnits, size / kGlyphUnits);
+        drawGlyph(painter, which);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 }  // namespace
@@ -44,17 +92,15 @@ MediaButtons::MediaButtons(QWidget *parent) : QWidget(parent)
 {
     for (int i = 0; i < MediaControl::kButtonCount; ++i) {
         auto *b = new QToolButton(this);
-        const QString name = QString::fromLatin1(kButtonInfo[i].name);
-        b->setIcon(kButtonInfo[i].icon == QStyle::SP_CustomBase
-                       ? ejectIcon(palette().color(QPalette::ButtonText))
-                       : style()->standardIcon(kButtonInfo[i].icon));
+        const QString name = QString::fromLatin1(kButtonNames[i]);
         b->setToolTip(name);
         b->setAccessibleName(name);
         b->setObjectName(name);
         b->setFocusPolicy(Qt::StrongFocus);
-        b->setCheckable(true);
-        b->installEventFilter(this);
         const auto which = static_cast<Button>(i);
+        // Prev and Next are never shown pressed: a reader should not call them switches.
+        b->setCheckable(which != Button::Prev && which != Button::Next);
+        b->installEventFilter(this);
         connect(b, &QToolButton::clicked, this, [this, which] {
             emit pressed(which);
             // A click toggles the button by itself; what it shows is the mode's to say.
@@ -63,7 +109,41 @@ MediaButtons::MediaButtons(QWidget *parent) : QWidget(parent)
         m_buttons[static_cast<std::size_t>(i)] = b;
     }
     setFocusPolicy(Qt::NoFocus);
+    drawGlyphs();
     showMode(m_mode);
+}
+
+void MediaButtons::drawGlyphs()
+{
+    for (int i = 0; i < MediaControl::kButtonCount; ++i) {
+        m_buttons[static_cast<std::size_t>(i)]->setIcon(
+            transportIcon(static_cast<Button>(i), palette().color(QPalette::ButtonText)));
+    }
+}
+
+void MediaButtons::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // A new theme or colour scheme: the glyphs take its colours.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        drawGlyphs();
+}
+
+// A ring inside the focused button, in the theme's highlight where that stands out from the
+// button's face, raised or pressed (styles draw a pressed face somewhat darker or lighter),
+// else in its text colour: the style's own focus frame is lost on a pressed button.
+void MediaButtons::drawFocusRing(QToolButton &button)
+{
+    const QPalette &colors = button.palette();
+    const QColor face = colors.color(QPalette::Button);
+    const QColor highlight = colors.color(QPalette::Highlight);
+    const bool highlightShows = std::min({contrast(highlight, face), contrast(highlight, face.darker(125)),
+                                          contrast(highlight, face.lighter(125))}) >= kLeastContrast;
+    const QColor ring = highlightShows ? highlight : colors.color(QPalette::ButtonText);
+    QPainter painter(&button);
+    painter.setPen(QPen(ring, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(button.rect()).adjusted(2, 2, -2, -2));
 }
 
 void MediaButtons::showMode(int mode)
@@ -112,6 +192,12 @@ bool MediaButtons::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::FocusIn)
         m_lastFocused = b;
+    if (event->type() == QEvent::Paint && b->hasFocus()) {
+        // The button paints itself first; the ring goes over it.
+        static_cast<QObject *>(b)->event(event);
+        drawFocusRing(*b);
+        return true;
+    }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const int count = MediaControl::kButtonCount;

@@ -19,6 +19,15 @@ QString PressableButtonAccessible::text(QAccessible::Text type) const
     return QAccessibleWidget::text(type);
 }
 
+// A button that keeps a pressed state is a switch: AT-SPI under Qt 6.4 has no toggle-button
+// role, and a check box is what readers say "checked" and "not checked" of, and announce
+// when it flips.
+QAccessible::Role PressableButtonAccessible::role() const
+{
+    const QAbstractButton *b = button();
+    return b && b->isCheckable() ? QAccessible::CheckBox : QAccessible::Button;
+}
+
 QAccessible::State PressableButtonAccessible::state() const
 {
     QAccessible::State state = QAccessibleWidget::state();

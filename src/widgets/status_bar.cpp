@@ -15,6 +15,9 @@ namespace {
 // Between the panel's frame and its text, as a label's indent.
 constexpr int kIndent = 2;
 constexpr int kFrameWidth = 1;
+// Long enough for a press's own action and the status line it brings to be done, short
+// enough to follow the press.
+constexpr int kAnnounceDelayMs = 300;
 
 }  // namespace
 
@@ -23,6 +26,26 @@ StatusBar::StatusBar(QWidget *parent) : QWidget(parent)
     // It lies over the track buttons in the compact window and must hide them.
     setAutoFillBackground(true);
     setAccessibleName(QStringLiteral("Status"));
+    m_announceTimer.setSingleShot(true);
+    m_announceTimer.setInterval(kAnnounceDelayMs);
+    connect(&m_announceTimer, &QTimer::timeout, this,
+            [this] { announce(accessibleDescription().isEmpty() ? m_text : accessibleDescription()); });
+}
+
+void StatusBar::announce(const QString &message)
+{
+    m_announcement = message;
+    if (message.isEmpty() || !QAccessible::isActive())
+        return;
+    // Readers speak a notification as it is shown, wherever the focus is.
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    shown.setChild(1);
+    QAccessible::updateAccessibility(&shown);
+}
+
+void StatusBar::announceStatusSoon()
+{
+    m_announceTimer.start();
 }
 
 void StatusBar::setPanelText(int panel, const QString &text)

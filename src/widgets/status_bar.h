@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 namespace rondalin {
@@ -23,6 +24,16 @@ public:
     // Where panel 1 lies in the bar.
     QRect panelRect() const;
 
+    // After a press that changes what plays: once the status has settled, a screen reader is
+    // told what it is now (the bar's description, such as "Playing, Second Wind", or else its
+    // text, such as "Stop"), as a notification that interrupts nothing the press itself said.
+    // Presses in quick succession make one announcement.
+    void announceStatusSoon();
+    // Tells a screen reader `message` at once, as a notification.
+    void announce(const QString &message);
+    // The last thing announced.
+    QString announcement() const { return m_announcement; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -37,6 +48,8 @@ private:
 
     QString m_text;     // the panel's text
     QString m_painted;  // the text the screen shows, or was last asked to show
+    QString m_announcement;
+    QTimer m_announceTimer;
 };
 
 }  // namespace rondalin

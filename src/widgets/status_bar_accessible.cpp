@@ -47,6 +47,39 @@ private:
     const StatusBarAccessible *m_bar;
 };
 
+// What was last announced after a press, as a notification readers speak when it is shown.
+class StatusAnnouncementAccessible : public QAccessibleInterface {
+public:
+    explicit StatusAnnouncementAccessible(const StatusBarAccessible *bar) : m_bar(bar) {}
+
+    bool isValid() const override { return m_bar && m_bar->isValid(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_bar->window(); }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *parent() const override { return const_cast<StatusBarAccessible *>(m_bar); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text type) const override
+    {
+        const auto *bar = qobject_cast<const StatusBar *>(m_bar->object());
+        return bar && type == QAccessible::Name ? bar->announcement() : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.readOnly = true;
+        state.invisible = m_bar->state().invisible;
+        return state;
+    }
+
+private:
+    const StatusBarAccessible *m_bar;
+};
+
 }  // namespace
 
 StatusBarAccessible::StatusBarAccessible(StatusBar *bar) : QAccessibleWidget(bar, QAccessible::StatusBar) {}
@@ -55,20 +88,34 @@ StatusBarAccessible::~StatusBarAccessible()
 {
     if (m_panel)
         QAccessible::deleteAccessibleInterface(m_panel);
+    if (m_announcement)
+        QAccessible::deleteAccessibleInterface(m_announcement);
 }
 
 QAccessibleInterface *StatusBarAccessible::child(int index) const
 {
-    if (index != 0)
-        return nullptr;
-    if (!m_panel)
-        m_panel = QAccessible::registerAccessibleInterface(new StatusPanelAccessible(this));
-    return QAccessible::accessibleInterface(m_panel);
+    if (index == 0) {
+        if (!m_panel)
+            m_panel = QAccessible::registerAccessibleInterface(new StatusPanelAccessible(this));
+        return QAccessible::accessibleInterface(m_panel);
+    }
+    if (index == 1) {
+        if (!m_announcement)
+            m_announcement = QAccessible::registerAccessibleInterface(new StatusAnnouncementAccessible(this));
+        return QAccessible::accessibleInterface(m_announcement);
+    }
+    return nullptr;
 }
 
 int StatusBarAccessible::indexOfChild(const QAccessibleInterface *child) const
 {
-    return child && m_panel && child == QAccessible::accessibleInterface(m_panel) ? 0 : -1;
+    if (!child)
+        return -1;
+    if (m_panel && child == QAccessible::accessibleInterface(m_panel))
+        return 0;
+    if (m_announcement && child == QAccessible::accessibleInterface(m_announcement))
+        return 1;
+    return -1;
 }
 
 void *StatusBarAccessible::interface_cast(QAccessible::InterfaceType type)

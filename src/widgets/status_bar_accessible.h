@@ -7,8 +7,9 @@ namespace rondalin {
 class StatusBar;
 
 // What a screen reader sees of the status bar: an object with the status-bar role, named
-// "Status", whose text is the text of panel 1. Its one child, the panel, is named by that
-// text too, which is what readers that list a status bar's items speak.
+// "Status", whose text is the text of panel 1. Its first child, the panel, is named by that
+// text too, which is what readers that list a status bar's items speak; its second is the
+// notification that tells a reader what a press changed.
 class StatusBarAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit StatusBarAccessible(StatusBar *bar);
@@ -17,7 +18,7 @@ public:
 
     void *interface_cast(QAccessible::InterfaceType type) override;
     QString text(QAccessible::Text type) const override;
-    int childCount() const override { return 1; }
+    int childCount() const override { return 2; }
     QAccessibleInterface *child(int index) const override;
     int indexOfChild(const QAccessibleInterface *child) const override;
 
@@ -41,6 +42,7 @@ public:
 private:
     // The bar draws its panel itself, so the panel is an interface without a widget of its own.
     mutable QAccessible::Id m_panel = 0;
+    mutable QAccessible::Id m_announcement = 0;
 };
 
 }  // namespace rondalin

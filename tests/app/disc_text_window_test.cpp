@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include <QAccessible>
@@ -12,6 +13,7 @@
 #include "device/drives/cdio_drive.h"
 #include "disc/packed_time.h"
 #include "disc_image_writer.h"
+#include "support/event_wait.h"
 #include "support/form_harness.h"
 
 namespace rondalin {
@@ -242,7 +244,7 @@ TEST(ScreenReader, TheStatusBarIsAStatusBarWhoseTextIsTheStatus)
     EXPECT_EQ(text->text(3, 100), "disk");
     EXPECT_EQ(text->text(5, 2), "");
     // The panel inside reads its text, which is what readers that list a bar's items speak.
-    ASSERT_EQ(bar->childCount(), 1);
+    ASSERT_EQ(bar->childCount(), 2);
     EXPECT_EQ(bar->child(0)->text(QAccessible::Name), "No disk");
 
     form.Info->setPanelText(1, QStringLiteral("Stop"));
@@ -272,14 +274,16 @@ TEST(ScreenReader, TheWindowIsAFrameAndEveryControlIsNamed)
     EXPECT_EQ(accessibleOf(form.mediaButtons)->text(QAccessible::Name), "Media control");
 }
 
-TEST(ScreenReader, ATrackButtonIsAPushButtonThatAReaderPressesToPlayIt)
+TEST(ScreenReader, ATrackButtonIsASwitchThatAReaderPressesToPlayIt)
 {
     FormHarness h;
     h.addDisc("/dev/sr0", numberedDisc(3), songs(3));
     Form &form = h.load({"/dev/sr0"});
     QAccessibleInterface *button = accessibleOf(form.z(2));
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->role(), QAccessible::Button);
+    // Read as a switch, pressed while its track is heard.
+    EXPECT_EQ(button->role(), QAccessible::CheckBox);
+    EXPECT_TRUE(button->state().checkable);
     EXPECT_EQ(button->text(QAccessible::Name), "[02]01:02");
     EXPECT_FALSE(button->state().checked);
     QAccessibleActionInterface *actions = button->actionInterface();
@@ -308,7 +312,7 @@ TEST(ScreenReader, TransportAndToolbarButtonsArePressedByAReader)
     const auto press = [](QWidget *widget) {
         QAccessibleInterface *button = accessibleOf(widget);
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->role(), QAccessible::Button);
+        EXPECT_EQ(button->role(), QAccessible::CheckBox);
         ASSERT_NE(button->actionInterface(), nullptr);
         button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     };
@@ -320,6 +324,64 @@ TEST(ScreenReader, TransportAndToolbarButtonsArePressedByAReader)
     press(form.Toolbar1->button(3));
     EXPECT_EQ(form.RandomFlag, 1);
     EXPECT_TRUE(form.Toolbar1->button(3)->isChecked());
+
+    // Buttons that are never shown pressed are plain buttons.
+    EXPECT_EQ(accessibleOf(form.Toolbar1->button(1))->role(), QAccessible::Button);
+    EXPECT_EQ(accessibleOf(form.mediaButtons->button(MediaControl::Button::Prev))->role(), QAccessible::Button);
+    EXPECT_EQ(accessibleOf(form.mediaButtons->button(MediaControl::Button::Next))->role(), QAccessible::Button);
+}
+
+// A press of Stop or of a track is followed by a notification of the status it brought, once
+// it has settled. (That the notification and a switch's change reach a reader as events is
+// seen through AT-SPI in the end-to-end tests: offscreen, Qt sends no accessibility events.)
+TEST(ScreenReader, APressIsFollowedByTheStatusItBrought)
+{
+    FormHarness h;
+    h.addDisc("/dev/sr0", numberedDisc(3), songs(3));
+    Form &form = h.load({"/dev/sr0"});
+    ASSERT_TRUE(form.M->setCommand("Play"));
+    EXPECT_TRUE(form.Info->announcement().isEmpty());
+
+    form.mediaButtons->button(MediaControl::Button::Stop)->click();
+    ASSERT_TRUE(testing::spinUntil([&] { return form.Info->announcement() == "Stop"; }, std::chrono::seconds(5)))
+        << form.Info->announcement().toStdString();
+    QAccessibleInterface *bar = accessibleOf(form.Info);
+    ASSERT_EQ(bar->childCount(), 2);
+    EXPECT_EQ(bar->child(1)->role(), QAccessible::Notification);
+    EXPECT_EQ(bar->child(1)->text(QAccessible::Name), "Stop");
+    EXPECT_EQ(bar->indexOfChild(bar->child(1)), 1);
+
+    form.z(2)->click();
+    ASSERT_TRUE(testing::spinUntil([&] { return form.Info->announcement() == "Playing, Song 2"; },
+                                   std::chrono::seconds(5)))
+        << form.Info->announcement().toStdString();
+    EXPECT_EQ(bar->child(1)->text(QAccessible::Name), "Playing, Song 2");
+}
+
+// Down on the last button shown and Page Down scroll the list beneath the focused button: the
+// track it now shows is told, since the focus did not move.
+TEST(ScreenReader, TheTrackBeneathTheFocusIsToldWhenTheListScrolls)
+{
+    FormHarness h;
+    h.addDisc("/dev/sr0", numberedDisc(25));
+    Form &form = h.load({"/dev/sr0"});
+    ASSERT_TRUE(testing::showActive(form));
+    form.Toolbar1->button(2)->click();
+    form.z(10)->setFocus(Qt::OtherFocusReason);
+
+    QTest::keyClick(form.z(10), Qt::Key_Down);
+    EXPECT_EQ(form.z(10)->text(), "[11]01:11");
+    EXPECT_TRUE(form.z(10)->hasFocus());
+    EXPECT_EQ(form.Info->announcement(), "Track 11, 1 minute 11 seconds, Track 11");
+
+    QTest::keyClick(form.z(10), Qt::Key_PageDown);
+    EXPECT_EQ(form.z(10)->text(), "[21]01:21");
+    EXPECT_EQ(form.Info->announcement(), "Track 21, 1 minute 21 seconds, Track 21");
+
+    // A move of the focus is heard as such; nothing more is told.
+    QTest::keyClick(form.z(10), Qt::Key_Up);
+    EXPECT_TRUE(form.z(9)->hasFocus());
+    EXPECT_EQ(form.Info->announcement(), "Track 21, 1 minute 21 seconds, Track 21");
 }
 
 }  // namespace

@@ -91,6 +91,26 @@ TEST(FormLoad, LeavesTheDiscStoppedAtTrackOne)
     EXPECT_EQ(h.clock().log().starts, 0);
 }
 
+// A first start on a machine without a drive says why the box is empty and what to do.
+TEST(FormLoad, WithoutADriveTheDriveBoxAndTheStatusLineSaySo)
+{
+    FormHarness h;
+    Form &form = h.load({});
+    ASSERT_EQ(form.Drive1->entryCount(), 0);
+    EXPECT_EQ(form.Info->panelText(1), "No disk");
+    EXPECT_TRUE(form.Drive1->toolTip().startsWith("No CD drive was found.")) << form.Drive1->toolTip().toStdString();
+    EXPECT_TRUE(form.Drive1->toolTip().contains("RONDALIN_DRIVES="));
+    EXPECT_EQ(form.Drive1->accessibleDescription(), form.Drive1->toolTip());
+    EXPECT_EQ(form.Info->toolTip(), form.Drive1->toolTip());
+
+    // With a drive, empty or not, the tips are the drive's and what plays.
+    FormHarness withDrive;
+    withDrive.addEmptyDrive("/dev/sr0");
+    Form &other = withDrive.load({"/dev/sr0"});
+    EXPECT_EQ(other.Drive1->toolTip(), "/dev/sr0");
+    EXPECT_TRUE(other.Info->toolTip().isEmpty()) << other.Info->toolTip().toStdString();
+}
+
 TEST(DriveChange, PickingAnotherDriveLoadsItsDisc)
 {
     FormHarness h;

@@ -172,6 +172,56 @@ TEST_F(MprisAdaptors, PreviousLateInATrackStartsItAgainAndSaysThePositionJumped)
     EXPECT_EQ(seeked.count(), 1);
 }
 
+// The desktop's position slider: a place inside the running track is played from, playing or
+// paused, and listeners are told where the position jumped to.
+TEST_F(MprisAdaptors, SeekAndSetPositionPlayFromAPlaceInTheRunningTrack)
+{
+    Form &form = withDisc(5);
+    QSignalSpy seeked(player, &MprisPlayerAdaptor::Seeked);
+    EXPECT_FALSE(player->CanSeek());  // stopped: nothing runs to seek in
+    player->SetPosition(QDBusObjectPath(trackId()), 30'000'000);
+    EXPECT_EQ(form.M->Mode(), kModeStopped);
+    EXPECT_EQ(seeked.count(), 0);
+
+    form.trackList.z_Click(3);  // track 3 lasts 1:03
+    ASSERT_TRUE(player->CanSeek());
+    EXPECT_TRUE(player->changeableProperties(window->nowPlaying()).value("CanSeek").toBool());
+    player->SetPosition(QDBusObjectPath(trackId()), 30'000'000);
+    EXPECT_EQ(heardTrack(form), 3);
+    EXPECT_EQ(player->Position(), 30'000'000);
+    ASSERT_EQ(seeked.count(), 1);
+    EXPECT_EQ(seeked.at(0).at(0).toLongLong(), 30'000'000);
+    h.clock().advanceSectors(2 * 75);
+    EXPECT_EQ(player->Position(), 32'000'000);
+
+    player->Seek(-10'000'000);
+    EXPECT_EQ(player->Position(), 22'000'000);
+    player->Seek(-60'000'000);  // before the start: the start
+    EXPECT_EQ(player->Position(), 0);
+    EXPECT_EQ(heardTrack(form), 3);
+    EXPECT_EQ(seeked.count(), 3);
+
+    // Ignored: another track's id, a place outside the track.
+    player->SetPosition(QDBusObjectPath("/io/github/rondalin/track/2"), 5'000'000);
+    player->SetPosition(QDBusObjectPath(trackId()), -1);
+    player->SetPosition(QDBusObjectPath(trackId()), 63'000'000);
+    EXPECT_EQ(player->Position(), 0);
+    EXPECT_EQ(seeked.count(), 3);
+
+    // Paused, a new position plays from there.
+    player->Pause();
+    ASSERT_EQ(form.M->Mode(), kModePaused);
+    EXPECT_TRUE(player->CanSeek());
+    player->SetPosition(QDBusObjectPath(trackId()), 45'000'000);
+    EXPECT_EQ(form.M->Mode(), kModePlaying);
+    EXPECT_EQ(player->Position(), 45'000'000);
+
+    // Past the end of the track is the next one.
+    player->Seek(30'000'000);
+    EXPECT_EQ(heardTrack(form), 4);
+    EXPECT_EQ(player->Position(), 0);
+}
+
 TEST_F(MprisAdaptors, ShuffleIsTheToolbarsRandomSwitch)
 {
     Form &form = withDisc(5);

@@ -173,6 +173,26 @@ TEST_F(MprisEndToEnd, StopSilencesThePlayerUntilPlay)
     EXPECT_TRUE(statusIs("Playing"));
 }
 
+// The desktop's position slider: playerctl's position plays from that place of the running
+// track, so the next track comes after the rest of this one, not after all of it.
+TEST_F(MprisEndToEnd, PositionPlaysFromAPlaceInTheRunningTrack)
+{
+    fromTheFirstTrack();
+    playerctl({"position", QString::number(kTrackSeconds - 5)});
+    const double at = playerctl({"position"}).toDouble();
+    EXPECT_GE(at, kTrackSeconds - 5.0);
+    EXPECT_LT(at, kTrackSeconds - 3.0);
+    EXPECT_EQ(ear->sounding(), 1);
+    EXPECT_TRUE(ear->waitForTrack(2, 8s)) << "track 2 did not follow the last seconds of track 1";
+
+    playerctl({"position", "10"});
+    playerctl({"position", "4-"});  // back by four seconds
+    const double back = playerctl({"position"}).toDouble();
+    EXPECT_GE(back, 6.0);
+    EXPECT_LT(back, 8.0);
+    EXPECT_TRUE(atTrack(2));
+}
+
 TEST_F(MprisEndToEnd, ShuffleIsTheWindowsRandomPlay)
 {
     fromTheFirstTrack();

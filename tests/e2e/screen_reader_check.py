@@ -4,8 +4,9 @@
 Starts the real program on a disc image with CD-TEXT that it writes itself, then checks what a
 reader finds: the application and its frame, the status bar with the status text as its text
 (and the change to "Stop" heard as a text change), the drive box and the track buttons with
-their names, descriptions and the playing track's checked state, and that pressing a track
-button through AT-SPI plays it.
+their names, descriptions and the playing track's checked state, the switches read as check
+boxes and the plain buttons as push buttons, that pressing a track button through AT-SPI plays
+it, and that a press is followed by a notification of the status it brought.
 
 Usage: screen_reader_check.py PLAYER
 """
@@ -194,6 +195,13 @@ def run_checks(cue, program):
         check(drive.get_name() == "Drive", "the drive box is named Drive (%r)" % drive.get_name())
         check(drive.get_description() == cue, "its description is the image's path")
 
+    # Switches are read as such, with their state; a plain button as a push button.
+    for name, kind in [("Random", Atspi.Role.CHECK_BOX), ("TrackList", Atspi.Role.CHECK_BOX),
+                       ("Play", Atspi.Role.CHECK_BOX), ("Reload", Atspi.Role.PUSH_BUTTON),
+                       ("Prev", Atspi.Role.PUSH_BUTTON)]:
+        node = button_named(frame, name)
+        check(node is not None and role(node) == kind, "%s is a %s" % (name, kind.value_nick))
+
     first = button_named(frame, "[01]01:05")
     if check(first is not None, "track button 1 is named by its caption [01]01:05"):
         description = wait_for(lambda: first.get_description() if "playing" in first.get_description() else None, 5)
@@ -209,6 +217,16 @@ def run_checks(cue, program):
         check(third.get_description() == "Track 3, 1 minute 13 seconds, Track 3",
               "a track without a title reads Track n (%r)" % third.get_description())
 
+    # After a press, what it changed is told as a notification shown under the status bar.
+    told = []
+
+    def on_showing(event):
+        if event.source is not None and role(event.source) == Atspi.Role.NOTIFICATION and event.detail1:
+            told.append(event.source.get_name())
+
+    shown = Atspi.EventListener.new(on_showing)
+    shown.register("object:state-changed:showing")
+
     # A reader presses a track button as it presses any button: the track plays.
     if second is not None and check(press(second), "track button 2 can be pressed through AT-SPI"):
         playing = wait_for(lambda: "playing" in second.get_description(), 5)
@@ -218,6 +236,9 @@ def run_checks(cue, program):
         check(on_two is not None, "the status bar then reads track 2 (%r)" % text_of(bar))
         if first is not None:
             check("playing" not in first.get_description(), "track button 1 is no longer playing")
+        wait_for(lambda: "Playing, Second Wind" in told, 5)
+        check("Playing, Second Wind" in told, "the press is followed by the notification "
+              "'Playing, Second Wind' (%r)" % told)
 
     # A reader hears the status change as a text change of the status bar.
     heard = []
@@ -228,15 +249,19 @@ def run_checks(cue, program):
 
     listener = Atspi.EventListener.new(on_text)
     listener.register("object:text-changed:insert")
+
     stop = button_named(frame, "Stop")
     if check(stop is not None and click(stop), "the Stop button is clicked where AT-SPI says it is"):
         wait_for(lambda: "Stop" in heard, 5)
         check("Stop" in heard, "the status bar's change to 'Stop' is heard (%r)" % heard[-3:])
         check(text_of(bar) == "Stop", "the status bar reads Stop")
+        wait_for(lambda: "Stop" in told, 5)
+        check("Stop" in told, "the press is followed by the notification 'Stop' (%r)" % told)
         if second is not None:
             check(second.get_description() == "Track 2, 1 minute 7 seconds, Second Wind",
                   "after Stop no track is described as playing (%r)" % second.get_description())
     listener.deregister("object:text-changed:insert")
+    shown.deregister("object:state-changed:showing")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include <QImage>
+#include <QPalette>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "support/form_harness.h"
+
+namespace rondalin {
+namespace {
+
+using testing::FormHarness;
+using testing::numberedDisc;
+using testing::showActive;
+using Button = MediaControl::Button;
+
+// Relative luminance and contrast ratio as the web's accessibility guidelines define them.
+double luminance(QRgb pixel)
+{
+    const auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(pixel)) + 0.7152 * channel(qGreen(pixel)) + 0.0722 * channel(qBlue(pixel));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A button as the screen shows it: its face (the colour most of it has) and how many of its
+// pixels stand out from the face by at least 3:1.
+struct Seen {
+    QRgb face = 0;
+    int marks = 0;
+};
+
+Seen look(QWidget *button)
+{
+    const QImage image = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    Seen seen;
+    seen.face = std::max_element(counts.begin(), counts.end(),
+                                 [](const auto &a, const auto &b) { return a.second < b.second; })->first;
+    for (const auto &[pixel, count] : counts) {
+        if (contrast(pixel, seen.face) >= MediaButtons::kLeastContrast)
+            seen.marks += count;
+    }
+    return seen;
+}
+
+// The dark colour scheme of a desktop theme: light text on dark grey buttons.
+QPalette darkPalette()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x7f, 0x7f, 0x7f));
+    return dark;
+}
+
+class ThemeContrast : public ::testing::TestWithParam<bool> {};
+
+// Every transport glyph stands out from its button by 3:1 or more, pressed or not, in the
+// light and in a dark palette; a glyph of 16 pixels square covers well over 20 of them.
+TEST_P(ThemeContrast, EveryTransportGlyphStandsOutFromItsButton)
+{
+    FormHarness h;
+    h.addDisc("/dev/sr0", numberedDisc(3));
+    Form &form = h.load({"/dev/sr0"});
+    ASSERT_TRUE(form.M->setCommand("Play"));
+    if (GetParam())
+        form.setPalette(darkPalette());  // a change of theme while the window is open
+    ASSERT_TRUE(showActive(form));
+    form.z(1)->setFocus(Qt::OtherFocusReason);  // no button of the row shows a ring
+    ASSERT_TRUE(form.mediaButtons->button(Button::Play)->isChecked());
+
+    for (Button which : {Button::Prev, Button::Next, Button::Play, Button::Pause, Button::Stop, Button::Eject}) {
+        QToolButton *button = form.mediaButtons->button(which);
+        const Seen seen = look(button);
+        EXPECT_GE(seen.marks, 20) << button->objectName().toStdString() << " on face #" << std::hex << seen.face;
+    }
+}
+
+// The focus ring shows on the pressed button too: Play focused has far more marks than Play
+// without the focus, about the ring's length.
+TEST_P(ThemeContrast, TheFocusRingShowsOnAPressedButton)
+{
+    FormHarness h;
+    h.addDisc("/dev/sr0", numberedDisc(3));
+    Form &form = h.load({"/dev/sr0"});
+    ASSERT_TRUE(form.M->setCommand("Play"));
+    if (GetParam())
+        form.setPalette(darkPalette());
+    ASSERT_TRUE(showActive(form));
+    QToolButton *play = form.mediaButtons->button(Button::Play);
+    ASSERT_TRUE(play->isChecked());
+
+    form.z(1)->setFocus(Qt::OtherFocusReason);
+    const Seen unfocused = look(play);
+    play->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(play->hasFocus());
+    const Seen focused = look(play);
+
+    const int ringLength = 2 * (play->width() + play->height()) - 16;
+    EXPECT_GE(focused.marks - unfocused.marks, ringLength)
+        << "with the focus " << focused.marks << ", without " << unfocused.marks;
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, ThemeContrast, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "Dark" : "Light"; });
+
+}  // namespace
+}  // namespace rondalin
