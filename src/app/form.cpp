@@ -9,6 +9,7 @@
 #include "app/controls/accessible_factory.h"
 #include "app/controls/fonts.h"
 #include "app/controls/track_button.h"
+#include "app/plain_tool_tips.h"
 
 namespace rondalin {
 
@@ -44,6 +45,7 @@ Form::Form(const QStringList &drives, DeviceOptions options, QWidget *parent)
       presenter(*this)
 {
     installAccessibleInterfaces();
+    installPlainToolTips();
     setWindowTitle(QStringLiteral("Rondalin"));
     setWindowIcon(QIcon(QStringLiteral(":/rondalin/rondalin.png")));
     setFont(gothicFont(kWindowPointSize));
