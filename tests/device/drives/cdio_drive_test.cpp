@@ -21,10 +21,12 @@
 #include "device/drives/drive_catalog.h"
 #include "disc_image_writer.h"
 #include "drive_reads.h"
+#include "environment_guard.h"
 
 using namespace rondalin;
 using rondalin::testing::readSectors;
 using rondalin::testing::sectors;
+using rondalin::testing::EnvironmentGuard;
 namespace fs = std::filesystem;
 
 namespace {
@@ -103,29 +105,6 @@ DiscImageSpec audioTracks(std::initializer_list<std::int64_t> lengths)
         disc.tracks.push_back({length, false});
     return disc;
 }
-
-// Restores an environment variable when the test is over.
-class EnvironmentGuard {
-public:
-    explicit EnvironmentGuard(const char *name)
-        : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_value(qgetenv(name))
-    {
-    }
-    ~EnvironmentGuard()
-    {
-        if (m_wasSet)
-            qputenv(m_name, m_value);
-        else
-            qunsetenv(m_name);
-    }
-    EnvironmentGuard(const EnvironmentGuard &) = delete;
-    EnvironmentGuard &operator=(const EnvironmentGuard &) = delete;
-
-private:
-    const char *m_name;
-    bool m_wasSet;
-    QByteArray m_value;
-};
 
 }  // namespace
 
