@@ -139,8 +139,8 @@ TEST(PrivateFolder, RuntimeFolderIsTakenOnlyWhenOursAndClosed)
 // Another party that owns the runtime folder moves every folder the player makes there away
 // as soon as it appears and puts one of its own in its place: a folder holding a sheet of its
 // choosing, or a link to a folder it wants written into. The player goes on reloading the
-// image meanwhile: every open reads the image's own table or is refused, nothing is written
-// into what was put in place, and the folders moved away are left empty.
+// image meanwhile: every open reads the image's own table, nothing is written into what was
+// put in place, and the folders moved away are left empty.
 TEST(PrivateFolder, AFolderSwapperNeitherRedirectsWritesNorChangesWhatLibcdioReads)
 {
     EnvironmentGuard runtimeGuard("XDG_RUNTIME_DIR");
@@ -176,6 +176,7 @@ TEST(PrivateFolder, AFolderSwapperNeitherRedirectsWritesNorChangesWhatLibcdioRea
                 if (n % 2 == 0) {
                     const fs::path fake = staging / std::to_string(n);
                     fs::create_directory(fake);
+                    ::chmod(fake.c_str(), 0755);
                     writeFile(fake / "image.cue", decoySheet);
                     fs::create_symlink(decoyBin, fake / "image.bin");
                     ::rename(fake.c_str(), (runtime / name).c_str());
@@ -207,7 +208,10 @@ TEST(PrivateFolder, AFolderSwapperNeitherRedirectsWritesNorChangesWhatLibcdioRea
     attacker.join();
 
     ASSERT_GT(swaps.load(), 0) << "the attacker never got a folder to swap";
-    EXPECT_GT(opened, 0);
+    // A folder caught between its making and its opening is not ours (it is not 0700, or it
+    // is a link) and another is made, so no swap ever turns an open away; one that made
+    // libcdio read the attacker's sheet would, as that sheet's table is not the image's.
+    EXPECT_EQ(opened, kReloads);
     EXPECT_TRUE(entriesOf(victim).empty());
     for (const std::string &name : planted) {
         const fs::path fake = runtime / name;
