@@ -28,16 +28,6 @@ public:
     // Null when no base folder passes the checks or the folder cannot be made.
     static std::optional<PrivateFolder> create();
 
-    struct Base {
-        std::string path;
-        bool sharedSticky = false;  // whether a sticky folder of the system's will do
-    };
-    // The base folders tried, in order: $XDG_RUNTIME_DIR, $TMPDIR, /tmp.
-    static std::vector<Base> candidateBases();
-    // Whether the folder open at `fd` may hold our private folder: ours and 0700, or, where
-    // `sharedSticky` allows it, a sticky folder of the system's (as /tmp is).
-    static bool isSafeBase(int fd, bool sharedSticky);
-
     // Writes a new file `name` holding `content`; false when one is there already or the
     // write fails.
     bool writeFile(std::string_view name, std::string_view content);
@@ -51,6 +41,16 @@ public:
     bool holdsWhatWasMade() const;
 
 private:
+    struct Base {
+        std::string path;
+        bool sharedSticky = false;  // whether a sticky folder of the system's will do
+    };
+    // The base folders tried, in order: $XDG_RUNTIME_DIR, $TMPDIR, /tmp.
+    static std::vector<Base> candidateBases();
+    // Whether the folder open at `fd` may hold our private folder: ours and 0700, or, where
+    // `sharedSticky` allows it, a sticky folder of the system's (as /tmp is).
+    static bool isSafeBase(int fd, bool sharedSticky);
+
     struct Made {
         std::string name;
         std::uint64_t device = 0;
