@@ -1,16 +1,19 @@
-// Packed times, two-digit fields, track labels and captions from arbitrary bytes: every decode
-// packs back to the same bits, every count of frames splits into fields within range, and a
-// caption never yields a track number outside 0..99.
+// Packed times, two-digit fields, track labels, captions, disc text and designations from
+// arbitrary bytes: every decode packs back to the same bits, every count of frames splits into
+// fields within range, a caption never yields a track number outside 0..99, disc text is shown
+// without control characters, and a designation keeps its bytes.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include <QString>
 
+#include "device/drives/designation.h"
 #include "disc/disc_text.h"
 #include "disc/labels.h"
 #include "disc/packed_time.h"
@@ -62,7 +65,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // and without control characters.
     const QString shown = tidyDiscText(std::string_view(reinterpret_cast<const char *>(data), size));
     require(shown.size() <= kMaxDiscTextLength);
-    for (const QChar c : shown)
+    for (const QChar c : shown) {
         require(c.unicode() >= 0x20 && c.unicode() != 0x7f);
+        // Nothing that forces a direction of writing on what is shown around it.
+        require(!(c.unicode() >= 0x202A && c.unicode() <= 0x202E) && !(c.unicode() >= 0x2066 && c.unicode() <= 0x2069));
+    }
+
+    // The bytes as a designation: whatever they are, they come back from the text unchanged.
+    const std::string bytes(reinterpret_cast<const char *>(data), size);
+    require(designationBytes(designationFromBytes(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()))))
+            == bytes);
     return 0;
 }

@@ -4,8 +4,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolButton>
 
+#include "app/plain_tool_tips.h"
 #include "device/time_format.h"
 #include "widgets/accessible_factory.h"
 #include "widgets/fonts.h"
@@ -45,6 +47,7 @@ Form::Form(const QStringList &drives, DeviceOptions options, QWidget *parent)
       presenter(*this)
 {
     installAccessibleInterfaces();
+    installPlainToolTips();
     setWindowTitle(QStringLiteral("Rondalin"));
     setWindowIcon(QIcon(QStringLiteral(":/rondalin/rondalin.png")));
     setFont(gothicFont(kWindowPointSize));
@@ -154,6 +157,18 @@ void Form::connectHandlers()
     connect(mediaButtons, &MediaButtons::pressed, this, &Form::pressMediaButton);
     connect(M, &MediaControl::modeChanged, this, [this] { presenter.refresh(); });
     connect(M, &MediaControl::modeChanged, mediaButtons, &MediaButtons::showMode);
+    // A disc that goes away without the tray opening (an image cut or removed under the player,
+    // a drive pulled out) leaves the device without a disc, and no status event comes while it
+    // has none: the list is read again, which shows "No disk", once the event that found it is over.
+    connect(M, &MediaControl::modeChanged, this, [this](int mode) {
+        if (mode != kModeNotReady)
+            return;
+        QTimer::singleShot(0, this, [this] {
+            // Not after the device was closed on purpose (the window closing).
+            if (M->Mode() == kModeNotReady && M->device().isOpen() && !z(1)->text().isEmpty())
+                TrackLoad();
+        });
+    });
     connect(M, &MediaControl::focusRequested, mediaButtons, &MediaButtons::takeFocus);
     connect(M, &MediaControl::PrevClick, this, [this](qint16 &cancel) { transport.M_PrevClick(cancel); });
     connect(M, &MediaControl::NextClick, this, [this](qint16 &cancel) { transport.M_NextClick(cancel); });

@@ -33,6 +33,15 @@ QString undoDoubleEncoding(const QString &text)
     return decodeUtf8(bytes).value_or(text);
 }
 
+// The embeddings, overrides and isolates: a field holding one could reverse or reorder what is
+// shown around it (the rest of a tooltip, a screen reader's description). Right-to-left letters
+// are still shown right to left without them.
+bool isDirectionControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
 }  // namespace
 
 bool DiscText::isEmpty() const
@@ -79,6 +88,8 @@ QString tidyText(const QString &text)
     QString shown;
     shown.reserve(text.size());
     for (const QChar c : text) {
+        if (isDirectionControl(c))
+            continue;
         if (c.category() == QChar::Other_Control)
             shown += QLatin1Char(' ');
         else

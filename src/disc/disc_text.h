@@ -39,7 +39,8 @@ TrackNames trackNames(const DiscText *text, int track);
 QString trackTitle(const DiscText *text, int track);
 
 // A field as a disc or image gave it, made fit to show: UTF-8 (bytes that are not UTF-8 are
-// read as Latin-1), control characters and runs of white space made one space, trimmed, at
+// read as Latin-1), without the characters that force a direction of writing (embeddings,
+// overrides, isolates), control characters and runs of white space made one space, trimmed, at
 // most kMaxDiscTextLength characters. libcdio reads a cue sheet as Latin-1 and hands out UTF-8, so a sheet written in
 // UTF-8 comes back encoded twice; that is undone here.
 QString tidyDiscText(std::string_view raw);

@@ -59,20 +59,31 @@ TEST(HostileStartup, WindowComesUpAndClosesWithHostileDrivesListed)
     DiscImageSpec good;
     good.tracks = {{75, false}, {75, false}};
     ASSERT_TRUE(writeDiscImage(at / "good.cue", good));
+    // A good image whose name is not UTF-8, in a folder whose name holds a quote.
+    fs::create_directory(at / "say \"cheese\"");
+    const fs::path latin1 = at / "say \"cheese\"" / "caf\xE9.cue";
+    ASSERT_TRUE(writeDiscImage(latin1, good));
 
-    QStringList drives;
+    // Handed over as bytes: QProcessEnvironment would encode the list as UTF-8.
+    QByteArray drives;
     for (const fs::path &entry : *hostile)
-        drives << QString::fromStdString(entry.string());
-    drives << QString::fromStdString((at / "good.cue").string());
-    drives << QStringLiteral("/dev/zero");
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("RONDALIN_DRIVES", drives.join(':'));
-    env.remove("QT_QPA_PLATFORM");
+        drives += QByteArray::fromStdString(entry.string()) + ':';
+    drives += QByteArray::fromStdString(latin1.string()) + ':' + QByteArray::fromStdString((at / "good.cue").string())
+              + ":/dev/zero";
+    const QByteArray savedDrives = qgetenv("RONDALIN_DRIVES");
+    const QByteArray savedPlatform = qgetenv("QT_QPA_PLATFORM");
+    qputenv("RONDALIN_DRIVES", drives);
+    qunsetenv("QT_QPA_PLATFORM");
     QProcess player;
-    player.setProcessEnvironment(env);
     player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     player.start(QStringLiteral(RONDALIN_BINARY), {});
+    qputenv("RONDALIN_DRIVES", savedDrives);
+    qputenv("QT_QPA_PLATFORM", savedPlatform);
+    // QTemporaryDir cannot remove a name that is not UTF-8.
+    struct RemoveAtEnd {
+        fs::path folder;
+        ~RemoveAtEnd() { fs::remove_all(folder); }
+    } removeAtEnd{at / "say \"cheese\""};
     ASSERT_TRUE(player.waitForStarted(5000));
 
     // By class: Qt also names a hidden window of its own "Rondalin", and only the main window

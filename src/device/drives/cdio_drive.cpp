@@ -4,10 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include <QFile>
+#include <sys/stat.h>
 
 #include "device/drives/checked_file.h"
 #include "device/drives/cue_sheet.h"
+#include "device/drives/designation.h"
 #include "disc/disc_limits.h"
 
 namespace rondalin {
@@ -93,58 +94,102 @@ bool matchesSheet(const TableOfContents &toc, const CueSheet &sheet)
     return true;
 }
 
+// What a look at `paths` without opening them finds: enough to tell that one was replaced,
+// written or removed.
+std::vector<std::int64_t> filesSignature(const std::vector<std::string> &paths)
+{
+    std::vector<std::int64_t> signature;
+    for (const std::string &path : paths) {
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0) {
+            signature.push_back(-1);
+            continue;
+        }
+        signature.insert(signature.end(), {static_cast<std::int64_t>(info.st_dev), static_cast<std::int64_t>(info.st_ino),
+                                           info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec});
+    }
+    return signature;
+}
+
 }  // namespace
 
-CdioDrive::CdioDrive(std::string source, std::optional<CheckedImage> image, CdioHandle handle)
-    : m_source(std::move(source)),
-      m_image(std::move(image)),
-      m_handle(std::move(handle))
-{
-}
+CdioDrive::CdioDrive(std::string source, bool isImage) : m_source(std::move(source)), m_isImage(isImage) {}
 
 std::unique_ptr<CdDrive> CdioDrive::open(const QString &designation)
 {
-    const QByteArray encoded = QFile::encodeName(designation);
-    if (encoded.isEmpty() || encoded.contains('\0'))
+    const auto bytes = designationBytes(designation);
+    if (!bytes || bytes->empty() || bytes->find('\0') != std::string::npos)
         return nullptr;
-    std::string source(encoded.constData(), static_cast<std::size_t>(encoded.size()));
 
-    if (CheckedImage::isImageName(source)) {
-        auto image = CheckedImage::prepare(source);
-        if (!image)
+    if (CheckedImage::isImageName(*bytes)) {
+        std::unique_ptr<CdioDrive> drive(new CdioDrive(*bytes, true));
+        if (!drive->openImage())
             return nullptr;
-        CdioHandle handle = CdioHandle::open(image->cueSheetPath(), CdioSource::CueSheet);
-        if (!handle.isOpen())
-            return nullptr;
-        std::unique_ptr<CdioDrive> drive(new CdioDrive(std::move(source), std::move(image), std::move(handle)));
-        drive->m_toc = tocFrom(drive->m_handle);
-        if (!drive->m_toc || !matchesSheet(*drive->m_toc, drive->m_image->sheet()))
-            return nullptr;
-        // The flag comes from the checked sheet, as the rest of an image's description does.
-        for (std::size_t i = 0; i < drive->m_toc->tracks.size(); ++i) {
-            TocEntry &entry = drive->m_toc->tracks[i];
-            entry.preEmphasis = entry.isAudio && drive->m_image->sheet().tracks[i].preEmphasis;
-        }
-        // libcdio opens the bin on the first read and keeps it open for the handle's life.
-        std::vector<std::byte> sector(kBytesPerSector);
-        if (!drive->m_handle.readAudioSectors(drive->m_toc->tracks.front().startLsn, 1, sector.data()))
-            return nullptr;
-        drive->m_image->removeFolder();
         return drive;
     }
 
-    std::unique_ptr<CdioDrive> drive(new CdioDrive(std::move(source), std::nullopt, CdioHandle()));
+    std::unique_ptr<CdioDrive> drive(new CdioDrive(*bytes, false));
     drive->reopenDevice();
     if (!drive->m_handle.isOpen())
         return nullptr;
     return drive;
 }
 
+bool CdioDrive::openImage()
+{
+    m_handle = CdioHandle();
+    m_image.reset();
+    m_toc.reset();
+    m_namedFiles = filesSignature(CheckedImage::filesNamedBy(m_source));
+    auto image = CheckedImage::prepare(m_source);
+    if (!image)
+        return false;
+    CdioHandle handle = CdioHandle::open(image->cueSheetPath(), CdioSource::CueSheet);
+    if (!handle.isOpen())
+        return false;
+    auto toc = tocFrom(handle);
+    if (!toc || !matchesSheet(*toc, image->sheet()))
+        return false;
+    // The flag comes from the checked sheet, as the rest of an image's description does.
+    for (std::size_t i = 0; i < toc->tracks.size(); ++i) {
+        TocEntry &entry = toc->tracks[i];
+        entry.preEmphasis = entry.isAudio && image->sheet().tracks[i].preEmphasis;
+    }
+    // libcdio opens the bin on the first read and keeps it open for the handle's life.
+    std::vector<std::byte> sector(kBytesPerSector);
+    if (!handle.readAudioSectors(toc->tracks.front().startLsn, 1, sector.data()))
+        return false;
+    if (!image->removeFolder())
+        return false;
+    m_image = std::move(image);
+    m_handle = std::move(handle);
+    m_toc = std::move(toc);
+    return true;
+}
+
+void CdioDrive::watchImage()
+{
+    if (m_image) {
+        if (!m_image->binChanged())
+            return;
+        // Cut, grown or removed under us: as a disc taken out, with whatever the designation
+        // names now put in at once.
+        m_changePending = true;
+        openImage();
+        return;
+    }
+    // Gone: looked at again only once the files it names have changed.
+    if (filesSignature(CheckedImage::filesNamedBy(m_source)) != m_namedFiles && openImage())
+        m_changePending = true;
+}
+
 DriveStatus CdioDrive::poll()
 {
     std::lock_guard lock(m_mutex);
-    if (m_image)
-        return {DriveState::DiscPresent, false};
+    if (m_isImage) {
+        watchImage();
+        return {m_image ? DriveState::DiscPresent : DriveState::NoDisc, std::exchange(m_changePending, false)};
+    }
 
     watchDevice();
     DriveStatus status;
@@ -159,7 +204,7 @@ DriveStatus CdioDrive::poll()
 std::optional<TableOfContents> CdioDrive::readToc()
 {
     std::lock_guard lock(m_mutex);
-    if (m_image)
+    if (m_isImage)
         return m_toc;
     watchDevice();
     if (m_trayOpen)
@@ -170,8 +215,8 @@ std::optional<TableOfContents> CdioDrive::readToc()
 std::optional<DiscText> CdioDrive::readText()
 {
     std::lock_guard lock(m_mutex);
-    if (m_image)
-        return textFrom(m_image->sheet());
+    if (m_isImage)
+        return m_image ? textFrom(m_image->sheet()) : std::nullopt;
     watchDevice();
     if (m_trayOpen)
         return std::nullopt;
@@ -194,7 +239,7 @@ bool CdioDrive::readAudio(std::int32_t lsn, int count, std::span<std::byte> out)
 
     // libcdio clips a request that runs past the end of the disc and reports success for the
     // part it read, so the range is checked here against the lead-out.
-    const auto &toc = currentToc();
+    const auto &toc = m_isImage ? m_toc : currentToc();
     if (!toc || lsn < 0 || std::int64_t{lsn} + count > toc->leadOutLsn)
         return false;
     if (!m_handle.readAudioSectors(lsn, count, sectors.data())) {
@@ -246,7 +291,7 @@ bool CdioDrive::readAudioWithErrors(std::int32_t lsn, int count, std::span<std::
 bool CdioDrive::eject()
 {
     std::lock_guard lock(m_mutex);
-    if (m_image)
+    if (m_isImage)
         return false;
     if (!m_handle.isOpen())
         reopenDevice();
@@ -268,7 +313,7 @@ bool CdioDrive::eject()
 bool CdioDrive::closeTray()
 {
     std::lock_guard lock(m_mutex);
-    if (m_image || !isBlockDevice(m_source))
+    if (m_isImage || !isBlockDevice(m_source))
         return false;
     const bool closed = CdioHandle::closeTray(m_source);
     if (closed) {
@@ -281,7 +326,7 @@ bool CdioDrive::closeTray()
 void CdioDrive::setReadSpeed(int speed)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_image && speed >= 0)
+    if (!m_isImage && speed >= 0)
         m_handle.setSpeed(speed);
 }
 

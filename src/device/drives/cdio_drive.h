@@ -14,11 +14,14 @@ namespace rondalin {
 
 // A real CD drive or a disc image (cue/bin, cdrdao toc) read through libcdio.
 //
-// An image never changes: it passes our own checks before libcdio sees it (CheckedImage), its
-// table of contents is read once, when it is opened, and an image whose table does not fit
-// its data or its sheet does not open. Nero images are not taken. A real drive is watched for
-// an open tray and a changed disc, and its handle is opened afresh for every new disc because
-// libcdio keeps the first table of contents it reads for as long as a handle lives.
+// An image passes our own checks before libcdio sees it (CheckedImage), its table of contents
+// is read when it is opened, and an image whose table does not fit its data or its sheet does
+// not open. Nero images are not taken. It is watched only by a look at its bin's size and
+// links: a bin cut, grown or removed under the player is a disc taken out, and the image is
+// read afresh from its designation, then and whenever the files it names change again. A
+// real drive is watched for an open tray and a changed disc, and its handle is opened afresh
+// for every new disc because libcdio keeps the first table of contents it reads for as long
+// as a handle lives.
 class CdioDrive : public CdDrive {
 public:
     // Null when nothing can be opened at `designation`: not a block device nor the name of
@@ -34,10 +37,14 @@ public:
     bool eject() override;
     bool closeTray() override;
     void setReadSpeed(int speed) override;
-    bool canChange() const override { return !m_image; }
 
 private:
-    CdioDrive(std::string source, std::optional<CheckedImage> image, CdioHandle handle);
+    CdioDrive(std::string source, bool isImage);
+
+    // For images, called with m_mutex held or by open(): reads the image afresh from its
+    // designation; false, and nothing held, when it no longer passes.
+    bool openImage();
+    void watchImage();
 
     // For real drives; each is called with m_mutex held, or by open() before anyone else
     // can reach the drive.
@@ -46,8 +53,10 @@ private:
     const std::optional<TableOfContents> &currentToc();
 
     std::mutex m_mutex;
-    std::string m_source;
-    std::optional<CheckedImage> m_image;  // set for a disc image: what it was checked to hold
+    std::string m_source;  // the designation's bytes
+    bool m_isImage = false;
+    std::optional<CheckedImage> m_image;  // for a disc image that is there: what it was checked to hold
+    std::vector<std::int64_t> m_namedFiles;  // how the image's files looked when it was last read
     CdioHandle m_handle;
     std::optional<TableOfContents> m_toc;  // the disc in the drive, once read
     bool m_trayOpen = false;

@@ -1,13 +1,9 @@
 #include "device/drives/checked_image.h"
 
-#include <fstream>
 #include <string_view>
 #include <utility>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include "device/drives/cd_drive.h"
 #include "device/drives/toc_sheet.h"
@@ -41,17 +37,6 @@ std::string binOfCueSheet(const std::string &cue)
     return swapLastThree(cue, cue.ends_with(".CUE") ? "BIN" : "bin");
 }
 
-// Where the folders for libcdio go: the session's runtime folder, private to the user and
-// kept in memory on a desktop (a folder there costs a fifth of a millisecond, against several
-// on a busy disk), else the temporary folder.
-QString privateFolderBase()
-{
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(runtime).isDir() && QFileInfo(runtime).isWritable())
-        return runtime;
-    return QDir::tempPath();
-}
-
 bool isToc(std::string_view name)
 {
     return endsWithEither(name, ".toc", ".TOC");
@@ -70,14 +55,33 @@ CheckedImage::~CheckedImage() = default;
 CheckedImage::CheckedImage(CheckedImage &&) noexcept = default;
 CheckedImage &CheckedImage::operator=(CheckedImage &&) noexcept = default;
 
-void CheckedImage::removeFolder()
+bool CheckedImage::removeFolder()
 {
+    const bool intact = m_folder && m_folder->holdsWhatWasMade();
     m_folder.reset();
+    return intact;
+}
+
+bool CheckedImage::binChanged() const
+{
+    struct stat info {};
+    return ::fstat(m_bin.descriptor(), &info) != 0 || info.st_nlink == 0 || info.st_size != m_bin.size();
 }
 
 bool CheckedImage::isImageName(const std::string &designation)
 {
     return isCueOrBin(designation) || isToc(designation);
+}
+
+std::vector<std::string> CheckedImage::filesNamedBy(const std::string &designation)
+{
+    if (isToc(designation))
+        return {designation};
+    if (endsWithEither(designation, ".bin", ".BIN"))
+        return {cueSheetOfBin(designation), designation};
+    if (isCueOrBin(designation))
+        return {designation, binOfCueSheet(designation)};
+    return {};
 }
 
 std::optional<CheckedImage> CheckedImage::prepare(const std::string &designation)
@@ -105,26 +109,16 @@ std::optional<CheckedImage> CheckedImage::prepare(const std::string &designation
         return std::nullopt;
 
     CheckedImage image(std::move(*sheet), std::move(*bin));
-    image.m_folder = std::make_unique<QTemporaryDir>(privateFolderBase() + QStringLiteral("/rondalin-XXXXXX"));
-    if (!image.m_folder->isValid())
+    image.m_folder = PrivateFolder::create();
+    if (!image.m_folder)
         return std::nullopt;
-    const std::string folderPath = QFile::encodeName(image.m_folder->path()).toStdString();
-    // The folder's name goes into the sheet between quotes, on one line.
-    if (folderPath.find_first_of("\"\n\r") != std::string::npos)
+    // Both reach the checked bin through the descriptor held here: libcdio reads the bin named
+    // like the sheet, newer releases the one its FILE line names.
+    const std::string binLink = "/proc/self/fd/" + std::to_string(image.m_bin.descriptor());
+    if (!image.m_folder->makeLink("image.bin", binLink)
+        || !image.m_folder->writeFile("image.cue", image.m_sheet.canonicalText(binLink)))
         return std::nullopt;
-
-    const std::filesystem::path linkPath = std::filesystem::path(folderPath) / "image.bin";
-    std::error_code error;
-    std::filesystem::create_symlink("/proc/self/fd/" + std::to_string(image.m_bin.descriptor()), linkPath, error);
-    if (error)
-        return std::nullopt;
-
-    image.m_cuePath = (std::filesystem::path(folderPath) / "image.cue").string();
-    std::ofstream cue(image.m_cuePath, std::ios::binary | std::ios::trunc);
-    cue << image.m_sheet.canonicalText(linkPath);
-    cue.close();
-    if (!cue)
-        return std::nullopt;
+    image.m_cuePath = image.m_folder->pathOf("image.cue");
     return image;
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "device/drives/checked_file.h"
 #include "device/drives/cue_sheet.h"
-
-class QTemporaryDir;
+#include "device/drives/private_folder.h"
 
 namespace rondalin {
 
@@ -16,7 +15,8 @@ constexpr std::int64_t kMaxSheetBytes = 256 * 1024;  // real sheets are a few ki
 // A disc image that passed our checks, laid out for libcdio in a private folder of its own:
 // a cue sheet written from the checked description, and a link to the bin that was checked,
 // through the descriptor held open here (so the bin read is the file that was measured, even
-// if its name is given to another file meanwhile).
+// if its name is given to another file meanwhile). libcdio is given both through the folder's
+// descriptor, never by a name in a folder anyone else could change.
 class CheckedImage {
 public:
     ~CheckedImage();
@@ -31,20 +31,28 @@ public:
     // is a regular file that holds the start of every track.
     static std::optional<CheckedImage> prepare(const std::string &designation);
 
+    // The sheet and the bin beside it that `designation` names (a toc file only itself).
+    static std::vector<std::string> filesNamedBy(const std::string &designation);
+
     // The cue sheet to give libcdio.
     const std::string &cueSheetPath() const { return m_cuePath; }
 
     // Removes the private folder, once libcdio has parsed the sheet and holds the bin open, so
-    // that a player that is killed or crashes later leaves nothing behind.
-    void removeFolder();
+    // that a player that is killed or crashes later leaves nothing behind. False when the
+    // folder no longer held just what was written there: libcdio may have read something else.
+    bool removeFolder();
     const CueSheet &sheet() const { return m_sheet; }
+
+    // Whether the bin was cut, grown or removed since it was checked; a look at its size and
+    // links, nothing read.
+    bool binChanged() const;
 
 private:
     CheckedImage(CueSheet sheet, CheckedFile bin);
 
     CueSheet m_sheet;
     CheckedFile m_bin;
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::optional<PrivateFolder> m_folder;
     std::string m_cuePath;
 };
 

@@ -1,21 +1,27 @@
 #include "device/drives/drive_catalog.h"
 
-#include <QFile>
-
 #include "device/drives/cdio_drive.h"
 #include "device/drives/cdio_handle.h"
+#include "device/drives/designation.h"
 
 namespace rondalin {
 
 QStringList listDriveDesignations()
 {
-    const QString listed = qEnvironmentVariable("RONDALIN_DRIVES");
-    if (!listed.isEmpty())
-        return listed.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    // Split as bytes and kept as bytes: a name that is not UTF-8 must still open.
+    const QByteArray listed = qgetenv("RONDALIN_DRIVES");
+    if (!listed.isEmpty()) {
+        QStringList drives;
+        for (const QByteArray &entry : listed.split(':')) {
+            if (!entry.isEmpty())
+                drives.append(designationFromBytes(entry));
+        }
+        return drives;
+    }
 
     QStringList drives;
     for (const std::string &device : CdioHandle::systemDrives())
-        drives.append(QFile::decodeName(QByteArray::fromStdString(device)));
+        drives.append(designationFromBytes(QByteArrayView(device.data(), static_cast<qsizetype>(device.size()))));
     return drives;
 }
 

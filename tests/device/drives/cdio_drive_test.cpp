@@ -21,10 +21,12 @@
 #include "device/drives/drive_catalog.h"
 #include "disc_image_writer.h"
 #include "drive_reads.h"
+#include "environment_guard.h"
 
 using namespace rondalin;
 using rondalin::testing::readSectors;
 using rondalin::testing::sectors;
+using rondalin::testing::EnvironmentGuard;
 namespace fs = std::filesystem;
 
 namespace {
@@ -103,29 +105,6 @@ DiscImageSpec audioTracks(std::initializer_list<std::int64_t> lengths)
         disc.tracks.push_back({length, false});
     return disc;
 }
-
-// Restores an environment variable when the test is over.
-class EnvironmentGuard {
-public:
-    explicit EnvironmentGuard(const char *name)
-        : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_value(qgetenv(name))
-    {
-    }
-    ~EnvironmentGuard()
-    {
-        if (m_wasSet)
-            qputenv(m_name, m_value);
-        else
-            qunsetenv(m_name);
-    }
-    EnvironmentGuard(const EnvironmentGuard &) = delete;
-    EnvironmentGuard &operator=(const EnvironmentGuard &) = delete;
-
-private:
-    const char *m_name;
-    bool m_wasSet;
-    QByteArray m_value;
-};
 
 }  // namespace
 
@@ -306,6 +285,48 @@ TEST(CdioDriveImage, ImageIsAlwaysPresentAndNeverChanges)
     EXPECT_FALSE(after.discChanged);
     ASSERT_TRUE(drive->readToc());
     EXPECT_EQ(trackLengths(*drive->readToc()), trackLengths(*before));
+}
+
+// An image's bin cut, grown or removed under the player is a disc taken out, found by a look
+// at the bin's size and links; the image is read afresh then, and again once its files change.
+TEST(CdioDriveImage, ABinCutOrRemovedUnderThePlayerIsADiscTakenOut)
+{
+    ImageDir dir;
+    const fs::path cue = dir.write("shrinking", audioTracks({150, 75}));
+    const fs::path bin = binPathFor(cue);
+    const auto drive = CdioDrive::open(designationOf(cue));
+    ASSERT_TRUE(drive);
+    EXPECT_EQ(drive->poll().state, DriveState::DiscPresent);
+
+    // Cut inside the second track's start: the sheet no longer fits it.
+    fs::resize_file(bin, 100 * std::uintmax_t{kBytesPerSector});
+    DriveStatus status = drive->poll();
+    EXPECT_EQ(status.state, DriveState::NoDisc);
+    EXPECT_FALSE(drive->readToc());
+    std::vector<std::byte> pcm(kBytesPerSector);
+    EXPECT_FALSE(drive->readAudio(0, 1, pcm));
+    status = drive->poll();
+    EXPECT_EQ(status.state, DriveState::NoDisc);
+    EXPECT_FALSE(status.discChanged);
+
+    // Written again, with three tracks: a new disc, read at the next look.
+    ASSERT_TRUE(writeDiscImage(cue, audioTracks({75, 75, 75})));
+    status = drive->poll();
+    EXPECT_EQ(status.state, DriveState::DiscPresent);
+    EXPECT_TRUE(status.discChanged);
+    ASSERT_TRUE(drive->readToc());
+    EXPECT_EQ(drive->readToc()->tracks.size(), 3u);
+    EXPECT_TRUE(drive->readAudio(224, 1, pcm));
+    EXPECT_FALSE(drive->poll().discChanged);
+
+    // Emptied in place, then removed.
+    fs::resize_file(bin, 0);
+    EXPECT_EQ(drive->poll().state, DriveState::NoDisc);
+    ASSERT_TRUE(writeDiscImage(cue, audioTracks({75, 75, 75})));
+    EXPECT_EQ(drive->poll().state, DriveState::DiscPresent);
+    fs::remove(bin);
+    EXPECT_EQ(drive->poll().state, DriveState::NoDisc);
+    EXPECT_EQ(drive->poll().state, DriveState::NoDisc);
 }
 
 TEST(CdioDriveImage, BrokenImagesOpenAsNoDisc)

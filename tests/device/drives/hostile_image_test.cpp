@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +14,7 @@
 
 #include "device/drives/cdio_drive.h"
 #include "device/drives/cdio_handle.h"
+#include "device/drives/designation.h"
 
 using namespace rondalin;
 namespace fs = std::filesystem;
@@ -65,6 +67,11 @@ fs::path cueImage(const HostileDir &dir, const std::string &name, std::string_vi
 {
     dir.bin(name + ".bin", sectors * kSector);
     return dir.write(name + ".cue", "FILE \"" + name + ".bin\" BINARY\n" + std::string(body));
+}
+
+fs::path binOf(const fs::path &cue)
+{
+    return fs::path(cue).replace_extension(".bin");
 }
 
 std::string oneTrack(std::string_view track, std::string_view index = "00:00:00")
@@ -186,6 +193,124 @@ TEST(HostileImage, OpensAsNoDiscOrAsASaneDisc)
         EXPECT_FALSE(drive->readAudio(toc->leadOutLsn, 1, pcm));
     }
     EXPECT_EQ(CdioHandle::libraryAssertions(), assertionsBefore);
+}
+
+// Names and shapes that a probe of the player found taken or turned away oddly: names with
+// quotes, line breaks and Latin-1 bytes open as the images they are; a link to a link to an
+// image opens it, a loop of links opens nothing; a sheet of 1000 tracks and toc files with
+// CD_TEXT blocks nested inside one another open as no disc or as their sane tracks, at once.
+TEST(HostileImage, OddNamesLinkChainsAndOversizedSheets)
+{
+    HostileDir dir;
+    const auto good = [&](const std::string &name) {
+        return cueImage(dir, name, oneTrack("01") + oneTrack("02", "00:01:00"), 150);
+    };
+    // A good image "disc.cue" in a folder of its own named `folder`.
+    const auto goodIn = [&](const std::string &folder, const std::string &name = "disc") {
+        fs::create_directory(dir.path(folder));
+        dir.bin(folder + "/" + name + ".bin", 150 * kSector);
+        return dir.write(folder + "/" + name + ".cue",
+                         "FILE \"" + name + ".bin\" BINARY\n" + oneTrack("01") + oneTrack("02", "00:01:00"));
+    };
+    const auto thousandTracks = [] {
+        std::string body;
+        for (int n = 1; n <= 1000; ++n) {
+            char line[64];
+            std::snprintf(line, sizeof line, "  TRACK %02d AUDIO\n    INDEX 01 %02d:%02d:%02d\n", n % 100, n / 4500,
+                          n / 75 % 60, n % 75);
+            body += line;
+        }
+        return body;
+    };
+    struct Case {
+        const char *name;
+        std::function<fs::path()> make;
+        int tracks;  // 0: opens as no disc
+    };
+    const Case kCases[] = {
+        {"quotes in the folder's name", [&] { return goodIn("say \"cheese\""); }, 2},
+        {"a newline in the folder's name", [&] { return goodIn("two\nlines"); }, 2},
+        {"a carriage return in the folder's name", [&] { return goodIn("back\rwards"); }, 2},
+        {"Latin-1 bytes in the folder's and the image's names",
+         [&] { return goodIn("caf\xE9", "d\xE9j\xE0"); }, 2},
+        {"a quote in the name, without spaces", [&] {
+             dir.bin("say\"cheese\".bin", 150 * kSector);
+             return dir.write("say\"cheese\".cue", "FILE say\"cheese\".bin BINARY\n" + oneTrack("01"));
+         }, 1},
+        // A cue sheet cannot name such a bin: it is turned away, never misread.
+        {"a quote and a space in the name", [&] { return good("say \"cheese\""); }, 0},
+        {"a newline in the name", [&] { return good("two\nlines"); }, 0},
+        {"a link to a link to a link to an image",
+         [&] {
+             const fs::path real = good("chained");
+             dir.link("chain-3.cue", real);
+             dir.link("chain-2.cue", dir.path("chain-3.cue"));
+             dir.link("chain-2.bin", binOf(real));
+             dir.link("chain-1.bin", dir.path("chain-2.bin"));
+             return dir.link("chain-1.cue", dir.path("chain-2.cue"));
+         },
+         2},
+        {"a loop of links",
+         [&] {
+             dir.link("loop-a.cue", dir.path("loop-b.cue"));
+             return dir.link("loop-b.cue", dir.path("loop-a.cue"));
+         },
+         0},
+        {"a sheet of 1000 tracks", [&] { return cueImage(dir, "thousand", thousandTracks(), 2000); }, 0},
+        {"a sheet of 99 tracks, the most a disc has",
+         [&] {
+             std::string body;
+             for (int n = 1; n <= 99; ++n) {
+                 char track[8];
+                 char start[16];
+                 std::snprintf(track, sizeof track, "%02d", n);
+                 std::snprintf(start, sizeof start, "%02d:%02d:00", (n - 1) / 60, (n - 1) % 60);
+                 body += oneTrack(track, start);
+             }
+             return cueImage(dir, "ninety-nine", body, 100 * 75);
+         },
+         99},
+        {"toc with CD_TEXT blocks nested in CD_TEXT blocks",
+         [&] {
+             dir.bin("nested.bin", 300 * kSector);
+             return dir.write("nested.toc",
+                              "CD_DA\nCD_TEXT { LANGUAGE_MAP { 0 : EN }\n LANGUAGE 0 { TITLE \"Disc\"\n"
+                              "  CD_TEXT { LANGUAGE 0 { TITLE { \"deeper\" { { } } } } } } }\n"
+                              "TRACK AUDIO\nCD_TEXT { LANGUAGE 0 { TITLE \"One\" { { { } } } } }\n"
+                              "FILE \"nested.bin\" 0 00:02:00\nTRACK AUDIO\nFILE \"nested.bin\" 00:02:00 00:02:00\n");
+         },
+         -1},
+        {"toc of 1000 tracks",
+         [&] {
+             dir.bin("many.bin", 1000 * kSector);
+             std::string toc = "CD_DA\n";
+             for (int n = 0; n < 1000; ++n)
+                 toc += "TRACK AUDIO\nFILE \"many.bin\" " + std::to_string(n * 2352) + " 2352\n";
+             return dir.write("many.toc", toc);
+         },
+         0},
+    };
+    const std::uint64_t assertionsBefore = CdioHandle::libraryAssertions();
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = c.make().string();
+        const auto drive = CdioDrive::open(designationFromBytes(QByteArrayView(path.data(), static_cast<qsizetype>(path.size()))));
+        const auto toc = drive ? drive->readToc() : std::nullopt;
+        // -1: either is sound, as long as what opens is a sane disc.
+        if (c.tracks == 0) {
+            EXPECT_FALSE(toc);
+        } else if (c.tracks > 0) {
+            EXPECT_TRUE(toc);
+            EXPECT_EQ(toc ? toc->tracks.size() : 0, static_cast<std::size_t>(c.tracks));
+        }
+        if (toc) {
+            std::vector<std::byte> pcm(kBytesPerSector);
+            EXPECT_TRUE(drive->readAudio(toc->leadOutLsn - 1, 1, pcm));
+        }
+    }
+    EXPECT_EQ(CdioHandle::libraryAssertions(), assertionsBefore);
+    // QTemporaryDir cannot remove a name that is not UTF-8.
+    fs::remove_all(dir.path("caf\xE9"));
 }
 
 // libcdio reads a sheet the player writes into a private folder; the folder is gone once the

@@ -1,0 +1,214 @@
+// A long soak of the whole window in one process: an accelerated hour of use. Two disc images
+// of short tracks (3 s and 2 s, so that tracks change some eighty times as often as on a real
+// disc), random play on, and a click every 0.2 to 0.5 s on what a user clicks: the track
+// buttons, the transport buttons, the toolbar (Reload among it), the scroll bar, the drive box
+// (a drive change); now and then the second image is written afresh under the player, which
+// reads it as a new disc. Every 10 s it prints the resident memory, open descriptors and
+// threads, and at the end the rise after warm-up and its slope.
+//
+//     [tests/support/with-pulse] build-asan/bench/soak-bench [MINUTES] [WARMUP-MINUTES]
+//
+// Meant for the sanitizer build (scripts/build with -DRONDALIN_SANITIZE=ON): with leak checking
+// on (ASan's default), any leak is reported when it ends. Without a sound server it plays
+// into the silent clock output.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/form.h"
+#include "device/audio/system_audio_output.h"
+#include "device/drives/drive_catalog.h"
+#include "disc_image_writer.h"
+
+using namespace rondalin;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Sample {
+    double minutes = 0;
+    long rssKb = 0;
+    long fds = 0;
+    long threads = 0;
+    long clicks = 0;
+};
+
+long statusField(const char *name)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(name) + ":";
+    while (std::getline(status, line)) {
+        if (line.starts_with(key))
+            return std::strtol(line.c_str() + key.size(), nullptr, 10);
+    }
+    return -1;
+}
+
+long openDescriptors()
+{
+    long count = 0;
+    std::error_code error;
+    for (auto it = fs::directory_iterator("/proc/self/fd", error); !error && it != fs::directory_iterator();
+         it.increment(error))
+        ++count;
+    return count;
+}
+
+DiscImageSpec shortTracks(int tracks, int seconds)
+{
+    DiscImageSpec disc;
+    for (int i = 0; i < tracks; ++i)
+        disc.tracks.push_back({seconds * 75, false});
+    return disc;
+}
+
+// Least-squares slope of the resident memory, in kB a minute.
+double slope(const std::vector<Sample> &samples)
+{
+    if (samples.size() < 2)
+        return 0;
+    double meanX = 0;
+    double meanY = 0;
+    for (const Sample &s : samples) {
+        meanX += s.minutes;
+        meanY += static_cast<double>(s.rssKb);
+    }
+    meanX /= static_cast<double>(samples.size());
+    meanY /= static_cast<double>(samples.size());
+    double num = 0;
+    double den = 0;
+    for (const Sample &s : samples) {
+        num += (s.minutes - meanX) * (static_cast<double>(s.rssKb) - meanY);
+        den += (s.minutes - meanX) * (s.minutes - meanX);
+    }
+    return den > 0 ? num / den : 0;
+}
+
+// The offscreen platform says so at every resize of the window; nothing else is dropped.
+void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietHandler);
+    const double minutes = argc > 1 ? std::atof(argv[1]) : 10.0;
+    const double warmup = argc > 2 ? std::atof(argv[2]) : std::min(2.0, minutes / 3);
+    QApplication app(argc, argv);
+
+    QTemporaryDir dir;
+    const fs::path at(dir.path().toStdString());
+    const fs::path first = at / "twelve.cue";
+    const fs::path second = at / "five.cue";
+    if (!writeDiscImage(first, shortTracks(12, 3)) || !writeDiscImage(second, shortTracks(5, 2))) {
+        std::fprintf(stderr, "could not write the disc images\n");
+        return 1;
+    }
+    const QStringList drives = {QString::fromStdString(first.string()), QString::fromStdString(second.string())};
+
+    std::vector<Sample> samples;
+    long clicks = 0;
+    long reloads = 0;
+    long driveChanges = 0;
+    long rewrites = 0;
+    {
+        DeviceOptions options;
+        options.opener = cdioDriveOpener();
+        options.outputFactory = &makeSystemAudioOutput;
+        Form form(drives, std::move(options));
+        form.Form_Load();
+        form.show();
+        QTest::mouseClick(form.Toolbar1->button(3), Qt::LeftButton);  // random play
+        QTest::mouseClick(form.Toolbar1->button(2), Qt::LeftButton);  // the track list
+
+        std::mt19937 random(20261221);
+        std::uniform_int_distribution<int> pause(200, 500);
+        std::uniform_int_distribution<int> pick(0, 99);
+        const MediaControl::Button transport[] = {MediaControl::Button::Prev, MediaControl::Button::Next,
+                                                  MediaControl::Button::Play, MediaControl::Button::Pause,
+                                                  MediaControl::Button::Stop, MediaControl::Button::Eject};
+        QElapsedTimer clock;
+        clock.start();
+        double nextSample = 0;
+        std::printf("%8s %8s %10s %6s %8s\n", "minutes", "clicks", "rss_kb", "fds", "threads");
+        while (clock.elapsed() < static_cast<qint64>(minutes * 60000)) {
+            const double now = static_cast<double>(clock.elapsed()) / 60000.0;
+            if (now >= nextSample) {
+                samples.push_back({now, statusField("VmRSS"), openDescriptors(), statusField("Threads"), clicks});
+                const Sample &s = samples.back();
+                std::printf("%8.2f %8ld %10ld %6ld %8ld\n", s.minutes, s.clicks, s.rssKb, s.fds, s.threads);
+                std::fflush(stdout);
+                nextSample += 10.0 / 60.0;
+            }
+            const int what = pick(random);
+            if (what < 40) {
+                QTest::mouseClick(form.z(1 + what % kTrackButtonCount), Qt::LeftButton);
+            } else if (what < 75) {
+                QTest::mouseClick(form.mediaButtons->button(transport[what % 6]), Qt::LeftButton);
+            } else if (what < 83) {
+                QTest::mouseClick(form.Toolbar1->button(1), Qt::LeftButton);
+                ++reloads;
+            } else if (what < 87) {
+                QTest::mouseClick(form.Toolbar1->button(2 + what % 2), Qt::LeftButton);
+            } else if (what < 92) {
+                form.x->bar()->triggerAction(what % 2 ? QAbstractSlider::SliderSingleStepAdd
+                                                      : QAbstractSlider::SliderSingleStepSub);
+            } else if (what < 98) {
+                const int other = 1 - form.Drive1->currentIndex();
+                form.Drive1->setCurrentIndex(other);
+                emit form.Drive1->activated(other);
+                ++driveChanges;
+            } else {
+                // The second image made again with another length: a new disc under the player.
+                writeDiscImage(second, shortTracks(4 + what % 2, 2));
+                ++rewrites;
+            }
+            ++clicks;
+            QTest::qWait(pause(random));
+        }
+        form.close();
+    }
+
+    std::vector<Sample> settled;
+    for (const Sample &s : samples) {
+        if (s.minutes >= warmup)
+            settled.push_back(s);
+    }
+    std::printf("\n%ld clicks in %.1f min (%ld reloads, %ld drive changes, %ld images rewritten)\n", clicks, minutes,
+                reloads, driveChanges, rewrites);
+    if (samples.empty() || settled.empty())
+        return 0;
+    const auto [lowFd, highFd] = std::minmax_element(settled.begin(), settled.end(),
+                                                     [](const Sample &a, const Sample &b) { return a.fds < b.fds; });
+    const auto [lowThreads, highThreads] = std::minmax_element(
+        settled.begin(), settled.end(), [](const Sample &a, const Sample &b) { return a.threads < b.threads; });
+    std::printf("resident memory: %ld kB at start, %ld kB after %.1f min of warm-up, %ld kB at the end\n",
+                samples.front().rssKb, settled.front().rssKb, warmup, settled.back().rssKb);
+    std::printf("after warm-up: %+ld kB in all, slope %+.1f kB/min\n", settled.back().rssKb - settled.front().rssKb,
+                slope(settled));
+    std::printf("descriptors after warm-up: %ld to %ld; threads: %ld to %ld\n", lowFd->fds, highFd->fds,
+                lowThreads->threads, highThreads->threads);
+    return 0;
+}
