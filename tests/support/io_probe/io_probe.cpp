@@ -37,11 +37,20 @@ void logLine(const std::string &line)
     (void)written;
 }
 
+// A path relative to a folder's descriptor is shown under the folder's own path, as the
+// kernel names it, so that a write relative to a descriptor is judged by where it lands.
 std::string pathAt(int dirfd, const char *path)
 {
     std::string shown = path ? path : "(null)";
-    if (path && path[0] != '/' && dirfd != AT_FDCWD)
-        shown = "<dirfd " + std::to_string(dirfd) + ">/" + shown;
+    if (path && path[0] != '/' && dirfd != AT_FDCWD) {
+        char folder[4096];
+        const std::string link = "/proc/self/fd/" + std::to_string(dirfd);
+        const ssize_t length = ::readlink(link.c_str(), folder, sizeof folder - 1);
+        if (length > 0)
+            shown = std::string(folder, std::size_t(length)) + "/" + shown;
+        else
+            shown = "<dirfd " + std::to_string(dirfd) + ">/" + shown;
+    }
     return shown;
 }
 
