@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QTimer>
 #include <QToolButton>
 
 #include "app/plain_tool_tips.h"
@@ -157,25 +156,15 @@ void Form::connectHandlers()
     connect(mediaButtons, &MediaButtons::pressed, this, &Form::pressMediaButton);
     connect(M, &MediaControl::modeChanged, this, [this] { presenter.refresh(); });
     connect(M, &MediaControl::modeChanged, mediaButtons, &MediaButtons::showMode);
-    // A disc that goes away without the tray opening (an image cut or removed under the player,
-    // a drive pulled out) leaves the device without a disc, and no status event comes while it
-    // has none: the list is read again, which shows "No disk", once the event that found it is over.
-    connect(M, &MediaControl::modeChanged, this, [this](int mode) {
-        if (mode != kModeNotReady)
-            return;
-        QTimer::singleShot(0, this, [this] {
-            // Not after the device was closed on purpose (the window closing).
-            if (M->Mode() == kModeNotReady && M->device().isOpen() && !z(1)->text().isEmpty())
-                TrackLoad();
-        });
-    });
     connect(M, &MediaControl::focusRequested, mediaButtons, &MediaButtons::takeFocus);
     connect(M, &MediaControl::PrevClick, this, [this](qint16 &cancel) { transport.M_PrevClick(cancel); });
     connect(M, &MediaControl::NextClick, this, [this](qint16 &cancel) { transport.M_NextClick(cancel); });
     connect(M, &MediaControl::PauseClick, this, [this](qint16 &cancel) { transport.M_PauseClick(cancel); });
     connect(M, &MediaControl::PlayCompleted, this, [this](qint32 error) { transport.M_PlayCompleted(error); });
     connect(M, &MediaControl::StopCompleted, this, [this](qint32 error) { transport.M_StopCompleted(error); });
-    // Queued: the device is still in the middle of taking the report when it tells.
+    // A disc changed, taken out or cut under the player (an image shrunk or removed, a drive
+    // pulled out), in any mode: the list follows. Queued: the device is still in the middle of
+    // taking the report when it tells.
     connect(M, &MediaControl::discChanged, this, &Form::followDisc, Qt::QueuedConnection);
     connect(M, &MediaControl::StatusUpdate, this, [this] {
         statusMonitor.M_StatusUpdate();
