@@ -8,10 +8,10 @@ namespace rondalin {
 
 namespace {
 
-// Panel 1 as a reader lists the bar's items: a piece of text named by what it says.
-class StatusPanelAccessible : public QAccessibleInterface {
+// A read-only part of the status bar without children of its own: what its two parts share.
+class StatusBarPartAccessible : public QAccessibleInterface {
 public:
-    explicit StatusPanelAccessible(const StatusBarAccessible *bar) : m_bar(bar) {}
+    explicit StatusBarPartAccessible(const StatusBarAccessible *bar) : m_bar(bar) {}
 
     bool isValid() const override { return m_bar && m_bar->isValid(); }
     QObject *object() const override { return nullptr; }
@@ -21,63 +21,53 @@ public:
     QAccessibleInterface *child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    void setText(QAccessible::Text, const QString &) override {}
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.readOnly = true;
+        state.invisible = m_bar->state().invisible;
+        return state;
+    }
+
+protected:
+    const StatusBar *statusBar() const { return qobject_cast<const StatusBar *>(m_bar->object()); }
+
+    const StatusBarAccessible *m_bar;
+};
+
+// Panel 1 as a reader lists the bar's items: a piece of text named by what it says.
+class StatusPanelAccessible : public StatusBarPartAccessible {
+public:
+    using StatusBarPartAccessible::StatusBarPartAccessible;
+
     QString text(QAccessible::Text type) const override
     {
         return type == QAccessible::Name || type == QAccessible::Value ? m_bar->panelText() : QString();
     }
-    void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override
     {
-        const auto *bar = qobject_cast<const StatusBar *>(m_bar->object());
+        const StatusBar *bar = statusBar();
         if (!bar)
             return {};
         const QRect panel = bar->panelRect();
         return QRect(bar->mapToGlobal(panel.topLeft()), panel.size());
     }
     QAccessible::Role role() const override { return QAccessible::StaticText; }
-    QAccessible::State state() const override
-    {
-        QAccessible::State state;
-        state.readOnly = true;
-        state.invisible = m_bar->state().invisible;
-        return state;
-    }
-
-private:
-    const StatusBarAccessible *m_bar;
 };
 
 // What was last announced after a press, as a notification readers speak when it is shown.
-class StatusAnnouncementAccessible : public QAccessibleInterface {
+class StatusAnnouncementAccessible : public StatusBarPartAccessible {
 public:
-    explicit StatusAnnouncementAccessible(const StatusBarAccessible *bar) : m_bar(bar) {}
+    using StatusBarPartAccessible::StatusBarPartAccessible;
 
-    bool isValid() const override { return m_bar && m_bar->isValid(); }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_bar->window(); }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *parent() const override { return const_cast<StatusBarAccessible *>(m_bar); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QString text(QAccessible::Text type) const override
     {
-        const auto *bar = qobject_cast<const StatusBar *>(m_bar->object());
+        const StatusBar *bar = statusBar();
         return bar && type == QAccessible::Name ? bar->announcement() : QString();
     }
-    void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override { return {}; }
     QAccessible::Role role() const override { return QAccessible::Notification; }
-    QAccessible::State state() const override
-    {
-        QAccessible::State state;
-        state.readOnly = true;
-        state.invisible = m_bar->state().invisible;
-        return state;
-    }
-
-private:
-    const StatusBarAccessible *m_bar;
 };
 
 }  // namespace
