@@ -114,9 +114,9 @@ TEST(DiscId, ADiscImageReadThroughLibcdioHasTheDocumentedId)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::filesystem::path cue = dir.filePath(QStringLiteral("disc.cue")).toStdString();
-    DiscImageSpec spec;
-    spec.tracks = {{4575, false}, {4650, false}, {3000, false}, {2000, true}};
-    ASSERT_TRUE(writeDiscImage(cue, spec));
+    DiscImageSpec shape;
+    shape.tracks = {{4575, false}, {4650, false}, {3000, false}, {2000, true}};
+    ASSERT_TRUE(writeDiscImage(cue, shape));
     const std::unique_ptr<CdDrive> drive = CdioDrive::open(QString::fromStdString(cue.string()));
     ASSERT_TRUE(drive);
     const std::optional<TableOfContents> toc = drive->readToc();
@@ -135,9 +135,9 @@ TEST(DiscIdOnADrive, ADiscInADriveHasTheIdOfItsImage)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::filesystem::path cue = dir.filePath(QStringLiteral("disc.cue")).toStdString();
-    DiscImageSpec spec;
-    spec.tracks = {{4575, false}, {4650, false}, {3000, false}, {2000, true}};
-    ASSERT_TRUE(writeDiscImage(cue, spec));
+    DiscImageSpec shape;
+    shape.tracks = {{4575, false}, {4650, false}, {3000, false}, {2000, true}};
+    ASSERT_TRUE(writeDiscImage(cue, shape));
     control->addDrive("/dev/sr5");
     control->insert("/dev/sr5", cue);
     const std::unique_ptr<CdDrive> drive = CdioDrive::open(QStringLiteral("/dev/sr5"));
