@@ -182,7 +182,8 @@ TEST_F(MprisEndToEnd, PositionPlaysFromAPlaceInTheRunningTrack)
     const double at = playerctl({"position"}).toDouble();
     EXPECT_GE(at, kTrackSeconds - 5.0);
     EXPECT_LT(at, kTrackSeconds - 3.0);
-    EXPECT_EQ(ear->sounding(), 1);
+    // The play from the new place opens a stream of its own, heard a moment later.
+    EXPECT_TRUE(ear->waitForTrack(1, 3s)) << "nothing of track 1 heard after the seek";
     EXPECT_TRUE(ear->waitForTrack(2, 8s)) << "track 2 did not follow the last seconds of track 1";
 
     playerctl({"position", "10"});
