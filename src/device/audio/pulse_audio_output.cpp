@@ -503,8 +503,8 @@ void PulseAudioOutput::onStreamState(pa_stream *stream, void *self)
         // Paused before the server had it ready: a cork asked for then was refused.
         if (out->m_paused)
             dropOperation(pa_stream_cork(stream, 1, nullptr, nullptr));
-        // Set while the server was making the stream; and what the server gave it, which is
-        // its own choice when we had none.
+        // A volume set while the server was making the stream goes to it now; then the server
+        // is asked what the stream has, which is the server's own choice when we had none.
         if (out->m_volumeKnown && out->m_serverVolume != out->m_streamMadeWith)
             out->applyVolume();
         out->askVolume();
