@@ -48,7 +48,7 @@ Form::Form(const QStringList &drives, DeviceOptions options, QWidget *parent)
     installAccessibleInterfaces();
     installPlainToolTips();
     setWindowTitle(QStringLiteral("Rondalin"));
-    setWindowIcon(QIcon(QStringLiteral(":/rondalin/rondalin.png")));
+    setWindowIcon(QIcon(readPng(QStringLiteral(":/rondalin/rondalin.png"))));
     setFont(gothicFont(kWindowPointSize));
     setFixedSize(pixelsX(kClientWidth), pixelsY(kDesignClientHeight));
 

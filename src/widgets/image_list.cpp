@@ -1,14 +1,21 @@
 #include "widgets/image_list.h"
 
 #include <QBitmap>
-#include <QPixmap>
+#include <QImageReader>
 
 namespace rondalin {
+
+QPixmap readPng(const QString &path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
 
 ImageList::ImageList(const QStringList &resourcePaths, QColor maskColor)
 {
     for (const QString &path : resourcePaths) {
-        QPixmap pixmap(path);
+        QPixmap pixmap = readPng(path);
         if (!pixmap.isNull())
             pixmap.setMask(pixmap.createMaskFromColor(maskColor, Qt::MaskInColor));
         m_images.emplace_back(pixmap);

@@ -4,11 +4,17 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QPixmap>
 #include <QStringList>
 
 namespace rondalin {
 
-// Images counted from 1, drawn on a mask colour that is made transparent.
+// A PNG image built into the program, read by Qt's own decoder; a null pixmap if it cannot be
+// read. Left to guess the format, Qt loads every image plugin it has (JPEG, GIF, ICO...) to ask
+// each whether it claims the file, and keeps them loaded.
+QPixmap readPng(const QString &path);
+
+// PNG images counted from 1, drawn on a mask colour that is made transparent.
 class ImageList {
 public:
     ImageList(const QStringList &resourcePaths, QColor maskColor);
