@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ namespace {
 struct Sample {
     double minutes = 0;
     long rssKb = 0;
+    long heapKb = 0;
     long fds = 0;
     long threads = 0;
     long clicks = 0;
@@ -57,6 +59,14 @@ long statusField(const char *name)
             return std::strtol(line.c_str() + key.size(), nullptr, 10);
     }
     return -1;
+}
+
+// What the program holds from malloc (small blocks in use plus mapped large ones), apart from the
+// pages the allocator keeps free and the libraries' own mappings that resident memory also counts.
+long heapInUseKb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }
 
 long openDescriptors()
@@ -77,8 +87,8 @@ DiscImageSpec shortTracks(int tracks, int seconds)
     return disc;
 }
 
-// Least-squares slope of the resident memory, in kB a minute.
-double slope(const std::vector<Sample> &samples)
+// Least-squares slope of one figure (resident memory or heap in use), in kB a minute.
+double slope(const std::vector<Sample> &samples, long Sample::*figure)
 {
     if (samples.size() < 2)
         return 0;
@@ -86,14 +96,14 @@ double slope(const std::vector<Sample> &samples)
     double meanY = 0;
     for (const Sample &s : samples) {
         meanX += s.minutes;
-        meanY += static_cast<double>(s.rssKb);
+        meanY += static_cast<double>(s.*figure);
     }
     meanX /= static_cast<double>(samples.size());
     meanY /= static_cast<double>(samples.size());
     double num = 0;
     double den = 0;
     for (const Sample &s : samples) {
-        num += (s.minutes - meanX) * (static_cast<double>(s.rssKb) - meanY);
+        num += (s.minutes - meanX) * (static_cast<double>(s.*figure) - meanY);
         den += (s.minutes - meanX) * (s.minutes - meanX);
     }
     return den > 0 ? num / den : 0;
@@ -152,13 +162,15 @@ int main(int argc, char **argv)
         QElapsedTimer clock;
         clock.start();
         double nextSample = 0;
-        std::printf("%8s %8s %10s %6s %8s\n", "minutes", "clicks", "rss_kb", "fds", "threads");
+        std::printf("%8s %8s %10s %10s %6s %8s\n", "minutes", "clicks", "rss_kb", "heap_kb", "fds", "threads");
         while (clock.elapsed() < static_cast<qint64>(minutes * 60000)) {
             const double now = static_cast<double>(clock.elapsed()) / 60000.0;
             if (now >= nextSample) {
-                samples.push_back({now, statusField("VmRSS"), openDescriptors(), statusField("Threads"), clicks});
+                samples.push_back(
+                    {now, statusField("VmRSS"), heapInUseKb(), openDescriptors(), statusField("Threads"), clicks});
                 const Sample &s = samples.back();
-                std::printf("%8.2f %8ld %10ld %6ld %8ld\n", s.minutes, s.clicks, s.rssKb, s.fds, s.threads);
+                std::printf("%8.2f %8ld %10ld %10ld %6ld %8ld\n", s.minutes, s.clicks, s.rssKb, s.heapKb, s.fds,
+                            s.threads);
                 std::fflush(stdout);
                 nextSample += 10.0 / 60.0;
             }
@@ -207,7 +219,10 @@ int main(int argc, char **argv)
     std::printf("resident memory: %ld kB at start, %ld kB after %.1f min of warm-up, %ld kB at the end\n",
                 samples.front().rssKb, settled.front().rssKb, warmup, settled.back().rssKb);
     std::printf("after warm-up: %+ld kB in all, slope %+.1f kB/min\n", settled.back().rssKb - settled.front().rssKb,
-                slope(settled));
+                slope(settled, &Sample::rssKb));
+    std::printf("heap in use: %ld kB after warm-up, %ld kB at the end, %+ld kB in all, slope %+.1f kB/min\n",
+                settled.front().heapKb, settled.back().heapKb, settled.back().heapKb - settled.front().heapKb,
+                slope(settled, &Sample::heapKb));
     std::printf("descriptors after warm-up: %ld to %ld; threads: %ld to %ld\n", lowFd->fds, highFd->fds,
                 lowThreads->threads, highThreads->threads);
     return 0;
