@@ -3,20 +3,25 @@
 // disc), random play on, and a click every 0.2 to 0.5 s on what a user clicks: the track
 // buttons, the transport buttons, the toolbar (Reload among it), the scroll bar, the drive box
 // (a drive change); now and then the second image is written afresh under the player, which
-// reads it as a new disc. Every 10 s it prints the resident memory, open descriptors and
-// threads, and at the end the rise after warm-up and its slope.
+// reads it as a new disc. Every 10 s it prints the resident memory, the heap in use, the
+// resident part of libpulse's shared-memory pool, open descriptors and threads, and at the end
+// the rise of each after warm-up and its slope. A rise of resident memory with a flat heap is
+// pages touched for the first time (the pool, thread stacks, allocator arenas), not a leak.
 //
 //     [tests/support/with-pulse] build-asan/bench/soak-bench [MINUTES] [WARMUP-MINUTES]
 //
 // Meant for the sanitizer build (scripts/build with -DRONDALIN_SANITIZE=ON): with leak checking
-// on (ASan's default), any leak is reported when it ends. Without a sound server it plays
+// on (ASan's default), any leak is reported when it ends; the heap column counts glibc's
+// allocator and so means something only on the release build. Without a sound server it plays
 // into the silent clock output.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -42,6 +47,9 @@ namespace {
 struct Sample {
     double minutes = 0;
     long rssKb = 0;
+    long heapKb = 0;
+    long heldKb = 0;
+    long poolKb = 0;
     long fds = 0;
     long threads = 0;
     long clicks = 0;
@@ -57,6 +65,42 @@ long statusField(const char *name)
             return std::strtol(line.c_str() + key.size(), nullptr, 10);
     }
     return -1;
+}
+
+// What the program holds from malloc (small blocks in use plus mapped large ones), apart from the
+// pages the allocator keeps free and the libraries' own mappings that resident memory also counts.
+long heapInUseKb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+}
+
+// What the allocator has taken from the system in all its arenas, free blocks included.
+long heapHeldKb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.arena + info.hblkhd) / 1024);
+}
+
+// Resident pages of libpulse's shared-memory pools. Each pool is a 64 MiB mapping whose pages are
+// touched as blocks of audio are handed to the server; a block is back in the pool's free list
+// once the server lets it go, so the pages touched follow the most audio ever in flight at once
+// (a stream's 4 s buffer, more while a stopped stream's blocks are still held by the server as a
+// new one fills) and level off there.
+long soundPoolKb()
+{
+    std::ifstream maps("/proc/self/smaps");
+    std::string line;
+    bool inPool = false;
+    long total = 0;
+    while (std::getline(maps, line)) {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') != std::string::npos
+            && line.find(' ') > line.find('-'))
+            inPool = line.find("memfd:pulseaudio") != std::string::npos || line.find("/pulse-shm-") != std::string::npos;
+        else if (inPool && line.starts_with("Rss:"))
+            total += std::strtol(line.c_str() + 4, nullptr, 10);
+    }
+    return total;
 }
 
 long openDescriptors()
@@ -77,8 +121,8 @@ DiscImageSpec shortTracks(int tracks, int seconds)
     return disc;
 }
 
-// Least-squares slope of the resident memory, in kB a minute.
-double slope(const std::vector<Sample> &samples)
+// Least-squares slope of one figure (resident memory or heap in use), in kB a minute.
+double slope(const std::vector<Sample> &samples, long Sample::*figure)
 {
     if (samples.size() < 2)
         return 0;
@@ -86,14 +130,14 @@ double slope(const std::vector<Sample> &samples)
     double meanY = 0;
     for (const Sample &s : samples) {
         meanX += s.minutes;
-        meanY += static_cast<double>(s.rssKb);
+        meanY += static_cast<double>(s.*figure);
     }
     meanX /= static_cast<double>(samples.size());
     meanY /= static_cast<double>(samples.size());
     double num = 0;
     double den = 0;
     for (const Sample &s : samples) {
-        num += (s.minutes - meanX) * (static_cast<double>(s.rssKb) - meanY);
+        num += (s.minutes - meanX) * (static_cast<double>(s.*figure) - meanY);
         den += (s.minutes - meanX) * (s.minutes - meanX);
     }
     return den > 0 ? num / den : 0;
@@ -152,13 +196,16 @@ int main(int argc, char **argv)
         QElapsedTimer clock;
         clock.start();
         double nextSample = 0;
-        std::printf("%8s %8s %10s %6s %8s\n", "minutes", "clicks", "rss_kb", "fds", "threads");
+        std::printf("%8s %8s %10s %10s %10s %10s %6s %8s\n", "minutes", "clicks", "rss_kb", "heap_kb", "held_kb",
+                    "pool_kb", "fds", "threads");
         while (clock.elapsed() < static_cast<qint64>(minutes * 60000)) {
             const double now = static_cast<double>(clock.elapsed()) / 60000.0;
             if (now >= nextSample) {
-                samples.push_back({now, statusField("VmRSS"), openDescriptors(), statusField("Threads"), clicks});
+                samples.push_back(
+                    {now, statusField("VmRSS"), heapInUseKb(), heapHeldKb(), soundPoolKb(), openDescriptors(), statusField("Threads"), clicks});
                 const Sample &s = samples.back();
-                std::printf("%8.2f %8ld %10ld %6ld %8ld\n", s.minutes, s.clicks, s.rssKb, s.fds, s.threads);
+                std::printf("%8.2f %8ld %10ld %10ld %10ld %10ld %6ld %8ld\n", s.minutes, s.clicks, s.rssKb, s.heapKb,
+                            s.heldKb, s.poolKb, s.fds, s.threads);
                 std::fflush(stdout);
                 nextSample += 10.0 / 60.0;
             }
@@ -207,7 +254,21 @@ int main(int argc, char **argv)
     std::printf("resident memory: %ld kB at start, %ld kB after %.1f min of warm-up, %ld kB at the end\n",
                 samples.front().rssKb, settled.front().rssKb, warmup, settled.back().rssKb);
     std::printf("after warm-up: %+ld kB in all, slope %+.1f kB/min\n", settled.back().rssKb - settled.front().rssKb,
-                slope(settled));
+                slope(settled, &Sample::rssKb));
+    std::printf("heap in use: %ld kB after warm-up, %ld kB at the end, %+ld kB in all, slope %+.1f kB/min\n",
+                settled.front().heapKb, settled.back().heapKb, settled.back().heapKb - settled.front().heapKb,
+                slope(settled, &Sample::heapKb));
+    std::printf("heap held from the system, free blocks included: %+ld kB after warm-up\n",
+                settled.back().heldKb - settled.front().heldKb);
+    std::printf("sound server's shared pool (resident): %ld kB after warm-up, %ld kB at the end, %+ld kB in all, "
+                "slope %+.1f kB/min\n",
+                settled.front().poolKb, settled.back().poolKb, settled.back().poolKb - settled.front().poolKb,
+                slope(settled, &Sample::poolKb));
+    // What resident memory gains beside the heap and the pool: pages of code and data touched
+    // for the first time, fonts, the allocator's free pages.
+    std::printf("resident memory less heap and pool: %+ld kB after warm-up\n",
+                (settled.back().rssKb - settled.back().heapKb - settled.back().poolKb)
+                    - (settled.front().rssKb - settled.front().heapKb - settled.front().poolKb));
     std::printf("descriptors after warm-up: %ld to %ld; threads: %ld to %ld\n", lowFd->fds, highFd->fds,
                 lowThreads->threads, highThreads->threads);
     return 0;
