@@ -16,6 +16,7 @@
 #include "disc_image_writer.h"
 #include "support/event_wait.h"
 #include "support/fake_cdrom_control.h"
+#include "support/fake_cdrom_fixture.h"
 
 // The window over libcdio's own Linux driver on the simulated drive (tests/support/fake_cdrom),
 // with its real watch thread and a silent clock for sound: the list follows the disc in the
@@ -32,15 +33,13 @@ namespace fs = std::filesystem;
 
 constexpr const char *kDevice = "/dev/sr5";
 
-class FakeCdromWindow : public ::testing::Test {
+class FakeCdromWindow : public test::FakeCdromTest {
 protected:
     void SetUp() override
     {
-        if (auto control = FakeCdromControl::forThisProcess())
-            m_control.emplace(std::move(*control));
-        if (!m_control)
-            GTEST_SKIP() << "needs the simulated drive preloaded (the FakeCdrom.Drive ctest entry)";
-        m_control->addDrive(kDevice);
+        test::FakeCdromTest::SetUp();
+        if (m_control)
+            m_control->addDrive(kDevice);
     }
 
     FakeCdromControl &control() { return *m_control; }
@@ -48,11 +47,9 @@ protected:
     // A disc of `tracks` tracks of `seconds` each.
     fs::path disc(const std::string &name, int tracks, int seconds) const
     {
-        const fs::path cue = fs::path(m_dir.path().toStdString()) / (name + ".cue");
         DiscImageSpec shape;
         shape.tracks.assign(static_cast<std::size_t>(tracks), TrackSpec{seconds * kFramesPerSecond, false});
-        EXPECT_TRUE(writeDiscImage(cue, shape));
-        return cue;
+        return writeDisc(name, shape);
     }
 
     // The window on the simulated drive, loaded and shown, the drive looked at every 100 ms.
@@ -82,8 +79,6 @@ protected:
     }
     void press(Button button) { m_form->pressMediaButton(button); }
 
-    std::optional<FakeCdromControl> m_control;
-    QTemporaryDir m_dir;
     std::unique_ptr<Form> m_form;
 };
 

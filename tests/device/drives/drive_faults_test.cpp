@@ -27,6 +27,7 @@
 #include "disc_image_writer.h"
 #include "drive_reads.h"
 #include "support/fake_cdrom_control.h"
+#include "support/fake_cdrom_fixture.h"
 
 // The faults of real drives and discs, as the simulated drive plays them and the real
 // CdioDrive sees them through libcdio: reads that slip, damage with and without C2 pointers,
@@ -118,23 +119,8 @@ std::uint16_t packCrc(const std::uint8_t *bytes, std::size_t count)
     return static_cast<std::uint16_t>(~crc);
 }
 
-class FakeCdromFaults : public ::testing::Test {
+class FakeCdromFaults : public test::FakeCdromTest {
 protected:
-    void SetUp() override
-    {
-        if (auto control = FakeCdromControl::forThisProcess())
-            m_control.emplace(std::move(*control));
-        if (!m_control)
-            GTEST_SKIP() << "needs the simulated drive preloaded (the FakeCdrom.Drive ctest entry)";
-    }
-
-    fs::path writeDisc(const std::string &name, const DiscImageSpec &disc, const CueDiscText &text = {}) const
-    {
-        const fs::path cue = fs::path(m_dir.path().toStdString()) / (name + ".cue");
-        EXPECT_TRUE(writeDiscImage(cue, disc, text));
-        return cue;
-    }
-
     // The data-track bytes of the noise disc stand in for audio: the drive is told the
     // tracks are audio by a sheet of our own, with the same bin.
     fs::path audioSheetFor(const fs::path &cue, const std::string &extra = {}) const
@@ -152,9 +138,6 @@ protected:
         m_control->insert(kDevice, cue);
         return CdioDrive::open(QString::fromStdString(kDevice));
     }
-
-    std::optional<FakeCdromControl> m_control;
-    QTemporaryDir m_dir;
 };
 
 TEST_F(FakeCdromFaults, JitteredReadsLandWithinTheRangeEachWhereItWillAndTheStreamIsNoLongerAccurate)

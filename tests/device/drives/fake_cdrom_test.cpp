@@ -26,6 +26,7 @@
 #include "disc_image_writer.h"
 #include "drive_reads.h"
 #include "support/fake_cdrom_control.h"
+#include "support/fake_cdrom_fixture.h"
 
 // The real CdioDrive, through libcdio's own Linux driver, on a simulated CD-ROM drive at the
 // C library's boundary: trays, disc changes, locks, scratches and a drive that goes away.
@@ -71,23 +72,8 @@ bool contains(const std::vector<std::string> &lines, const std::string &text)
     return std::any_of(lines.begin(), lines.end(), [&](const std::string &line) { return line.find(text) != std::string::npos; });
 }
 
-class FakeCdrom : public ::testing::Test {
+class FakeCdrom : public test::FakeCdromTest {
 protected:
-    void SetUp() override
-    {
-        if (auto control = FakeCdromControl::forThisProcess())
-            m_control.emplace(std::move(*control));
-        if (!m_control)
-            GTEST_SKIP() << "needs the simulated drive preloaded (the FakeCdrom.Drive ctest entry)";
-    }
-
-    fs::path writeDisc(const std::string &name, const DiscImageSpec &disc) const
-    {
-        const fs::path cue = fs::path(m_dir.path().toStdString()) / (name + ".cue");
-        EXPECT_TRUE(writeDiscImage(cue, disc));
-        return cue;
-    }
-
     // A drive at `device` holding `cue`, opened as the program opens it.
     std::unique_ptr<CdDrive> openDrive(const std::string &device, const fs::path &cue)
     {
@@ -95,9 +81,6 @@ protected:
         m_control->insert(device, cue);
         return CdioDrive::open(QString::fromStdString(device));
     }
-
-    std::optional<FakeCdromControl> m_control;
-    QTemporaryDir m_dir;
 };
 
 struct DiscCase {
