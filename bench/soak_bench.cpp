@@ -52,6 +52,7 @@ struct Sample {
     long poolKb = 0;
     long fds = 0;
     long threads = 0;
+    long arenas = 0;
     long clicks = 0;
 };
 
@@ -101,6 +102,25 @@ long soundPoolKb()
             total += std::strtol(line.c_str() + 4, nullptr, 10);
     }
     return total;
+}
+
+// glibc's malloc arenas besides the main one: each is a 64 MiB-aligned reservation of which it
+// touches what it uses. A thread that allocates takes a free arena, or makes a new one when
+// all are taken (up to eight for each core), and gives it back when it ends; so their number
+// follows the most threads that have allocated at once, and with it the memory they hold.
+long mallocArenas()
+{
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    long count = 0;
+    constexpr unsigned long kHeapAlignment = 64ul << 20;
+    while (std::getline(maps, line)) {
+        const unsigned long start = std::strtoul(line.c_str(), nullptr, 16);
+        const bool anonymous = line.find('/') == std::string::npos && line.find('[') == std::string::npos;
+        if (anonymous && start % kHeapAlignment == 0 && line.find(" rw-p ") != std::string::npos)
+            ++count;
+    }
+    return count;
 }
 
 long openDescriptors()
@@ -196,16 +216,16 @@ int main(int argc, char **argv)
         QElapsedTimer clock;
         clock.start();
         double nextSample = 0;
-        std::printf("%8s %8s %10s %10s %10s %10s %6s %8s\n", "minutes", "clicks", "rss_kb", "heap_kb", "held_kb",
-                    "pool_kb", "fds", "threads");
+        std::printf("%8s %8s %10s %10s %10s %10s %6s %8s %7s\n", "minutes", "clicks", "rss_kb", "heap_kb", "held_kb",
+                    "pool_kb", "fds", "threads", "arenas");
         while (clock.elapsed() < static_cast<qint64>(minutes * 60000)) {
             const double now = static_cast<double>(clock.elapsed()) / 60000.0;
             if (now >= nextSample) {
-                samples.push_back(
-                    {now, statusField("VmRSS"), heapInUseKb(), heapHeldKb(), soundPoolKb(), openDescriptors(), statusField("Threads"), clicks});
+                samples.push_back({now, statusField("VmRSS"), heapInUseKb(), heapHeldKb(), soundPoolKb(),
+                                   openDescriptors(), statusField("Threads"), mallocArenas(), clicks});
                 const Sample &s = samples.back();
-                std::printf("%8.2f %8ld %10ld %10ld %10ld %10ld %6ld %8ld\n", s.minutes, s.clicks, s.rssKb, s.heapKb,
-                            s.heldKb, s.poolKb, s.fds, s.threads);
+                std::printf("%8.2f %8ld %10ld %10ld %10ld %10ld %6ld %8ld %7ld\n", s.minutes, s.clicks, s.rssKb,
+                            s.heapKb, s.heldKb, s.poolKb, s.fds, s.threads, s.arenas);
                 std::fflush(stdout);
                 nextSample += 10.0 / 60.0;
             }
@@ -271,5 +291,7 @@ int main(int argc, char **argv)
                     - (settled.front().rssKb - settled.front().heapKb - settled.front().poolKb));
     std::printf("descriptors after warm-up: %ld to %ld; threads: %ld to %ld\n", lowFd->fds, highFd->fds,
                 lowThreads->threads, highThreads->threads);
+    std::printf("malloc arenas besides the main one: %ld after warm-up, %ld at the end\n", settled.front().arenas,
+                settled.back().arenas);
     return 0;
 }
