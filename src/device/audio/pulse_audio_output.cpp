@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
-#include <QMetaObject>
+#include <QCoreApplication>
+#include <QEvent>
 
 #include <pulse/context.h>
 #include <pulse/introspect.h>
@@ -75,9 +77,31 @@ void dropOperation(pa_operation *op)
         pa_operation_unref(op);
 }
 
+// Wakes the window's thread for the calls waiting in PulseAudioOutput::m_deliveries.
+QEvent::Type deliveryEventType()
+{
+    static const auto registered = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return registered;
+}
+
 }  // namespace
 
-PulseAudioOutput::PulseAudioOutput() : m_receiver(std::make_unique<QObject>()) {}
+// Lives on the window's thread and runs the calls libpulse's thread left for it. The calls
+// themselves pass through the output's own mutex, not through the event: that way the
+// hand-over is ordered in code that ThreadSanitizer sees, and libpulse's thread keeps no
+// share in anything the window's thread frees.
+class PulseAudioOutput::Receiver : public QObject {
+public:
+    explicit Receiver(PulseAudioOutput &output) : m_output(output) {}
+
+protected:
+    void customEvent(QEvent *) override { m_output.deliverWaiting(); }
+
+private:
+    PulseAudioOutput &m_output;
+};
+
+PulseAudioOutput::PulseAudioOutput() : m_receiver(std::make_unique<Receiver>(*this)) {}
 
 PulseAudioOutput::~PulseAudioOutput()
 {
@@ -712,13 +736,25 @@ void PulseAudioOutput::fail()
 
 void PulseAudioOutput::post(void (PulseAudioOutput::*what)(), Bound bound)
 {
-    QMetaObject::invokeMethod(
-            m_receiver.get(),
-            [this, what, bound, play = m_play] {
-                if (bound == Bound::ToOutput || play == m_play)
-                    (this->*what)();
-            },
-            Qt::QueuedConnection);
+    {
+        std::lock_guard guard(m_deliveryMutex);
+        m_deliveries.push_back({what, bound, m_play});
+    }
+    QCoreApplication::postEvent(m_receiver.get(), new QEvent(deliveryEventType()));
+}
+
+// Runs on the window's thread. One wake-up may find several calls waiting, the next none.
+void PulseAudioOutput::deliverWaiting()
+{
+    std::vector<Delivery> waiting;
+    {
+        std::lock_guard guard(m_deliveryMutex);
+        waiting.swap(m_deliveries);
+    }
+    for (const Delivery &delivery : waiting) {
+        if (delivery.bound == Bound::ToOutput || delivery.play == m_play)
+            (this->*delivery.what)();
+    }
 }
 
 void PulseAudioOutput::deliverFinished()

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include <QObject>
@@ -132,6 +133,7 @@ private:
     // when it was posted is over by then.
     enum class Bound { ToPlay, ToOutput };
     void post(void (PulseAudioOutput::*what)(), Bound bound = Bound::ToPlay);
+    void deliverWaiting();
     void deliverFinished();
     void deliverFailed();
     void deliverConnected();
@@ -144,7 +146,16 @@ private:
     pa_time_event *m_deadline = nullptr;  // for the server's answer to the connection
     bool m_timerArmed = false;
     // Lives on the window's thread: where the finished and failed handlers are called.
-    std::unique_ptr<QObject> m_receiver;
+    class Receiver;
+    std::unique_ptr<Receiver> m_receiver;
+    // Calls posted by libpulse's thread, waiting for the window's thread.
+    struct Delivery {
+        void (PulseAudioOutput::*what)();
+        Bound bound;
+        std::uint64_t play;
+    };
+    std::mutex m_deliveryMutex;
+    std::vector<Delivery> m_deliveries;
     FailedHandler m_failedHandler;
     ConnectedHandler m_connectedHandler;
     Spawn m_spawn = Spawn::Allowed;
