@@ -228,6 +228,11 @@ bool Form::playFromPlaceInTrack(int track, std::int32_t sectors)
     return played;
 }
 
+void Form::setVolume(double volume)
+{
+    M->device().setVolume(volume);
+}
+
 void Form::raiseWindow()
 {
     if (isMinimized())
@@ -255,6 +260,7 @@ NowPlaying Form::nowPlaying() const
     now.randomPlay = RandomFlag == 1;
     now.discChanges = device.discChanges();
     now.onlineTitleChanges = titles.changes();
+    now.volume = device.volume();
     if (now.holdsDisc && now.tracks > 0) {
         const HeardPosition heard = M->heard();
         now.track = heard.track;
@@ -271,7 +277,7 @@ TrackNames Form::trackTitles(int track) const
 
 // Whatever may change what the desktop is shown: the device's mode, the track heard moving on,
 // the once-a-second status run, the toolbar (random play, reload), the drive box, the
-// presses, the clicks that choose a track and titles found online.
+// presses, the clicks that choose a track, titles found online and the volume.
 void Form::watchPlayer(QObject *receiver, std::function<void(Change)> changed)
 {
     const auto other = [changed] { changed(Change::Other); };
@@ -285,6 +291,7 @@ void Form::watchPlayer(QObject *receiver, std::function<void(Change)> changed)
     connect(Toolbar1, &Toolbar::ButtonClick, receiver, other);
     connect(Drive1, &DriveSelector::changed, receiver, other);
     connect(&titles, &OnlineTitles::changed, receiver, other);
+    connect(&M->device(), &CdAudioDevice::volumeChanged, receiver, other);
 }
 
 QRect Form::pixels(const TwipsRect &rect) const

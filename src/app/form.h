@@ -53,6 +53,7 @@ public:
     // What the desktop service may ask of the window.
     void setRandomPlay(bool on) override;
     bool playFromPlaceInTrack(int track, std::int32_t sectors) override;
+    void setVolume(double volume) override;
     void raiseWindow() override;
     void closeWindow() override;
     NowPlaying nowPlaying() const override;

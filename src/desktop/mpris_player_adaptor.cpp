@@ -37,7 +37,7 @@ bool MprisPlayerAdaptor::isPlaying() const
 MprisPlayerAdaptor::State MprisPlayerAdaptor::state(const NowPlaying &now)
 {
     return {now.mode, now.track, now.tracks, now.track > 0 ? now.trackLengthSectors : 0, now.randomPlay,
-            now.discChanges, now.onlineTitleChanges};
+            now.discChanges, now.onlineTitleChanges, now.volume};
 }
 
 QVariantMap MprisPlayerAdaptor::changeableProperties(const NowPlaying &now) const
@@ -51,6 +51,7 @@ QVariantMap MprisPlayerAdaptor::changeableProperties(const NowPlaying &now) cons
         {QStringLiteral("CanPlay"), now.holdsDisc},
         {QStringLiteral("CanPause"), now.holdsDisc},
         {QStringLiteral("CanSeek"), canSeek(now)},
+        {QStringLiteral("Volume"), now.volume},
     };
 }
 
@@ -79,6 +80,12 @@ bool MprisPlayerAdaptor::Shuffle() const
 void MprisPlayerAdaptor::setShuffle(bool on)
 {
     m_window.setRandomPlay(on);
+    m_changed();
+}
+
+void MprisPlayerAdaptor::setVolume(double volume)
+{
+    m_window.setVolume(volume);
     m_changed();
 }
 

@@ -43,6 +43,7 @@ public:
         bool random = false;
         std::uint64_t disc = 0;  // the device's count of disc changes: new titles, same shape
         std::uint64_t onlineTitles = 0;  // the count of changes of the titles looked up online
+        double volume = 1.0;
         bool operator==(const State &) const = default;
     };
 
@@ -63,9 +64,10 @@ public:
     bool Shuffle() const;
     void setShuffle(bool on);
     QVariantMap Metadata() const;
-    // The player has no volume of its own: the sound server's volume is the one to use.
-    double Volume() const { return 1.0; }
-    void setVolume(double) {}
+    // Our stream's volume on the sound server, linear in amplitude (0.5 is 6 dB down). More
+    // than 1 is taken as 1, less than 0 as 0.
+    double Volume() const { return m_window.nowPlaying().volume; }
+    void setVolume(double volume);
     qlonglong Position() const;
     double MinimumRate() const { return 1.0; }
     double MaximumRate() const { return 1.0; }

@@ -19,6 +19,9 @@ struct NowPlaying {
     std::int32_t trackLengthSectors = 0;  // of `track`
     std::int32_t sectorsIntoTrack = 0;    // how far `track` has been heard
     bool randomPlay = false;
+    // The volume of our sound on the sound server, an amplitude from 0 to 1 (the mixer may
+    // give more).
+    double volume = 1.0;
     std::uint64_t discChanges = 0;  // the device's count of disc changes: new titles, same shape
     std::uint64_t onlineTitleChanges = 0;  // the count of changes of the titles looked up online
 };
@@ -37,6 +40,8 @@ public:
     // Plays `track` from `sectors` into it, as a click on its button plays it from its start;
     // false when there is no such place on the disc.
     virtual bool playFromPlaceInTrack(int track, std::int32_t sectors) = 0;
+    // The volume of the player's sound, 0 to 1 in amplitude; kept for the plays to come.
+    virtual void setVolume(double volume) = 0;
     virtual void raiseWindow() = 0;
     // Closes the window, which shuts the player down as its close button does.
     virtual void closeWindow() = 0;
@@ -46,7 +51,8 @@ public:
     // The disc's titles for `track`, as the track buttons show them.
     virtual TrackNames trackTitles(int track) const = 0;
     // `changed` runs, in `receiver`'s lifetime, after whatever may change what nowPlaying()
-    // says: a press, a status tick, a track click, the toolbar, the drive box, a change of mode.
+    // says: a press, a status tick, a track click, the toolbar, the drive box, a change of mode,
+    // of the volume.
     virtual void watchPlayer(QObject *receiver, std::function<void(Change)> changed) = 0;
 
 protected:

@@ -1,6 +1,7 @@
 #include "device/cd_audio_device.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QMetaObject>
 
@@ -164,8 +165,31 @@ AudioOutput *CdAudioDevice::output()
         m_output = m_options.outputFactory();
         if (m_output)
             m_output->setFinishedHandler([this] { playFinished(); });
+        if (m_output) {
+            m_output->setVolumeHandler([this](double volume) { takeVolume(volume); });
+            if (m_volume)
+                m_output->setVolume(*m_volume);
+        }
     }
     return m_output.get();
+}
+
+void CdAudioDevice::setVolume(double volume)
+{
+    if (std::isnan(volume))
+        return;
+    volume = std::clamp(volume, 0.0, 1.0);
+    if (m_output)
+        m_output->setVolume(volume);
+    takeVolume(volume);
+}
+
+void CdAudioDevice::takeVolume(double volume)
+{
+    if (m_volume == volume)
+        return;
+    m_volume = volume;
+    emit volumeChanged(volume);
 }
 
 bool CdAudioDevice::play(std::optional<std::int32_t> fromLsn)

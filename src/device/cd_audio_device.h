@@ -87,6 +87,12 @@ public:
     // One look at the drive now, as the watch would take it.
     void checkDrive();
 
+    // The volume of the sound played, an amplitude from 0 to 1: the last one set or told by
+    // the output (a desktop's mixer may move it), 1 until then. It holds across plays and
+    // discs; a value out of range is clamped and not-a-number ignored.
+    double volume() const { return m_volume.value_or(1.0); }
+    void setVolume(double volume);
+
 signals:
     // The mode code changed, for whatever reason.
     void modeChanged(int mode);
@@ -96,6 +102,8 @@ signals:
     // While playing, the track being heard moved on to `track` (counted from 1), told about
     // when it is heard rather than at the next status run.
     void heardTrackChanged(int track);
+    // volume() changed, set here or by the output.
+    void volumeChanged(double volume);
 
 private:
     enum class State { Closed, NoDisc, TrayOpen, Stopped, Playing, Paused };
@@ -112,6 +120,7 @@ private:
     void followHeardTrack();
     void onTrackBoundary();
     void playFinished();
+    void takeVolume(double volume);
     AudioOutput *output();
 
     DeviceOptions m_options;
@@ -124,6 +133,9 @@ private:
     DriveState m_driveState = DriveState::NoDisc;
     std::int32_t m_positionLsn = 0;
     std::unique_ptr<AudioOutput> m_output;
+    // Given to the output once it is made; none until chosen, so that the sound server's own
+    // choice for our stream stands.
+    std::optional<double> m_volume;
     std::shared_ptr<PlaybackEngine> m_engine;
     // The play asked for during the event being handled, not started yet (m_engine is null
     // meanwhile), and whether its start is already queued on the event loop.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QDBusObjectPath>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -21,6 +23,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::FormHarness;
 using testing::numberedDisc;
+using testing::settle;
 
 struct MprisAdaptors : ::testing::Test {
     FormHarness h;
@@ -256,6 +259,45 @@ TEST_F(MprisAdaptors, TheStateChangesWithWhatAListenerSees)
     EXPECT_NE(state(), playing);
     form.trackList.Toolbar1_ButtonClick(3);
     EXPECT_EQ(player->changeableProperties(window->nowPlaying()).value("Shuffle").toBool(), true);
+}
+
+// The volume is the device's, kept from before the first play and handed to the output it
+// plays on; one the output tells of (the mixer moved it) is what the desktop reads.
+TEST_F(MprisAdaptors, VolumeIsKeptForTheOutputAndFollowsTheMixer)
+{
+    Form &form = withDisc(3);
+    int looks = 0;
+    QObject watcher;
+    form.watchPlayer(&watcher, [&](PlayerWindow::Change) { ++looks; });
+    EXPECT_DOUBLE_EQ(player->Volume(), 1.0);
+
+    const MprisPlayerAdaptor::State before = state();
+    player->setVolume(0.4);
+    EXPECT_DOUBLE_EQ(player->Volume(), 0.4);
+    EXPECT_NE(state(), before);
+    EXPECT_EQ(player->changeableProperties(window->nowPlaying()).value("Volume").toDouble(), 0.4);
+    EXPECT_GE(changes, 1);
+    EXPECT_GE(looks, 1);
+
+    player->Play();
+    settle();
+    EXPECT_EQ(h.clock().log().volume, 0.4) << "the output was made at another volume";
+
+    const struct {
+        double asked;
+        double kept;
+    } cases[] = {{1.5, 1.0}, {-2.0, 0.0}, {std::nan(""), 0.0}, {0.75, 0.75}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.asked);
+        player->setVolume(c.asked);
+        EXPECT_DOUBLE_EQ(player->Volume(), c.kept);
+        EXPECT_EQ(h.clock().log().volume, c.kept);
+    }
+
+    looks = 0;
+    h.clock().mixerSetsVolume(0.2);
+    EXPECT_DOUBLE_EQ(player->Volume(), 0.2);
+    EXPECT_EQ(looks, 1);
 }
 
 // Stopped, with the same lengths: only the titles tell a listener that the disc is another.

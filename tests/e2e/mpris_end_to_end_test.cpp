@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,10 +12,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <pulse/volume.h>
+
 #include "disc_image_writer.h"
 #include "support/event_wait.h"
 #include "support/monitor_recorder.h"
 #include "support/player_process.h"
+#include "support/server_streams.h"
 #include "support/sound_server.h"
 #include "support/track_listener.h"
 
@@ -224,6 +230,48 @@ TEST_F(MprisEndToEnd, ShuffleIsTheWindowsRandomPlay)
     EXPECT_TRUE(atTrack(2)) << "in order again";
     playerctl({"next"});
     EXPECT_TRUE(atTrack(3)) << "in order again";
+}
+
+// The desktop's volume slider for the player is our stream's on the sound server, linear in
+// amplitude: a half is 6 dB down. A change made in the mixer comes back, and a new play keeps it.
+TEST_F(MprisEndToEnd, VolumeIsTheStreamsVolumeOnTheSoundServer)
+{
+    fromTheFirstTrack();
+    testing::ServerStreams server;
+    ASSERT_TRUE(server.connected());
+    const auto streamVolume = [&]() -> std::optional<std::uint32_t> {
+        const auto volumes = server.volumesOf(player->pid());
+        if (!volumes || volumes->size() != 1)
+            return std::nullopt;
+        return volumes->front();
+    };
+
+    playerctl({"volume", "0.5"});
+    EXPECT_TRUE(testing::spinUntil([&] { return streamVolume() == pa_sw_volume_from_linear(0.5); }, 5s, 50ms))
+        << "the server holds " << streamVolume().value_or(0);
+    EXPECT_NEAR(playerctl({"volume"}).toDouble(), 0.5, 1e-6);
+
+    // A listener that follows the volume hears of a change made in the desktop's mixer.
+    QProcess follower;
+    follower.start("playerctl", {"--player=rondalin", "--follow", "volume"});
+    ASSERT_TRUE(follower.waitForStarted(5000));
+    testing::spinFor(500ms);
+    ASSERT_EQ(server.setVolumeOfAll(player->pid(), pa_sw_volume_from_linear(0.25)), 1);
+    EXPECT_TRUE(testing::spinUntil([] { return std::abs(playerctl({"volume"}).toDouble() - 0.25) < 1e-3; }, 3s, 50ms))
+        << playerctl({"volume"}).toStdString();
+    testing::spinFor(300ms);
+    follower.terminate();
+    follower.waitForFinished(3000);
+    const QStringList followed = QString::fromLocal8Bit(follower.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(!followed.isEmpty() && std::abs(followed.last().toDouble() - 0.25) < 1e-3) << followed.join(' ').toStdString();
+
+    // Stop and Play make a new stream, at the same volume.
+    fromTheFirstTrack();
+    EXPECT_TRUE(testing::spinUntil([&] { return streamVolume() == pa_sw_volume_from_linear(0.25); }, 5s, 50ms))
+        << "the server holds " << streamVolume().value_or(0);
+
+    playerctl({"volume", "1.0"});
+    EXPECT_TRUE(testing::spinUntil([&] { return streamVolume() == PA_VOLUME_NORM; }, 5s, 50ms));
 }
 
 TEST_F(MprisEndToEnd, QuitShutsThePlayerDown)

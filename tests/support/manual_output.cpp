@@ -34,6 +34,14 @@ void ManualOutput::stop()
     m_log->current = nullptr;
 }
 
+void ManualClock::mixerSetsVolume(double volume)
+{
+    if (ManualOutput *output = m_log->current) {
+        output->m_log->volume = volume;
+        output->reportVolume(volume);
+    }
+}
+
 AudioOutputFactory ManualClock::factory()
 {
     return [log = m_log]() -> std::unique_ptr<AudioOutput> { return std::make_unique<ManualOutput>(log); };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "device/audio/audio_output.h"
@@ -22,6 +23,7 @@ struct ManualOutputLog {
     std::int64_t played = 0;
     std::vector<std::byte> heard;  // everything pulled, when recording is on
     bool record = false;
+    std::optional<double> volume;  // the last volume the device set
 };
 
 // An audio output that plays only when the test says so: advance() pulls the given amount
@@ -36,6 +38,7 @@ public:
     void resume() override { m_log->paused = false; }
     void stop() override;
     std::int64_t playedBytes() const override { return m_played; }
+    void setVolume(double volume) override { m_log->volume = volume; }
 
 private:
     friend class ManualClock;
@@ -58,6 +61,9 @@ public:
     std::int64_t advanceSectors(std::int64_t sectors) { return advanceBytes(sectors * 2352); }
     // Plays until the source is exhausted.
     std::int64_t playToEnd();
+    // The output tells of a volume set elsewhere, as the sound server's mixer would; nothing
+    // while no output plays.
+    void mixerSetsVolume(double volume);
 
 private:
     std::shared_ptr<ManualOutputLog> m_log;

@@ -38,6 +38,8 @@ public:
     void clickTransport(int index);
 
     bool running() const { return m_process.state() == QProcess::Running; }
+    // The program's process id, which the sound server names its streams by.
+    qint64 pid() const { return m_process.processId(); }
     // The window's height in pixels as the X server has it, 0 when it cannot be asked.
     int height() const;
     // Waits up to `timeoutMs` for the program to end by itself.

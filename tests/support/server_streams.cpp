@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <pulse/context.h>
@@ -14,6 +15,7 @@
 #include <pulse/mainloop.h>
 #include <pulse/operation.h>
 #include <pulse/proplist.h>
+#include <pulse/volume.h>
 
 namespace rondalin::testing {
 
@@ -28,6 +30,7 @@ namespace {
 struct Listing {
     std::int64_t pid = 0;
     std::vector<std::uint32_t> ours;
+    std::vector<std::pair<std::uint32_t, pa_cvolume>> volumes;  // of `ours`, by index
     bool done = false;
     bool failed = false;
 };
@@ -41,8 +44,10 @@ void onSinkInput(pa_context *, const pa_sink_input_info *info, int eol, void *us
         return;
     }
     const char *pid = pa_proplist_gets(info->proplist, PA_PROP_APPLICATION_PROCESS_ID);
-    if (pid && std::strtoll(pid, nullptr, 10) == listing->pid)
+    if (pid && std::strtoll(pid, nullptr, 10) == listing->pid) {
         listing->ours.push_back(info->index);
+        listing->volumes.emplace_back(info->index, info->volume);
+    }
 }
 
 std::optional<Listing> listOf(pa_context *context, std::int64_t pid, const std::function<bool(const bool &)> &run)
@@ -170,6 +175,58 @@ std::optional<int> ServerStreams::killAllOf(std::int64_t pid)
             ++killed;
     }
     return killed;
+}
+
+std::optional<std::vector<std::uint32_t>> ServerStreams::volumesOf(std::int64_t pid)
+{
+    if (!m_connected)
+        return std::nullopt;
+    auto listing = listOf(m_connection->context, pid, [&](const bool &done) { return runUntil(done, std::chrono::seconds(5)); });
+    if (!listing)
+        return std::nullopt;
+    std::sort(listing->volumes.begin(), listing->volumes.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<std::uint32_t> volumes;
+    for (const auto &[index, volume] : listing->volumes)
+        volumes.push_back(pa_cvolume_max(&volume));
+    return volumes;
+}
+
+std::optional<int> ServerStreams::setVolumeOfAll(std::int64_t pid, std::uint32_t volume)
+{
+    if (!m_connected)
+        return std::nullopt;
+    const auto listing = listOf(m_connection->context, pid, [&](const bool &done) { return runUntil(done, std::chrono::seconds(5)); });
+    if (!listing)
+        return std::nullopt;
+    int set = 0;
+    for (const auto &[index, channels] : listing->volumes) {
+        struct Answer {
+            bool done = false;
+            bool success = false;
+        } answer;
+        pa_cvolume wanted = channels;
+        pa_cvolume_set(&wanted, channels.channels, volume);
+        pa_operation *op = pa_context_set_sink_input_volume(
+                m_connection->context, index, &wanted,
+                [](pa_context *, int success, void *userdata) {
+                    auto *a = static_cast<Answer *>(userdata);
+                    a->success = success != 0;
+                    a->done = true;
+                },
+                &answer);
+        if (!op)
+            return std::nullopt;
+        const bool answered = runUntil(answer.done, std::chrono::seconds(5));
+        if (!answered)
+            pa_operation_cancel(op);
+        pa_operation_unref(op);
+        if (!answered)
+            return std::nullopt;
+        if (answer.success)
+            ++set;
+    }
+    return set;
 }
 
 std::optional<int> ServerStreams::settleAt(std::int64_t pid, int expected, const Wait &wait, std::chrono::milliseconds timeout)

@@ -34,6 +34,14 @@ public:
     // The count killed, or nullopt.
     std::optional<int> killAllOf(std::int64_t pid);
 
+    // The volume of each sink input of `pid` (the loudest channel's, as pa_volume_t counts
+    // it), lowest index first; nullopt when the server did not answer.
+    std::optional<std::vector<std::uint32_t>> volumesOf(std::int64_t pid);
+    // Sets every channel of every sink input of `pid` to `volume`, as
+    // `pactl set-sink-input-volume` does, from this connection: a desktop's mixer moving the
+    // program's slider. The count set, or nullopt.
+    std::optional<int> setVolumeOfAll(std::int64_t pid, std::uint32_t volume);
+
     // Polls countOf() until it is `expected` and still is a moment later (streams being let
     // go leave the server a little after their play ends); the last count seen otherwise.
     // `wait` passes the time between looks: a test that needs its event loop to run spins it.

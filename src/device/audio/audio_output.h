@@ -37,6 +37,7 @@ public:
 class AudioOutput {
 public:
     using FinishedHandler = std::function<void()>;
+    using VolumeHandler = std::function<void(double)>;
 
     virtual ~AudioOutput() = default;
 
@@ -44,6 +45,10 @@ public:
     // heard: the end of a play is the output's to tell, since only it knows what was heard.
     // Not called after stop(). The handler may stop the output but must not destroy it.
     void setFinishedHandler(FinishedHandler handler) { m_finished = std::move(handler); }
+
+    // Called on the window's thread when the volume of the output's sound changed other than
+    // through setVolume (a desktop's mixer moved it, or the server told it for the first time).
+    void setVolumeHandler(VolumeHandler handler) { m_volumeChanged = std::move(handler); }
 
     // Begins pulling from `source`, which outlives the output's use of it. False when no
     // device can be had; the caller may then try another output.
@@ -54,6 +59,9 @@ public:
     // Bytes of PCM actually heard since start: what was pulled less what still waits in the
     // device's buffers. This is what the position shown to the user is based on.
     virtual std::int64_t playedBytes() const = 0;
+    // The loudness of what it plays, as an amplitude from 0 (silent) to 1 (as recorded), kept
+    // for the plays to come. An output that makes no sound has none and ignores it.
+    virtual void setVolume([[maybe_unused]] double volume) {}
 
 protected:
     void reportFinished()
@@ -61,9 +69,15 @@ protected:
         if (m_finished)
             m_finished();
     }
+    void reportVolume(double volume)
+    {
+        if (m_volumeChanged)
+            m_volumeChanged(volume);
+    }
 
 private:
     FinishedHandler m_finished;
+    VolumeHandler m_volumeChanged;
 };
 
 using AudioOutputFactory = std::function<std::unique_ptr<AudioOutput>()>;

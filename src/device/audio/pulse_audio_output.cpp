@@ -1,17 +1,23 @@
 #include "device/audio/pulse_audio_output.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
-#include <QMetaObject>
+#include <QCoreApplication>
+#include <QEvent>
 
 #include <pulse/context.h>
+#include <pulse/introspect.h>
 #include <pulse/proplist.h>
 #include <pulse/rtclock.h>
 #include <pulse/stream.h>
+#include <pulse/subscribe.h>
 #include <pulse/thread-mainloop.h>
 #include <pulse/timeval.h>
+#include <pulse/volume.h>
 
 namespace rondalin {
 
@@ -71,9 +77,31 @@ void dropOperation(pa_operation *op)
         pa_operation_unref(op);
 }
 
+// Wakes the window's thread for the calls waiting in PulseAudioOutput::m_deliveries.
+QEvent::Type deliveryEventType()
+{
+    static const auto registered = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return registered;
+}
+
 }  // namespace
 
-PulseAudioOutput::PulseAudioOutput() : m_receiver(std::make_unique<QObject>()) {}
+// Lives on the window's thread and runs the calls libpulse's thread left for it. The calls
+// themselves pass through the output's own mutex, not through the event: that way the
+// hand-over is ordered in code that ThreadSanitizer sees, and libpulse's thread keeps no
+// share in anything the window's thread frees.
+class PulseAudioOutput::Receiver : public QObject {
+public:
+    explicit Receiver(PulseAudioOutput &output) : m_output(output) {}
+
+protected:
+    void customEvent(QEvent *) override { m_output.deliverWaiting(); }
+
+private:
+    PulseAudioOutput &m_output;
+};
+
+PulseAudioOutput::PulseAudioOutput() : m_receiver(std::make_unique<Receiver>(*this)) {}
 
 PulseAudioOutput::~PulseAudioOutput()
 {
@@ -225,7 +253,12 @@ bool PulseAudioOutput::openStream()
     // Timing is asked for when it matters (a refill, a start, an underrun) instead of the
     // library's ten times a second; our own count keeps the heard figure from going back.
     const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_NOT_MONOTONIC);
-    if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) < 0) {
+    // A new play keeps the volume of the last.
+    pa_cvolume volume{};
+    m_streamMadeWith = m_volumeKnown ? m_serverVolume : PA_VOLUME_INVALID;
+    if (m_volumeKnown)
+        pa_cvolume_set(&volume, kChannels, m_serverVolume);
+    if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, m_volumeKnown ? &volume : nullptr, nullptr) < 0) {
         closeStream();
         return false;
     }
@@ -295,6 +328,68 @@ std::int64_t PulseAudioOutput::playedBytes() const
 {
     Locked lock(m_mainloop);
     return heardLocked();
+}
+
+void PulseAudioOutput::setVolume(double volume)
+{
+    if (std::isnan(volume))
+        return;
+    volume = std::clamp(volume, 0.0, 1.0);
+    Locked lock(m_mainloop);
+    m_volumeKnown = true;
+    m_volume = volume;
+    m_serverVolume = pa_sw_volume_from_linear(volume);
+    applyVolume();
+}
+
+// Sets the stream's volume on the server, all channels alike; its answer is not waited for.
+void PulseAudioOutput::applyVolume()
+{
+    if (!m_stream || !m_streamReady || m_failed || !m_volumeKnown)
+        return;
+    pa_cvolume volume{};
+    pa_cvolume_set(&volume, kChannels, m_serverVolume);
+    pa_operation *op = pa_context_set_sink_input_volume(
+            m_context, pa_stream_get_index(m_stream), &volume,
+            [](pa_context *, int, void *self) { --static_cast<PulseAudioOutput *>(self)->m_volumeSetsInFlight; }, this);
+    if (!op)
+        return;
+    ++m_volumeSetsInFlight;
+    pa_operation_unref(op);
+}
+
+// Asks the server for the stream's volume as it stands.
+void PulseAudioOutput::askVolume()
+{
+    if (!m_stream || !m_streamReady || m_failed)
+        return;
+    dropOperation(pa_context_get_sink_input_info(
+            m_context, pa_stream_get_index(m_stream),
+            [](pa_context *, const pa_sink_input_info *info, int eol, void *self) {
+                if (eol == 0 && info)
+                    static_cast<PulseAudioOutput *>(self)->takeServerVolume(info->index, pa_cvolume_max(&info->volume));
+            },
+            this));
+}
+
+void PulseAudioOutput::onStreamChanged(std::uint32_t index)
+{
+    if (m_stream && m_streamReady && index == pa_stream_get_index(m_stream))
+        askVolume();
+}
+
+// A volume the server tells for our stream that is not the one we keep was set by someone
+// else: it becomes ours, and the window hears of it.
+void PulseAudioOutput::takeServerVolume(std::uint32_t index, std::uint32_t volume)
+{
+    if (!m_stream || !m_streamReady || index != pa_stream_get_index(m_stream) || m_volumeSetsInFlight > 0)
+        return;
+    if (m_volumeKnown && volume == m_serverVolume)
+        return;
+    m_volumeKnown = true;
+    m_serverVolume = volume;
+    m_volume = pa_sw_volume_to_linear(volume);
+    post(&PulseAudioOutput::deliverVolume, Bound::ToOutput);
 }
 
 std::vector<std::byte> PulseAudioOutput::unheard() const
@@ -404,6 +499,16 @@ void PulseAudioOutput::onContextState(pa_context *context, void *self)
             pa_threaded_mainloop_get_api(out->m_mainloop)->time_free(out->m_deadline);
             out->m_deadline = nullptr;
         }
+        // Changes to our stream made elsewhere, a desktop's mixer moving its volume.
+        pa_context_set_subscribe_callback(
+                context,
+                [](pa_context *, pa_subscription_event_type_t event, std::uint32_t index, void *self) {
+                    if ((event & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_SINK_INPUT
+                        && (event & PA_SUBSCRIPTION_EVENT_TYPE_MASK) == PA_SUBSCRIPTION_EVENT_CHANGE)
+                        static_cast<PulseAudioOutput *>(self)->onStreamChanged(index);
+                },
+                out);
+        dropOperation(pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SINK_INPUT, nullptr, nullptr));
         // A play that was started while the server had not yet answered.
         if (out->m_playing && !out->m_stream && !out->openStream())
             out->fail();
@@ -422,6 +527,11 @@ void PulseAudioOutput::onStreamState(pa_stream *stream, void *self)
         // Paused before the server had it ready: a cork asked for then was refused.
         if (out->m_paused)
             dropOperation(pa_stream_cork(stream, 1, nullptr, nullptr));
+        // A volume set while the server was making the stream goes to it now; then the server
+        // is asked what the stream has, which is the server's own choice when we had none.
+        if (out->m_volumeKnown && out->m_serverVolume != out->m_streamMadeWith)
+            out->applyVolume();
+        out->askVolume();
         break;
     case PA_STREAM_FAILED:
         out->fail();
@@ -626,13 +736,25 @@ void PulseAudioOutput::fail()
 
 void PulseAudioOutput::post(void (PulseAudioOutput::*what)(), Bound bound)
 {
-    QMetaObject::invokeMethod(
-            m_receiver.get(),
-            [this, what, bound, play = m_play] {
-                if (bound == Bound::ToOutput || play == m_play)
-                    (this->*what)();
-            },
-            Qt::QueuedConnection);
+    {
+        std::lock_guard guard(m_deliveryMutex);
+        m_deliveries.push_back({what, bound, m_play});
+    }
+    QCoreApplication::postEvent(m_receiver.get(), new QEvent(deliveryEventType()));
+}
+
+// Runs on the window's thread. One wake-up may find several calls waiting, the next none.
+void PulseAudioOutput::deliverWaiting()
+{
+    std::vector<Delivery> waiting;
+    {
+        std::lock_guard guard(m_deliveryMutex);
+        waiting.swap(m_deliveries);
+    }
+    for (const Delivery &delivery : waiting) {
+        if (delivery.bound == Bound::ToOutput || delivery.play == m_play)
+            (this->*delivery.what)();
+    }
 }
 
 void PulseAudioOutput::deliverFinished()
@@ -644,6 +766,17 @@ void PulseAudioOutput::deliverFailed()
 {
     if (m_failedHandler)
         m_failedHandler();
+}
+
+// The volume as it stands when the call arrives, which a setVolume since may have changed.
+void PulseAudioOutput::deliverVolume()
+{
+    double volume = 1.0;
+    {
+        Locked lock(m_mainloop);
+        volume = m_volume;
+    }
+    reportVolume(volume);
 }
 
 void PulseAudioOutput::deliverConnected()

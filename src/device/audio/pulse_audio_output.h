@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include <QObject>
@@ -33,6 +34,11 @@ namespace rondalin {
 // there (a PcmSource is single-consumer and safe against its producer). The buffer is large
 // and the server asks for a second at a time, so the client wakes about once a second while
 // playing. Everything the two threads share lives under the mainloop's lock.
+//
+// The volume is that of our stream on the server (its sink input), so that the desktop's
+// mixer and the player move the same slider. The last one known is kept here, updated from
+// the server's answers and its reports of changes to the stream, and every new stream is
+// made at it; setting it never waits for the server.
 class PulseAudioOutput : public AudioOutput {
 public:
     // Asked of the server: about 4 s buffered, refilled a second at a time, playback held
@@ -81,6 +87,8 @@ public:
     void resume() override;
     void stop() override;
     std::int64_t playedBytes() const override;
+    // Linear in amplitude (pa_sw_volume_from_linear): 0.5 is 6 dB down. Clamped to [0, 1].
+    void setVolume(double volume) override;
 
     // What was pulled from the source but not heard, in order: after a failure, what a new
     // output must play first to go on without a gap. At most kHistoryBytes of it.
@@ -116,14 +124,20 @@ private:
     void closeStream();
     void letGo(pa_stream *stream);
     void forget(pa_stream *stream);
+    void applyVolume();
+    void askVolume();
+    void onStreamChanged(std::uint32_t index);
+    void takeServerVolume(std::uint32_t index, std::uint32_t volume);
 
     // Posts `what` to the window's thread. Bound to the play: dropped if the play under way
     // when it was posted is over by then.
     enum class Bound { ToPlay, ToOutput };
     void post(void (PulseAudioOutput::*what)(), Bound bound = Bound::ToPlay);
+    void deliverWaiting();
     void deliverFinished();
     void deliverFailed();
     void deliverConnected();
+    void deliverVolume();
 
     pa_threaded_mainloop *m_mainloop = nullptr;
     pa_context *m_context = nullptr;
@@ -132,7 +146,16 @@ private:
     pa_time_event *m_deadline = nullptr;  // for the server's answer to the connection
     bool m_timerArmed = false;
     // Lives on the window's thread: where the finished and failed handlers are called.
-    std::unique_ptr<QObject> m_receiver;
+    class Receiver;
+    std::unique_ptr<Receiver> m_receiver;
+    // Calls posted by libpulse's thread, waiting for the window's thread.
+    struct Delivery {
+        void (PulseAudioOutput::*what)();
+        Bound bound;
+        std::uint64_t play;
+    };
+    std::mutex m_deliveryMutex;
+    std::vector<Delivery> m_deliveries;
     FailedHandler m_failedHandler;
     ConnectedHandler m_connectedHandler;
     Spawn m_spawn = Spawn::Allowed;
@@ -162,6 +185,15 @@ private:
     bool m_streamStartedAgain = false;
     std::vector<std::byte> m_history;    // ring of the last kHistoryBytes written
     std::vector<std::byte> m_carry;      // a frame's start pulled but not yet written
+    // The volume last set or heard from the server; none is asked of a new stream until one
+    // is known, so that the server's own choice for us stands.
+    bool m_volumeKnown = false;
+    double m_volume = 1.0;
+    std::uint32_t m_serverVolume = 0;  // m_volume as the server counts it (pa_volume_t)
+    std::uint32_t m_streamMadeWith = 0;  // the volume the stream was asked to start at
+    // Our changes of the stream's volume not yet answered: what the server says meanwhile
+    // may be older than them, and a newer report follows each.
+    int m_volumeSetsInFlight = 0;
 };
 
 }  // namespace rondalin

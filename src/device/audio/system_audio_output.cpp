@@ -26,6 +26,14 @@ void SystemAudioOutput::adopt(std::unique_ptr<PulseAudioOutput> pulse)
     m_pulse->setFinishedHandler([this, self] { onFinished(self); });
     m_pulse->setFailedHandler([this, self] { onPulseFailed(self); });
     m_pulse->setConnectedHandler([this, self] { onPulseConnected(self); });
+    m_pulse->setVolumeHandler([this, self](double volume) {
+        if (self != m_pulse.get())
+            return;
+        m_volume = volume;
+        reportVolume(volume);
+    });
+    if (m_volume)
+        m_pulse->setVolume(*m_volume);
 }
 
 void SystemAudioOutput::retire()
@@ -108,6 +116,13 @@ void SystemAudioOutput::stop()
 std::int64_t SystemAudioOutput::playedBytes() const
 {
     return m_base + (m_active ? m_active->playedBytes() : 0);
+}
+
+void SystemAudioOutput::setVolume(double volume)
+{
+    m_volume = volume;
+    if (m_pulse)
+        m_pulse->setVolume(volume);
 }
 
 void SystemAudioOutput::onFinished(const AudioOutput *from)

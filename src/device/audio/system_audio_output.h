@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QTimer>
@@ -22,6 +23,9 @@ namespace rondalin {
 // it. Every look for a server runs on libpulse's thread and answers through a queued call,
 // so that the window's thread never waits for one; a play started while the server has not
 // yet answered waits for it, and goes to the clock if the server never does.
+//
+// The volume is the server's: it is kept here while the clock plays, and given to every
+// server taken up.
 class SystemAudioOutput : public AudioOutput {
 public:
     // How often the clock looks for a server while it plays in place of one.
@@ -35,6 +39,7 @@ public:
     void resume() override;
     void stop() override;
     std::int64_t playedBytes() const override;
+    void setVolume(double volume) override;
 
     // True while the silent clock stands in for a device.
     bool isSilent() const { return m_active == &m_clock || (!m_active && !m_pulse); }
@@ -60,6 +65,9 @@ private:
     AudioOutput *m_active = nullptr;  // the output of the play under way
     std::int64_t m_base = 0;          // heard of this play by the outputs before m_active
     bool m_paused = false;
+    // The volume set or last told by a server; none until then, so that the first server's
+    // own choice for us stands.
+    std::optional<double> m_volume;
     // Failures of a fresh stream before it played anything: a server that takes connections
     // but refuses streams is left to the clock's probe instead of being asked again at once.
     int m_barrenFailures = 0;
