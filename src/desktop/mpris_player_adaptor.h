@@ -64,8 +64,8 @@ public:
     bool Shuffle() const;
     void setShuffle(bool on);
     QVariantMap Metadata() const;
-    // Our stream's volume on the sound server, linear in amplitude (0.5 is 6 dB down). More
-    // than 1 is taken as 1, less than 0 as 0.
+    // Our stream's volume on the sound server, on its own scale (0.5 is its mixer's 50 %).
+    // More than 1 is taken as 1, less than 0 as 0.
     double Volume() const { return m_window.nowPlaying().volume; }
     void setVolume(double volume);
     qlonglong Position() const;

@@ -232,8 +232,8 @@ TEST_F(MprisEndToEnd, ShuffleIsTheWindowsRandomPlay)
     EXPECT_TRUE(atTrack(3)) << "in order again";
 }
 
-// The desktop's volume slider for the player is our stream's on the sound server, linear in
-// amplitude: a half is 6 dB down. A change made in the mixer comes back, and a new play keeps it.
+// The desktop's volume slider for the player is our stream's on the sound server, on the
+// server's own scale: a half is what its mixer shows as 50 %. A change made in the mixer comes back, and a new play keeps it.
 TEST_F(MprisEndToEnd, VolumeIsTheStreamsVolumeOnTheSoundServer)
 {
     fromTheFirstTrack();
@@ -247,7 +247,7 @@ TEST_F(MprisEndToEnd, VolumeIsTheStreamsVolumeOnTheSoundServer)
     };
 
     playerctl({"volume", "0.5"});
-    EXPECT_TRUE(testing::spinUntil([&] { return streamVolume() == pa_sw_volume_from_linear(0.5); }, 5s, 50ms))
+    EXPECT_TRUE(testing::spinUntil([&] { return streamVolume() == PA_VOLUME_NORM / 2; }, 5s, 50ms))
         << "the server holds " << streamVolume().value_or(0);
     EXPECT_NEAR(playerctl({"volume"}).toDouble(), 0.5, 1e-6);
 
@@ -256,18 +256,18 @@ TEST_F(MprisEndToEnd, VolumeIsTheStreamsVolumeOnTheSoundServer)
     follower.start("playerctl", {"--player=rondalin", "--follow", "volume"});
     ASSERT_TRUE(follower.waitForStarted(5000));
     testing::spinFor(500ms);
-    ASSERT_EQ(server.setVolumeOfAll(player->pid(), pa_sw_volume_from_linear(0.25)), 1);
-    EXPECT_TRUE(testing::spinUntil([] { return std::abs(playerctl({"volume"}).toDouble() - 0.25) < 1e-3; }, 3s, 50ms))
+    ASSERT_EQ(server.setVolumeOfAll(player->pid(), PA_VOLUME_NORM * 3 / 4), 1);
+    EXPECT_TRUE(testing::spinUntil([] { return std::abs(playerctl({"volume"}).toDouble() - 0.75) < 1e-3; }, 3s, 50ms))
         << playerctl({"volume"}).toStdString();
     testing::spinFor(300ms);
     follower.terminate();
     follower.waitForFinished(3000);
     const QStringList followed = QString::fromLocal8Bit(follower.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    EXPECT_TRUE(!followed.isEmpty() && std::abs(followed.last().toDouble() - 0.25) < 1e-3) << followed.join(' ').toStdString();
+    EXPECT_TRUE(!followed.isEmpty() && std::abs(followed.last().toDouble() - 0.75) < 1e-3) << followed.join(' ').toStdString();
 
-    // Stop and Play make a new stream, at the same volume.
+    // Stop and Play make a new stream, at the same volume (loud enough still for the ear).
     fromTheFirstTrack();
-    EXPECT_TRUE(testing::spinUntil([&] { return streamVolume() == pa_sw_volume_from_linear(0.25); }, 5s, 50ms))
+    EXPECT_TRUE(testing::spinUntil([&] { return streamVolume() == PA_VOLUME_NORM * 3 / 4; }, 5s, 50ms))
         << "the server holds " << streamVolume().value_or(0);
 
     playerctl({"volume", "1.0"});

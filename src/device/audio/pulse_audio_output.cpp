@@ -338,7 +338,7 @@ void PulseAudioOutput::setVolume(double volume)
     Locked lock(m_mainloop);
     m_volumeKnown = true;
     m_volume = volume;
-    m_serverVolume = pa_sw_volume_from_linear(volume);
+    m_serverVolume = static_cast<std::uint32_t>(std::lround(volume * PA_VOLUME_NORM));
     applyVolume();
 }
 
@@ -388,7 +388,7 @@ void PulseAudioOutput::takeServerVolume(std::uint32_t index, std::uint32_t volum
         return;
     m_volumeKnown = true;
     m_serverVolume = volume;
-    m_volume = pa_sw_volume_to_linear(volume);
+    m_volume = static_cast<double>(volume) / PA_VOLUME_NORM;
     post(&PulseAudioOutput::deliverVolume, Bound::ToOutput);
 }
 

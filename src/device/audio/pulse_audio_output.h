@@ -87,7 +87,9 @@ public:
     void resume() override;
     void stop() override;
     std::int64_t playedBytes() const override;
-    // Linear in amplitude (pa_sw_volume_from_linear): 0.5 is 6 dB down. Clamped to [0, 1].
+    // On the server's own scale, the one its mixer shows: 0.5 is 50 % (and 1.0 is 100 %, the
+    // server's unamplified level). Clamped to [0, 1]. What the server tells for the stream is
+    // told on the same scale, more than 1.0 when the mixer amplifies it.
     void setVolume(double volume) override;
 
     // What was pulled from the source but not heard, in order: after a failure, what a new

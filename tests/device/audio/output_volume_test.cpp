@@ -55,7 +55,7 @@ struct VolumeReports {
 
 }  // namespace
 
-TEST(PulseAudioVolume, WhatIsSetIsWhatTheServerReportsLinearAndClampedToOne)
+TEST(PulseAudioVolume, WhatIsSetIsWhatTheServerReportsOnItsOwnScaleClampedToOne)
 {
     if (!privateSoundServerRunning())
         GTEST_SKIP() << "needs the private PulseAudio server of tests/support/with-pulse";
@@ -74,23 +74,23 @@ TEST(PulseAudioVolume, WhatIsSetIsWhatTheServerReportsLinearAndClampedToOne)
     EXPECT_DOUBLE_EQ(reports.told.back(), 1.0);
     reports.told.clear();
 
-    // Linear in amplitude: a half is 6 dB down, not half of the server's own scale.
+    // On the server's own scale: a half is what its mixer shows as 50 %.
     const struct {
         double set;
         std::uint32_t server;
     } cases[] = {
-        {0.5, pa_sw_volume_from_linear(0.5)},
+        {0.5, PA_VOLUME_NORM / 2},
         {0.0, PA_VOLUME_MUTED},
         {-0.3, PA_VOLUME_MUTED},
         {1.7, PA_VOLUME_NORM},
-        {0.25, pa_sw_volume_from_linear(0.25)},
+        {0.25, PA_VOLUME_NORM / 4},
+        {0.3, 19661},  // rounded to the nearest step
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.set);
         output->setVolume(c.set);
         EXPECT_TRUE(serverHolds(server, c.server)) << "the server holds " << ourStreamVolume(server).value_or(0);
     }
-    EXPECT_NEAR(pa_sw_volume_to_linear(*ourStreamVolume(server)), 0.25, 1e-4);
     // The server's answers to what the output set are not told back as changes.
     spinFor(300ms);
     EXPECT_TRUE(reports.told.empty()) << reports.told.size() << " reports, the first " << reports.told.front();
@@ -101,7 +101,7 @@ TEST(PulseAudioVolume, WhatIsSetIsWhatTheServerReportsLinearAndClampedToOne)
     ToneSource next({{1500, kLongPlay}});
     ASSERT_TRUE(output->start(next));
     ASSERT_TRUE(spinUntil([&] { return ourStreamVolume(server).has_value(); }, 10s, 5ms));
-    EXPECT_EQ(ourStreamVolume(server), pa_sw_volume_from_linear(0.25)) << "the new stream began at another volume";
+    EXPECT_EQ(ourStreamVolume(server), 19661u) << "the new stream began at another volume";
     output->stop();
 }
 
@@ -117,12 +117,12 @@ TEST(PulseAudioVolume, AChangeMadeInTheMixerIsToldAndKeptForTheNextPlay)
     output->setVolume(0.5);
     ToneSource source({{1000, kLongPlay}});
     ASSERT_TRUE(output->start(source));
-    ASSERT_TRUE(serverHolds(server, pa_sw_volume_from_linear(0.5)));
+    ASSERT_TRUE(serverHolds(server, PA_VOLUME_NORM / 2));
 
     const std::uint32_t mixer = PA_VOLUME_NORM / 4;  // pactl's 25%
     ASSERT_EQ(server.setVolumeOfAll(ourPid(), mixer), 1);
     ASSERT_TRUE(spinUntil([&] { return !reports.told.empty(); }, 5s)) << "the mixer's change was not told";
-    EXPECT_NEAR(reports.told.back(), pa_sw_volume_to_linear(mixer), 1e-9);
+    EXPECT_DOUBLE_EQ(reports.told.back(), 0.25);
     EXPECT_EQ(reports.told.size(), 1u);
 
     output->stop();
@@ -148,7 +148,7 @@ TEST(PulseAudioVolume, TheClockKeepsTheVolumeForTheServerThatComes)
     ASSERT_TRUE(pulse.start()) << pulse.errorText().toStdString();
     ServerStreams server;
     ASSERT_TRUE(server.connected());
-    EXPECT_TRUE(serverHolds(server, pa_sw_volume_from_linear(0.3))) << "the server holds "
+    EXPECT_TRUE(serverHolds(server, 19661)) << "the server holds "
                                                                     << ourStreamVolume(server).value_or(0);
     EXPECT_FALSE(static_cast<SystemAudioOutput &>(*output).isSilent());
     output->stop();
