@@ -24,10 +24,8 @@ struct ServerStreams::Connection {
     pa_context *context = nullptr;
 };
 
-namespace {
-
 // What one listing of the sink inputs gathers.
-struct Listing {
+struct SinkInputListing {
     std::int64_t pid = 0;
     std::vector<std::uint32_t> ours;
     std::vector<std::pair<std::uint32_t, pa_cvolume>> volumes;  // of `ours`, by index
@@ -35,9 +33,11 @@ struct Listing {
     bool failed = false;
 };
 
+namespace {
+
 void onSinkInput(pa_context *, const pa_sink_input_info *info, int eol, void *userdata)
 {
-    auto *listing = static_cast<Listing *>(userdata);
+    auto *listing = static_cast<SinkInputListing *>(userdata);
     if (eol != 0) {
         listing->failed = eol < 0;
         listing->done = true;
@@ -50,9 +50,9 @@ void onSinkInput(pa_context *, const pa_sink_input_info *info, int eol, void *us
     }
 }
 
-std::optional<Listing> listOf(pa_context *context, std::int64_t pid, const std::function<bool(const bool &)> &run)
+std::optional<SinkInputListing> listOf(pa_context *context, std::int64_t pid, const std::function<bool(const bool &)> &run)
 {
-    Listing listing;
+    SinkInputListing listing;
     listing.pid = pid;
     pa_operation *op = pa_context_get_sink_input_info_list(context, &onSinkInput, &listing);
     if (!op)
@@ -120,58 +120,72 @@ bool ServerStreams::runUntil(const bool &done, std::chrono::milliseconds timeout
     return true;
 }
 
-std::optional<int> ServerStreams::countOf(std::int64_t pid)
+// The sink inputs of `pid` as the server lists them now; nullopt when it did not answer.
+std::optional<SinkInputListing> ServerStreams::listing(std::int64_t pid)
 {
     if (!m_connected)
         return std::nullopt;
-    const auto listing = listOf(m_connection->context, pid, [&](const bool &done) { return runUntil(done, std::chrono::seconds(5)); });
-    if (!listing)
+    return listOf(m_connection->context, pid, [&](const bool &done) { return runUntil(done, std::chrono::seconds(5)); });
+}
+
+// Sends one request whose answer is success or failure and waits for it; nullopt when the
+// server did not answer.
+std::optional<bool> ServerStreams::succeeds(const Request &request)
+{
+    struct Answer {
+        bool done = false;
+        bool success = false;
+    } answer;
+    pa_operation *op = request(
+            m_connection->context,
+            [](pa_context *, int success, void *userdata) {
+                auto *a = static_cast<Answer *>(userdata);
+                a->success = success != 0;
+                a->done = true;
+            },
+            &answer);
+    if (!op)
         return std::nullopt;
-    return int(listing->ours.size());
+    const bool answered = runUntil(answer.done, std::chrono::seconds(5));
+    if (!answered)
+        pa_operation_cancel(op);
+    pa_operation_unref(op);
+    if (!answered)
+        return std::nullopt;
+    return answer.success;
+}
+
+std::optional<int> ServerStreams::countOf(std::int64_t pid)
+{
+    const auto ours = listing(pid);
+    if (!ours)
+        return std::nullopt;
+    return int(ours->ours.size());
 }
 
 std::optional<std::vector<int>> ServerStreams::indicesOf(std::int64_t pid)
 {
-    if (!m_connected)
+    const auto ours = listing(pid);
+    if (!ours)
         return std::nullopt;
-    const auto listing = listOf(m_connection->context, pid, [&](const bool &done) { return runUntil(done, std::chrono::seconds(5)); });
-    if (!listing)
-        return std::nullopt;
-    std::vector<int> indices(listing->ours.begin(), listing->ours.end());
+    std::vector<int> indices(ours->ours.begin(), ours->ours.end());
     std::sort(indices.begin(), indices.end());
     return indices;
 }
 
 std::optional<int> ServerStreams::killAllOf(std::int64_t pid)
 {
-    if (!m_connected)
-        return std::nullopt;
-    const auto listing = listOf(m_connection->context, pid, [&](const bool &done) { return runUntil(done, std::chrono::seconds(5)); });
-    if (!listing)
+    const auto ours = listing(pid);
+    if (!ours)
         return std::nullopt;
     int killed = 0;
-    for (const std::uint32_t index : listing->ours) {
-        struct Answer {
-            bool done = false;
-            bool success = false;
-        } answer;
-        pa_operation *op = pa_context_kill_sink_input(
-                m_connection->context, index,
-                [](pa_context *, int success, void *userdata) {
-                    auto *a = static_cast<Answer *>(userdata);
-                    a->success = success != 0;
-                    a->done = true;
-                },
-                &answer);
-        if (!op)
+    for (const std::uint32_t index : ours->ours) {
+        const auto done = succeeds([index](pa_context *context, pa_context_success_cb_t answer, void *userdata) {
+            return pa_context_kill_sink_input(context, index, answer, userdata);
+        });
+        if (!done)
             return std::nullopt;
-        const bool answered = runUntil(answer.done, std::chrono::seconds(5));
-        if (!answered)
-            pa_operation_cancel(op);
-        pa_operation_unref(op);
-        if (!answered)
-            return std::nullopt;
-        if (answer.success)
+        if (*done)
             ++killed;
     }
     return killed;
@@ -179,51 +193,32 @@ std::optional<int> ServerStreams::killAllOf(std::int64_t pid)
 
 std::optional<std::vector<std::uint32_t>> ServerStreams::volumesOf(std::int64_t pid)
 {
-    if (!m_connected)
+    auto ours = listing(pid);
+    if (!ours)
         return std::nullopt;
-    auto listing = listOf(m_connection->context, pid, [&](const bool &done) { return runUntil(done, std::chrono::seconds(5)); });
-    if (!listing)
-        return std::nullopt;
-    std::sort(listing->volumes.begin(), listing->volumes.end(),
+    std::sort(ours->volumes.begin(), ours->volumes.end(),
               [](const auto &a, const auto &b) { return a.first < b.first; });
     std::vector<std::uint32_t> volumes;
-    for (const auto &[index, volume] : listing->volumes)
+    for (const auto &[index, volume] : ours->volumes)
         volumes.push_back(pa_cvolume_max(&volume));
     return volumes;
 }
 
 std::optional<int> ServerStreams::setVolumeOfAll(std::int64_t pid, std::uint32_t volume)
 {
-    if (!m_connected)
-        return std::nullopt;
-    const auto listing = listOf(m_connection->context, pid, [&](const bool &done) { return runUntil(done, std::chrono::seconds(5)); });
-    if (!listing)
+    const auto ours = listing(pid);
+    if (!ours)
         return std::nullopt;
     int set = 0;
-    for (const auto &[index, channels] : listing->volumes) {
-        struct Answer {
-            bool done = false;
-            bool success = false;
-        } answer;
+    for (const auto &[index, channels] : ours->volumes) {
         pa_cvolume wanted = channels;
         pa_cvolume_set(&wanted, channels.channels, volume);
-        pa_operation *op = pa_context_set_sink_input_volume(
-                m_connection->context, index, &wanted,
-                [](pa_context *, int success, void *userdata) {
-                    auto *a = static_cast<Answer *>(userdata);
-                    a->success = success != 0;
-                    a->done = true;
-                },
-                &answer);
-        if (!op)
+        const auto done = succeeds([index, &wanted](pa_context *context, pa_context_success_cb_t answer, void *userdata) {
+            return pa_context_set_sink_input_volume(context, index, &wanted, answer, userdata);
+        });
+        if (!done)
             return std::nullopt;
-        const bool answered = runUntil(answer.done, std::chrono::seconds(5));
-        if (!answered)
-            pa_operation_cancel(op);
-        pa_operation_unref(op);
-        if (!answered)
-            return std::nullopt;
-        if (answer.success)
+        if (*done)
             ++set;
     }
     return set;

@@ -7,7 +7,12 @@
 #include <optional>
 #include <vector>
 
+struct pa_context;
+struct pa_operation;
+
 namespace rondalin::testing {
+
+struct SinkInputListing;
 
 // Asks the sound server that PULSE_SERVER names, through its own introspection, about the
 // playback streams (sink inputs) it holds for a process: what a program's stream count looks
@@ -52,6 +57,9 @@ public:
 private:
     struct Connection;
     bool runUntil(const bool &done, std::chrono::milliseconds timeout);
+    std::optional<SinkInputListing> listing(std::int64_t pid);
+    using Request = std::function<pa_operation *(pa_context *, void (*)(pa_context *, int, void *), void *)>;
+    std::optional<bool> succeeds(const Request &request);
 
     std::unique_ptr<Connection> m_connection;
     bool m_connected = false;
