@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
 
 #include <pulse/context.h>
 #include <pulse/introspect.h>
@@ -751,7 +752,11 @@ void PulseAudioOutput::deliverWaiting()
         std::lock_guard guard(m_deliveryMutex);
         waiting.swap(m_deliveries);
     }
+    // A handler may let the output go; the calls after it are then dropped with it.
+    const QPointer<QObject> alive = m_receiver.get();
     for (const Delivery &delivery : waiting) {
+        if (!alive)
+            return;
         if (delivery.bound == Bound::ToOutput || delivery.play == m_play)
             (this->*delivery.what)();
     }
