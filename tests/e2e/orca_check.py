@@ -18,6 +18,8 @@ import sys
 import tempfile
 import time
 
+from check_support import check, outcome, stop
+
 SECTORS_PER_SECOND = 75
 BYTES_PER_SECTOR = 2352
 TRACK_SECONDS = [61 + n for n in range(12)]  # track n lasts 1:00 + n seconds
@@ -37,16 +39,6 @@ builtins.open = open_log_line_buffered
 sys.argv = [orca] + sys.argv[3:]
 runpy.run_path(orca, run_name="__main__")
 """
-
-failures = []
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-    return condition
-
 
 def write_image(folder):
     with open(os.path.join(folder, "twelve.bin"), "wb") as data:
@@ -139,19 +131,9 @@ def main():
             program = subprocess.Popen([player], env=dict(env, RONDALIN_DRIVES=cue, QT_QPA_PLATFORM="xcb"))
             run_checks(speech, program)
         finally:
-            for process in (program, orca):
-                if process is None:
-                    continue
-                process.terminate()
-                try:
-                    process.wait(10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
-    if failures:
-        print("%d check(s) failed" % len(failures))
-        return 1
-    return 0
+            stop(program)
+            stop(orca)
+    return outcome()
 
 
 def run_checks(speech, program):

@@ -25,6 +25,8 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
+from check_support import check, outcome, stop  # noqa: E402
+
 # The plain calls used here are marked deprecated in newer bindings, which have no others in 2.46.
 warnings.filterwarnings("ignore", category=DeprecationWarning)
 
@@ -32,15 +34,6 @@ SECTORS_PER_SECOND = 75
 BYTES_PER_SECTOR = 2352
 # (seconds, title, performer)
 TRACKS = [(65, "First Light", "Alice"), (67, "Second Wind", ""), (73, "", "")]
-
-failures = []
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-    return condition
 
 
 def write_image(folder):
@@ -151,16 +144,8 @@ def main():
         try:
             run_checks(cue, program)
         finally:
-            program.terminate()
-            try:
-                program.wait(10)
-            except subprocess.TimeoutExpired:
-                program.kill()
-                program.wait()
-    if failures:
-        print("%d check(s) failed" % len(failures))
-        return 1
-    return 0
+            stop(program)
+    return outcome()
 
 
 def run_checks(cue, program):
