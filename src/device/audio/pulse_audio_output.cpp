@@ -737,11 +737,14 @@ void PulseAudioOutput::fail()
 
 void PulseAudioOutput::post(void (PulseAudioOutput::*what)(), Bound bound)
 {
+    // Made before the mutex is let go, so that the window's thread, which takes the mutex
+    // before Qt deletes the event, finds it made.
+    auto wake = std::make_unique<QEvent>(deliveryEventType());
     {
         std::lock_guard guard(m_deliveryMutex);
         m_deliveries.push_back({what, bound, m_play});
     }
-    QCoreApplication::postEvent(m_receiver.get(), new QEvent(deliveryEventType()));
+    QCoreApplication::postEvent(m_receiver.get(), wake.release());  // the event queue owns it
 }
 
 // Runs on the window's thread. One wake-up may find several calls waiting, the next none.
