@@ -19,8 +19,8 @@ struct NowPlaying {
     std::int32_t trackLengthSectors = 0;  // of `track`
     std::int32_t sectorsIntoTrack = 0;    // how far `track` has been heard
     bool randomPlay = false;
-    // The volume of our sound on the sound server, an amplitude from 0 to 1 (the mixer may
-    // give more).
+    // The volume of our sound on the sound server, on its scale: 0 to 1 (0.5 is its mixer's
+    // 50 %), more when the mixer amplifies it.
     double volume = 1.0;
     std::uint64_t discChanges = 0;  // the device's count of disc changes: new titles, same shape
     std::uint64_t onlineTitleChanges = 0;  // the count of changes of the titles looked up online
@@ -40,7 +40,8 @@ public:
     // Plays `track` from `sectors` into it, as a click on its button plays it from its start;
     // false when there is no such place on the disc.
     virtual bool playFromPlaceInTrack(int track, std::int32_t sectors) = 0;
-    // The volume of the player's sound, 0 to 1 in amplitude; kept for the plays to come.
+    // The volume of the player's sound, 0 to 1 on the sound server's scale; kept for the plays
+    // to come.
     virtual void setVolume(double volume) = 0;
     virtual void raiseWindow() = 0;
     // Closes the window, which shuts the player down as its close button does.

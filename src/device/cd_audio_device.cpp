@@ -163,9 +163,8 @@ AudioOutput *CdAudioDevice::output()
 {
     if (!m_output && m_options.outputFactory) {
         m_output = m_options.outputFactory();
-        if (m_output)
-            m_output->setFinishedHandler([this] { playFinished(); });
         if (m_output) {
+            m_output->setFinishedHandler([this] { playFinished(); });
             m_output->setVolumeHandler([this](double volume) { takeVolume(volume); });
             if (m_volume)
                 m_output->setVolume(*m_volume);

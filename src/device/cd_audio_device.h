@@ -87,7 +87,7 @@ public:
     // One look at the drive now, as the watch would take it.
     void checkDrive();
 
-    // The volume of the sound played, an amplitude from 0 to 1: the last one set or told by
+    // The volume of the sound played, 0 to 1 on the sound server's scale: the last one set or told by
     // the output (a desktop's mixer may move it), 1 until then. It holds across plays and
     // discs; a value out of range is clamped and not-a-number ignored.
     double volume() const { return m_volume.value_or(1.0); }

@@ -59,8 +59,8 @@ public:
     // Bytes of PCM actually heard since start: what was pulled less what still waits in the
     // device's buffers. This is what the position shown to the user is based on.
     virtual std::int64_t playedBytes() const = 0;
-    // The loudness of what it plays, as an amplitude from 0 (silent) to 1 (as recorded), kept
-    // for the plays to come. An output that makes no sound has none and ignores it.
+    // The loudness of what it plays, from 0 (silent) to 1 (as recorded) on the sound server's
+    // scale, kept for the plays to come. An output that makes no sound has none and ignores it.
     virtual void setVolume([[maybe_unused]] double volume) {}
 
 protected:

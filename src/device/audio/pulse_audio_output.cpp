@@ -338,7 +338,6 @@ void PulseAudioOutput::setVolume(double volume)
     volume = std::clamp(volume, 0.0, 1.0);
     Locked lock(m_mainloop);
     m_volumeKnown = true;
-    m_volume = volume;
     m_serverVolume = static_cast<std::uint32_t>(std::lround(volume * PA_VOLUME_NORM));
     applyVolume();
 }
@@ -389,7 +388,6 @@ void PulseAudioOutput::takeServerVolume(std::uint32_t index, std::uint32_t volum
         return;
     m_volumeKnown = true;
     m_serverVolume = volume;
-    m_volume = static_cast<double>(volume) / PA_VOLUME_NORM;
     post(&PulseAudioOutput::deliverVolume, Bound::ToOutput);
 }
 
@@ -779,12 +777,12 @@ void PulseAudioOutput::deliverFailed()
 // The volume as it stands when the call arrives, which a setVolume since may have changed.
 void PulseAudioOutput::deliverVolume()
 {
-    double volume = 1.0;
+    std::uint32_t volume = PA_VOLUME_NORM;
     {
         Locked lock(m_mainloop);
-        volume = m_volume;
+        volume = m_serverVolume;
     }
-    reportVolume(volume);
+    reportVolume(static_cast<double>(volume) / PA_VOLUME_NORM);
 }
 
 void PulseAudioOutput::deliverConnected()

@@ -190,8 +190,7 @@ private:
     // The volume last set or heard from the server; none is asked of a new stream until one
     // is known, so that the server's own choice for us stands.
     bool m_volumeKnown = false;
-    double m_volume = 1.0;
-    std::uint32_t m_serverVolume = 0;  // m_volume as the server counts it (pa_volume_t)
+    std::uint32_t m_serverVolume = 0;  // as the server counts it (pa_volume_t)
     std::uint32_t m_streamMadeWith = 0;  // the volume the stream was asked to start at
     // Our changes of the stream's volume not yet answered: what the server says meanwhile
     // may be older than them, and a newer report follows each.
