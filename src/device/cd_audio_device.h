@@ -87,9 +87,9 @@ public:
     // One look at the drive now, as the watch would take it.
     void checkDrive();
 
-    // The volume of the sound played, 0 to 1 on the sound server's scale: the last one set or told by
-    // the output (a desktop's mixer may move it), 1 until then. It holds across plays and
-    // discs; a value out of range is clamped and not-a-number ignored.
+    // The volume of the sound played, 0 to 1 on the sound server's scale: the last one set or
+    // told by the output (a desktop's mixer may move it), 1 until then. It holds across plays
+    // and discs; a value out of range is clamped and not-a-number ignored.
     double volume() const { return m_volume.value_or(1.0); }
     void setVolume(double volume);
 
