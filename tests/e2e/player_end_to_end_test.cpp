@@ -1,14 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <optional>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include <QDir>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "device/audio/audio_output.h"
 #include "disc_image_writer.h"
 #include "support/event_wait.h"
+#include "support/goertzel.h"
 #include "support/monitor_recorder.h"
 #include "support/player_process.h"
 #include "support/sound_server.h"
@@ -93,6 +104,202 @@ TEST_F(PlayerEndToEnd, PlaysTheDiscAsTheUserAsks)
         order += std::to_string(t) + " ";
     EXPECT_TRUE(jumped) << "heard in order: " << order;
     EXPECT_TRUE(player.running());
+}
+
+// The player sharing one CPU with two busy loops, the sound server on another CPU, on a sink
+// that no low-latency client holds short (as on a desktop where only the player sounds): the
+// music must go on at the pace of play, nothing skipped, and what the player tells (MPRIS's
+// track and position) must go on with it.
+
+constexpr int kBusyTracks = 5;
+constexpr int kBusyTrackSeconds = 8;
+constexpr auto kLoadFor = 20s;
+constexpr auto kAfterLoad = 6s;
+
+std::vector<int> allowedCpus()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    std::vector<int> cpus;
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &set))
+            cpus.push_back(cpu);
+    }
+    return cpus;
+}
+
+// Every thread of process `pid` onto `cpu`; threads it makes later inherit it from theirs.
+bool pinProcess(qint64 pid, int cpu)
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    const QStringList tasks = QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    bool all = !tasks.isEmpty();
+    for (const QString &task : tasks)
+        all = sched_setaffinity(task.toInt(), sizeof set, &set) == 0 && all;
+    return all;
+}
+
+// Threads of this process that spin on `cpu` until the object goes.
+class BusyLoops {
+public:
+    BusyLoops(int count, int cpu)
+    {
+        for (int i = 0; i < count; ++i) {
+            m_threads.emplace_back([cpu](std::stop_token stop) {
+                cpu_set_t set;
+                CPU_ZERO(&set);
+                CPU_SET(cpu, &set);
+                sched_setaffinity(0, sizeof set, &set);
+                std::uint64_t spins = 0;
+                while (!stop.stop_requested())
+                    ++spins;
+                sink.fetch_add(spins, std::memory_order_relaxed);
+            });
+        }
+    }
+
+private:
+    static inline std::atomic<std::uint64_t> sink{0};
+    std::vector<std::jthread> m_threads;
+};
+
+// Where on the disc MPRIS says the player is, in seconds, or nothing when it could not tell.
+std::optional<double> toldDiscSeconds()
+{
+    const QString told = testing::runTool("playerctl", {"--player=rondalin", "metadata", "--format",
+                                                        "{{xesam:trackNumber}} {{position}}"}, 5000);
+    const QStringList parts = told.split(' ');
+    bool trackOk = false;
+    bool positionOk = false;
+    const int track = parts.value(0).toInt(&trackOk);
+    const double position = parts.value(1).toDouble(&positionOk);
+    if (parts.size() != 2 || !trackOk || !positionOk || track < 1 || track > kBusyTracks)
+        return std::nullopt;
+    return (track - 1) * kBusyTrackSeconds + position / 1e6;
+}
+
+struct BusyCpuEndToEnd : ::testing::Test {
+    QTemporaryDir dir;
+    MonitorRecorder recorder;
+    testing::PlayerProcess player;
+
+    void SetUp() override
+    {
+        if (!testing::privateSoundServerRunning() || qEnvironmentVariableIsEmpty("DISPLAY")
+            || qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") || QStandardPaths::findExecutable("playerctl").isEmpty())
+            GTEST_SKIP() << "needs a private sound server, X display and session bus, and playerctl";
+    }
+};
+
+TEST_F(BusyCpuEndToEnd, PlaysOnAtThePaceOfPlayAndTellsWhereItIs)
+{
+    const std::vector<int> cpus = allowedCpus();
+    ASSERT_FALSE(cpus.empty());
+    const int playerCpu = cpus.back();
+    // The server elsewhere when there is an elsewhere, as on a machine where only the player's
+    // CPU is taken.
+    if (cpus.size() > 1 && qEnvironmentVariableIsSet("RONDALIN_PULSE_PID"))
+        pinProcess(qEnvironmentVariable("RONDALIN_PULSE_PID").toLongLong(), cpus.front());
+
+    const QString cue = dir.filePath("disc.cue");
+    DiscImageSpec disc;
+    disc.tracks.assign(kBusyTracks, TrackSpec{kBusyTrackSeconds * 75, false});
+    ASSERT_TRUE(writeDiscImage(cue.toStdString(), disc));
+    ASSERT_TRUE(recorder.start(10s, MonitorRecorder::Latency::AsADesktop)) << recorder.errorText().toStdString();
+    ASSERT_TRUE(player.start(cue));
+    ASSERT_TRUE(pinProcess(player.pid(), playerCpu));
+    ASSERT_TRUE(testing::spinUntil([] { return toldDiscSeconds().has_value(); }, 10s, 100ms)) << "never on the bus";
+    testing::spinFor(2s);
+
+    struct Told {
+        std::chrono::steady_clock::time_point at;
+        double seconds;
+    };
+    std::vector<Told> told;
+    const auto look = [&] {
+        if (const auto seconds = toldDiscSeconds())
+            told.push_back({std::chrono::steady_clock::now(), *seconds});
+    };
+    look();
+    const std::size_t loadBegan = told.size() - 1;
+    const std::int64_t recordedAtLoad = recorder.recordedBytes();
+    {
+        BusyLoops loops(2, playerCpu);
+        const auto until = std::chrono::steady_clock::now() + kLoadFor;
+        while (std::chrono::steady_clock::now() < until) {
+            testing::spinFor(1s);
+            look();
+        }
+    }
+    const std::size_t loadEnded = told.size() - 1;
+    const std::int64_t recordedAfterLoad = recorder.recordedBytes();
+    const auto until = std::chrono::steady_clock::now() + kAfterLoad;
+    while (std::chrono::steady_clock::now() < until) {
+        testing::spinFor(1s);
+        look();
+    }
+    ASSERT_TRUE(player.running());
+    const QByteArray raw = recorder.finish();
+
+    // What MPRIS told: on at the pace of play under the load and after it, never ahead of it.
+    ASSERT_GT(loadEnded, loadBegan + 10) << "MPRIS seldom answered under the load";
+    std::string history;
+    for (const Told &t : told)
+        history += std::to_string(t.seconds).substr(0, 5) + " ";
+    const auto pace = [&](std::size_t from, std::size_t to) {
+        const double wall = std::chrono::duration<double>(told[to].at - told[from].at).count();
+        return std::pair{told[to].seconds - told[from].seconds, wall};
+    };
+    const auto [underLoad, loadWall] = pace(loadBegan, loadEnded);
+    EXPECT_GE(underLoad, 0.8 * loadWall) << "told: " << history;
+    EXPECT_LE(underLoad, loadWall + 0.5) << "told: " << history;
+    const auto [afterLoad, afterWall] = pace(loadEnded, told.size() - 1);
+    EXPECT_GE(afterLoad, 0.8 * afterWall) << "told: " << history;
+    for (std::size_t i = 1; i < told.size(); ++i)
+        EXPECT_GE(told[i].seconds, told[i - 1].seconds - 0.05) << "told: " << history;
+
+    // What was heard: every track from the first in order, each whole (nothing skipped), at
+    // least 0.8 s of it a second while the load ran, and sound still at the end.
+    std::vector<double> tones;
+    for (int t = 1; t <= kBusyTracks; ++t)
+        tones.push_back(toneFrequency(t));
+    constexpr int kWindow = kSampleRate / 20;
+    const auto mono = testing::monoFrames(std::as_bytes(std::span(raw.constData(), std::size_t(raw.size()))));
+    const auto segments = testing::toneSegments(mono, tones, kWindow);
+    std::vector<std::int64_t> trackFrames;
+    std::string heard;
+    std::int64_t toneDuringLoad = 0;
+    const std::int64_t loadFirstFrame = recordedAtLoad / kBytesPerFrame;
+    const std::int64_t loadEndFrame = recordedAfterLoad / kBytesPerFrame;
+    std::int64_t lastToneEnd = 0;
+    for (const auto &segment : segments) {
+        heard += std::to_string(int(segment.frequency)) + " Hz " + std::to_string((segment.endFrame - segment.firstFrame) * 1000 / kSampleRate) + " ms; ";
+        // A window that straddles a tone's start or end can read as another tone: a blip of
+        // a window or two is no track.
+        if (segment.frequency == 0 || segment.endFrame - segment.firstFrame <= 2 * kWindow)
+            continue;
+        const auto track = std::size_t(std::find(tones.begin(), tones.end(), segment.frequency) - tones.begin()) + 1;
+        if (trackFrames.empty() || track != trackFrames.size()) {
+            EXPECT_EQ(track, trackFrames.size() + 1) << "heard out of order";
+            trackFrames.push_back(0);
+        }
+        trackFrames.back() += segment.endFrame - segment.firstFrame;
+        toneDuringLoad += std::max<std::int64_t>(0, std::min(segment.endFrame, loadEndFrame) - std::max(segment.firstFrame, loadFirstFrame));
+        lastToneEnd = segment.endFrame;
+    }
+    SCOPED_TRACE("heard: " + heard);
+    ASSERT_GE(trackFrames.size(), 4u);
+    // The first track's first moments can be missing from a recording at this latency: the
+    // sink takes them up before its monitor has delivered its first block.
+    for (std::size_t t = 1; t + 1 < trackFrames.size(); ++t)
+        EXPECT_NEAR(double(trackFrames[t]), double(kBusyTrackSeconds * kSampleRate), 2.0 * kWindow)
+                << "track " << t + 1 << " not heard whole";
+    EXPECT_GE(double(toneDuringLoad), 0.8 * double(loadEndFrame - loadFirstFrame));
+    EXPECT_GE(lastToneEnd, std::int64_t(mono.size()) - 2 * kSampleRate) << "silent at the end";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include <QFile>
+#include <QStringList>
 
 #include "support/event_wait.h"
 #include "support/sound_server.h"
@@ -21,19 +22,19 @@ MonitorRecorder::~MonitorRecorder()
     }
 }
 
-bool MonitorRecorder::start(std::chrono::milliseconds timeout)
+bool MonitorRecorder::start(std::chrono::milliseconds timeout, Latency latency)
 {
     if (!m_dir.isValid()) {
         m_error = QStringLiteral("no temporary directory");
         return false;
     }
     m_path = m_dir.filePath(QStringLiteral("monitor.raw"));
-    // A short fragment, so that the file grows in step with what the sink plays.
-    m_parec.start(QStringLiteral("parec"),
-                  {QStringLiteral("-d"), QString::fromLatin1(kNullSinkMonitor),
-                   QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"),
-                   QStringLiteral("--channels=2"), QStringLiteral("--raw"),
-                   QStringLiteral("--latency-msec=10"), m_path});
+    QStringList args{QStringLiteral("-d"), QString::fromLatin1(kNullSinkMonitor),
+                     QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"),
+                     QStringLiteral("--channels=2"), QStringLiteral("--raw")};
+    if (latency == Latency::Short)
+        args << QStringLiteral("--latency-msec=10");
+    m_parec.start(QStringLiteral("parec"), args << m_path);
     if (!m_parec.waitForStarted(5000)) {
         m_error = QStringLiteral("parec did not start: ") + m_parec.errorString();
         return false;

@@ -21,10 +21,17 @@ public:
     MonitorRecorder(const MonitorRecorder &) = delete;
     MonitorRecorder &operator=(const MonitorRecorder &) = delete;
 
+    // How the recording stream sits on the sink. Short asks for 10 ms fragments, so that the
+    // file grows in step with what the sink plays; the sink then plays at a short latency too.
+    // AsADesktop asks nothing, as a desktop with only the player sounding leaves it: the sink
+    // runs at its longest latency and takes its inputs in blocks of about two seconds, and
+    // the file grows in such blocks.
+    enum class Latency { Short, AsADesktop };
+
     // Starts recording and returns once sound arrives. A freshly started null sink can take
     // a couple of seconds before it delivers anything, and whatever plays before then is
     // neither recorded nor, from the stream's side, played.
-    bool start(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    bool start(std::chrono::milliseconds timeout = std::chrono::seconds(10), Latency latency = Latency::Short);
 
     // Bytes recorded so far: grows with the sink's clock, a few milliseconds behind.
     std::int64_t recordedBytes() const;

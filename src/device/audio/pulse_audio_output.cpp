@@ -37,13 +37,23 @@ std::chrono::microseconds playTime(std::int64_t bytes)
     return std::chrono::microseconds(bytes * 1'000'000 / kAudioBytesPerSecond);
 }
 
-// While the stream holds less than this, a source that ran short is asked again soon;
-// above it, the server's next request comes in time.
+// A source that ran short of what the server asked for is asked again: soon while the stream
+// is low, not yet started or ran dry, and less often the more it holds. However much it seems
+// to hold, the look again is never skipped: the server does not ask twice for what it asked
+// once, and what it holds is judged from the server's last figures, which are old when this
+// process was not scheduled for a while.
 constexpr std::int64_t kLowWaterBytes = kAudioBytesPerSecond * 3 / 10;
 constexpr std::int64_t kComfortBytes = kAudioBytesPerSecond * 3 / 2;
 constexpr std::chrono::microseconds kFirstRetry{2'000};
 constexpr std::chrono::microseconds kHurriedRetry{10'000};
 constexpr std::chrono::microseconds kEasyRetry{100'000};
+constexpr std::chrono::microseconds kRelaxedRetry{250'000};
+// A request answered in full arms this instead: the server asks about once a second while
+// playing, so each request pushes it on and it never fires. Should the requests stop coming
+// while the play stands, it looks at the stream itself.
+constexpr std::chrono::microseconds kRequestWatch{2'000'000};
+// How long a source may give nothing while the server holds the stream back for more.
+constexpr std::chrono::microseconds kStartAnyway{300'000};
 
 // The mainloop's lock for a scope, taken from the window's thread.
 class Locked {
@@ -218,7 +228,10 @@ bool PulseAudioOutput::start(PcmSource &source)
     m_moving = false;
     m_paused = false;
     m_drained = false;
-    m_dryHeard = -1;
+    m_anchor = {};
+    m_held = true;
+    m_writtenWhenHeld = 0;
+    m_lastGiftAt = steadyNs();
     m_carry.clear();
     m_history.resize(std::size_t(kHistoryBytes));
     m_source = &source;
@@ -252,8 +265,9 @@ bool PulseAudioOutput::openStream()
     attr.minreq = std::uint32_t(kRequestBytes);
     attr.fragsize = std::uint32_t(-1);
     // Timing is asked for when it matters (a refill, a start, an underrun) instead of the
-    // library's ten times a second; our own count keeps the heard figure from going back.
-    const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_NOT_MONOTONIC);
+    // library's ten times a second, and counted on from the server's own figures (see
+    // heardLocked), not from the library's interpolation.
+    const auto flags = PA_STREAM_NOFLAGS;
     // A new play keeps the volume of the last.
     pa_cvolume volume{};
     m_streamMadeWith = m_volumeKnown ? m_serverVolume : PA_VOLUME_INVALID;
@@ -282,6 +296,7 @@ void PulseAudioOutput::pause()
     heardLocked();
     m_paused = true;
     m_moving = false;
+    m_anchor = {};  // counted again from the server's figures once it plays again
     disarmTimer();
     dropOperation(pa_stream_cork(m_stream, 1, nullptr, nullptr));
 }
@@ -294,11 +309,6 @@ void PulseAudioOutput::resume()
     m_paused = false;
     if (!m_streamReady)
         return;
-    // What was heard while dry stood still with the pause: the pace of play counts from now.
-    if (m_dryHeard >= 0) {
-        m_dryHeard = m_heard;
-        m_dryAt = steadyNs();
-    }
     dropOperation(pa_stream_cork(
             m_stream, 0,
             [](pa_stream *stream, int, void *self) {
@@ -403,33 +413,58 @@ std::vector<std::byte> PulseAudioOutput::unheard() const
     return out;
 }
 
+// What was heard is counted from the server's last timing reply: the bytes its sink had
+// taken from the stream (the read index), less what the sink still held (its latency), plus
+// the time since, at the pace of play. It never passes what the sink had taken unless the
+// stream was playing then (the sink goes on taking what was written), never passes what was
+// written, and never goes back. Until the first reply, and while the stream is held back
+// for more or paused, it stands.
+//
+// libpulse's own interpolation is not used: it follows a stream that runs dry and starts
+// again badly, on a sink that takes its input in large blocks staying seconds behind for as
+// long as it keeps doing so, and counting the time a new stream was held back as heard.
 std::int64_t PulseAudioOutput::heardLocked() const
 {
-    if (!m_stream || !m_streamReady || m_paused || m_failed)
+    if (!m_stream || !m_streamReady || m_paused || m_failed || !m_anchor.valid)
         return m_heard;
     const std::int64_t now = steadyNs();
-    const pa_timing_info *timing = pa_stream_get_timing_info(m_stream);
-    pa_usec_t usec = 0;
-    std::int64_t heard = m_heard;
-    if (pa_stream_get_time(m_stream, &usec) == 0)
-        heard = bytesForNs(std::int64_t(usec) * 1000);
-    if (m_dryHeard >= 0 && !(timing && timing->playing && m_streamStartedAgain))
-        heard = std::max(heard, std::min(m_dryCap, m_dryHeard + bytesForNs(now - m_dryAt)));
-    // Never more than was written: the server's clock runs on through an underrun.
-    m_heard = std::max(m_heard, std::min(heard, m_written));
+    const std::int64_t cap = std::min(m_written, m_anchor.playing ? m_written : m_anchor.taken);
+    const std::int64_t counted = m_anchor.heard + bytesForNs(std::max<std::int64_t>(0, now - m_anchor.at));
+    m_heard = std::max(m_heard, std::min(counted, cap));
     m_heardAt = now;
-    m_moving = m_heard < m_written && ((timing && timing->playing) || m_dryHeard >= 0);
+    m_moving = m_heard < cap;
     return m_heard;
 }
 
+// Takes the server's figures of the reply that just came.
+void PulseAudioOutput::anchorOnTiming()
+{
+    const pa_timing_info *timing = pa_stream_get_timing_info(m_stream);
+    if (!timing || timing->read_index_corrupt || timing->read_index < 0)
+        return;
+    heardLocked();  // what the last figures counted up to now stands
+    const std::int64_t taken = timing->read_index;
+    // The server measured before it answered: the reply took about transport_usec to come.
+    const std::int64_t latency = bytesForNs(std::int64_t(std::min<pa_usec_t>(timing->sink_usec, 60'000'000)) * 1000);
+    const std::int64_t travelled = bytesForNs(std::int64_t(std::min<pa_usec_t>(timing->transport_usec, 1'000'000)) * 1000);
+    m_anchor.valid = true;
+    m_anchor.at = steadyNs();
+    m_anchor.taken = taken;
+    m_anchor.heard = std::max<std::int64_t>(0, taken - latency + travelled);
+    // A stream held back for more plays nothing but what its sink still holds.
+    m_anchor.playing = timing->playing && !m_held;
+    heardLocked();
+}
+
+// The server has taken all that was written: from here only what the sink still holds is
+// heard, until the stream plays again.
 void PulseAudioOutput::markDry()
 {
-    if (m_dryHeard >= 0)
-        return;
-    m_dryHeard = heardLocked();
-    m_dryAt = steadyNs();
-    m_dryCap = m_written;
-    m_streamStartedAgain = false;
+    heardLocked();
+    if (m_anchor.valid) {
+        m_anchor.playing = false;
+        m_anchor.taken = m_written;
+    }
 }
 
 void PulseAudioOutput::closeStream()
@@ -549,6 +584,8 @@ void PulseAudioOutput::onUnderflow(pa_stream *, void *self)
 {
     auto *out = static_cast<PulseAudioOutput *>(self);
     out->markDry();
+    out->m_held = true;
+    out->m_writtenWhenHeld = out->m_written;
     out->askTiming();
     out->fill();
 }
@@ -557,8 +594,7 @@ void PulseAudioOutput::onStarted(pa_stream *, void *self)
 {
     // Played again after running dry: the server's figures count once they say so.
     auto *out = static_cast<PulseAudioOutput *>(self);
-    if (out->m_dryHeard >= 0)
-        out->m_streamStartedAgain = true;
+    out->m_held = false;
     out->askTiming();
 }
 
@@ -578,20 +614,23 @@ void PulseAudioOutput::onTiming(pa_stream *stream, int, void *self)
     auto *out = static_cast<PulseAudioOutput *>(self);
     if (stream != out->m_stream)
         return;
-    const pa_timing_info *timing = pa_stream_get_timing_info(stream);
-    if (out->m_dryHeard >= 0 && out->m_streamStartedAgain && timing && timing->playing && !out->m_drained)
-        out->m_dryHeard = -1;
-    out->heardLocked();
+    out->anchorOnTiming();
 }
 
 void PulseAudioOutput::onTimer(pa_mainloop_api *, pa_time_event *, const struct timeval *, void *self)
 {
     auto *out = static_cast<PulseAudioOutput *>(self);
     out->m_timerArmed = false;
-    if (out->m_drained)
+    if (out->m_drained) {
         out->checkEnd();
-    else
-        out->fill();
+        return;
+    }
+    if (std::exchange(out->m_watchingRequests, false) && out->m_stream && out->m_streamReady && !out->m_paused
+        && pa_stream_writable_size(out->m_stream) >= std::size_t(kBytesPerFrame) && !out->m_toldOfSilentServer) {
+        out->m_toldOfSilentServer = true;
+        qInfo("The sound server stopped asking for audio while it had room: filling it unasked");
+    }
+    out->fill();
 }
 
 void PulseAudioOutput::askTiming()
@@ -619,19 +658,39 @@ void PulseAudioOutput::fill()
         dropOperation(pa_stream_drain(m_stream, &PulseAudioOutput::onDrained, this));
         return;
     }
-    if (pa_stream_writable_size(m_stream) < std::size_t(kBytesPerFrame))
+    startIfTheSourceStalls(m_written > before);
+    if (pa_stream_writable_size(m_stream) < std::size_t(kBytesPerFrame)) {
+        armTimer(kRequestWatch, TimerRole::WatchRequests);
         return;
-    // The source ran short of what the server asked for. The server does not ask twice, so
-    // it is looked at again: soon while the stream is low or not yet started, now and then
-    // while it holds a good while, and not at all once the server's next request is due
-    // well before the stream runs dry.
+    }
+    // The source ran short of what the server asked for: it is looked at again.
     const std::int64_t buffered = m_written - heardLocked();
     if (m_written == 0)
         armTimer(kFirstRetry);  // a play waits for its first data: look often, briefly
-    else if (m_written < kPrebufferBytes || buffered < kLowWaterBytes)
+    else if (m_written < kPrebufferBytes || m_held || buffered < kLowWaterBytes)
         armTimer(kHurriedRetry);
     else if (buffered < kComfortBytes)
         armTimer(kEasyRetry);
+    else
+        armTimer(kRelaxedRetry);
+}
+
+// The server holds a stream back until it has kPrebufferBytes, at its start and after it ran
+// dry. A source that stops giving before then (a drive that stalls) would hold back what it
+// gave: once it has given nothing for a while, what the stream has is played as it stands.
+void PulseAudioOutput::startIfTheSourceStalls(bool gave)
+{
+    if (!m_held)
+        return;
+    const std::int64_t now = steadyNs();
+    if (gave) {
+        m_lastGiftAt = now;
+        return;
+    }
+    if (m_written > m_writtenWhenHeld && now - m_lastGiftAt >= kStartAnyway.count() * 1000) {
+        m_held = false;
+        dropOperation(pa_stream_trigger(m_stream, nullptr, nullptr));
+    }
 }
 
 void PulseAudioOutput::writeFrames(std::size_t wanted)
@@ -686,8 +745,9 @@ void PulseAudioOutput::keep(const std::byte *data, std::size_t count)
     std::memcpy(m_history.data(), data + first, count - first);
 }
 
-void PulseAudioOutput::armTimer(std::chrono::microseconds delay)
+void PulseAudioOutput::armTimer(std::chrono::microseconds delay, TimerRole role)
 {
+    m_watchingRequests = role == TimerRole::WatchRequests;
     const pa_usec_t when = pa_rtclock_now() + pa_usec_t(delay.count());
     if (!m_timer)
         m_timer = pa_context_rttime_new(m_context, when, &PulseAudioOutput::onTimer, this);
@@ -698,6 +758,7 @@ void PulseAudioOutput::armTimer(std::chrono::microseconds delay)
 
 void PulseAudioOutput::disarmTimer()
 {
+    m_watchingRequests = false;
     if (m_timer && m_timerArmed) {
         pa_threaded_mainloop_get_api(m_mainloop)->time_restart(m_timer, nullptr);
         m_timerArmed = false;

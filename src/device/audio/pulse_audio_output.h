@@ -42,11 +42,15 @@ namespace rondalin {
 class PulseAudioOutput : public AudioOutput {
 public:
     // Asked of the server: about 4 s buffered, refilled a second at a time, playback held
-    // until 0.2 s are in, so that a play starts without losing its first samples. A target
-    // of only twice the request leaves the sink no latency of its own and it spins.
+    // until 2.5 s are in. A sink that nothing else holds to a short latency runs at its
+    // longest, 2 s, and takes that much of its input at once: a stream started (or started
+    // again after running dry) on less is emptied by the sink's first take, runs dry again at
+    // once, and PulseAudio's null sink then rewinds and takes it again in a loop that eats the
+    // stream faster than it plays and delivers silence. A target of only twice the request
+    // leaves the sink no latency of its own and it spins.
     static constexpr std::int64_t kTargetBytes = 4 * kAudioBytesPerSecond;
     static constexpr std::int64_t kRequestBytes = kAudioBytesPerSecond;
-    static constexpr std::int64_t kPrebufferBytes = kAudioBytesPerSecond / 5;
+    static constexpr std::int64_t kPrebufferBytes = kAudioBytesPerSecond * 5 / 2;
     // What was written is kept this long, so that after a server goes away the part not yet
     // heard can be played again on the next one.
     static constexpr std::int64_t kHistoryBytes = kTargetBytes + 2 * kAudioBytesPerSecond;
@@ -113,13 +117,16 @@ private:
     static void onTiming(pa_stream *stream, int success, void *self);
     static void onTimer(pa_mainloop_api *api, pa_time_event *event, const struct timeval *tv, void *self);
     void fill();
+    void startIfTheSourceStalls(bool gave);
     void writeFrames(std::size_t wanted);
     void keep(const std::byte *data, std::size_t count);
-    void armTimer(std::chrono::microseconds delay);
+    enum class TimerRole { LookAgain, WatchRequests };
+    void armTimer(std::chrono::microseconds delay, TimerRole role = TimerRole::LookAgain);
     void disarmTimer();
     void checkEnd();
     void askTiming();
     void markDry();
+    void anchorOnTiming();
     void fail();
     std::int64_t heardLocked() const;
     bool openStream();
@@ -147,6 +154,8 @@ private:
     pa_time_event *m_timer = nullptr;
     pa_time_event *m_deadline = nullptr;  // for the server's answer to the connection
     bool m_timerArmed = false;
+    bool m_watchingRequests = false;   // the timer stands in for a request that may not come
+    bool m_toldOfSilentServer = false;  // logged once for the output's life
     // Lives on the window's thread: where the finished and failed handlers are called.
     class Receiver;
     std::unique_ptr<Receiver> m_receiver;
@@ -179,12 +188,22 @@ private:
     mutable std::int64_t m_heard = 0;
     mutable std::int64_t m_heardAt = 0;  // steady-clock ns of m_heard, for a failure
     mutable bool m_moving = false;       // whether m_heard was advancing at m_heardAt
-    // Set while the stream runs dry or drains: the server then reports no progress, but
-    // what it had taken is still heard, at the pace of play from this moment.
-    std::int64_t m_dryHeard = -1;
-    std::int64_t m_dryAt = 0;
-    std::int64_t m_dryCap = 0;  // what had been written when it ran dry
-    bool m_streamStartedAgain = false;
+    // The server's last timing figures, and when they came (steady-clock ns): what was heard
+    // is counted on from them.
+    struct Anchor {
+        bool valid = false;
+        bool playing = false;      // the sink was taking from the stream
+        std::int64_t at = 0;
+        std::int64_t taken = 0;    // bytes the sink had taken
+        std::int64_t heard = 0;    // bytes heard then
+    };
+    mutable Anchor m_anchor;
+    // The server holds the stream back (at its start, or after it ran dry) until it has
+    // kPrebufferBytes; m_written stood at m_writtenWhenHeld then, and the source last gave at
+    // m_lastGiftAt (steady-clock ns).
+    bool m_held = false;
+    std::int64_t m_writtenWhenHeld = 0;
+    std::int64_t m_lastGiftAt = 0;
     std::vector<std::byte> m_history;    // ring of the last kHistoryBytes written
     std::vector<std::byte> m_carry;      // a frame's start pulled but not yet written
     // The volume last set or heard from the server; none is asked of a new stream until one

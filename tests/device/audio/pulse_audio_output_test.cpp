@@ -234,9 +234,10 @@ TEST_F(PulseAudioStream, PauseHoldsThePositionAndTheSound)
 
 TEST_F(PulseAudioStream, ASourceThatRunsDryCarriesOnWithoutLoss)
 {
-    // The dry spell outlasts anything the output can have buffered, so it is heard.
+    // The dry spell outlasts by a second the two seconds the output had before it, so it is
+    // heard; the output picks up again as soon as the source has more.
     ToneSource source({{1000, kSampleRate * 5 / 2}, {1500, kSampleRate}});
-    source.stallAt(kSampleRate * 2, 2s);
+    source.stallAt(kSampleRate * 2, 3s);
     ASSERT_TRUE(m_pulse->start(source));
     ASSERT_TRUE(playThrough(source)) << "played " << m_pulse->playedBytes() << " of " << source.totalBytes();
     const Recording recording(m_recorder.finish());
