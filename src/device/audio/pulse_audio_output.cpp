@@ -48,10 +48,10 @@ constexpr std::chrono::microseconds kFirstRetry{2'000};
 constexpr std::chrono::microseconds kHurriedRetry{10'000};
 constexpr std::chrono::microseconds kEasyRetry{100'000};
 constexpr std::chrono::microseconds kRelaxedRetry{250'000};
-// A request answered in full arms this instead: the server asks about once a second while
+// A request answered in full arms this instead: the server asks every second or two while
 // playing, so each request pushes it on and it never fires. Should the requests stop coming
 // while the play stands, it looks at the stream itself.
-constexpr std::chrono::microseconds kRequestWatch{2'000'000};
+constexpr std::chrono::microseconds kRequestWatch{3'000'000};
 // How long a source may give nothing while the server holds the stream back for more.
 constexpr std::chrono::microseconds kStartAnyway{300'000};
 
