@@ -52,8 +52,8 @@ constexpr std::chrono::microseconds kRelaxedRetry{250'000};
 // playing, so each request pushes it on and it never fires. Should the requests stop coming
 // while the play stands, it looks at the stream itself.
 constexpr std::chrono::microseconds kRequestWatch{3'000'000};
-// How long a source may give nothing while the server holds the stream back for more.
-constexpr std::chrono::microseconds kStartAnyway{300'000};
+// How long the server may hold a stream back for more once the source has given something.
+constexpr std::chrono::microseconds kHoldAtMost{400'000};
 
 // The mainloop's lock for a scope, taken from the window's thread.
 class Locked {
@@ -231,7 +231,7 @@ bool PulseAudioOutput::start(PcmSource &source)
     m_anchor = {};
     m_held = true;
     m_writtenWhenHeld = 0;
-    m_lastGiftAt = steadyNs();
+    m_firstGiftAt = 0;
     m_carry.clear();
     m_history.resize(std::size_t(kHistoryBytes));
     m_source = &source;
@@ -586,6 +586,7 @@ void PulseAudioOutput::onUnderflow(pa_stream *, void *self)
     out->markDry();
     out->m_held = true;
     out->m_writtenWhenHeld = out->m_written;
+    out->m_firstGiftAt = 0;
     out->askTiming();
     out->fill();
 }
@@ -658,7 +659,7 @@ void PulseAudioOutput::fill()
         dropOperation(pa_stream_drain(m_stream, &PulseAudioOutput::onDrained, this));
         return;
     }
-    startIfTheSourceStalls(m_written > before);
+    startIfTheSourceIsSlow();
     if (pa_stream_writable_size(m_stream) < std::size_t(kBytesPerFrame)) {
         armTimer(kRequestWatch, TimerRole::WatchRequests);
         return;
@@ -676,18 +677,19 @@ void PulseAudioOutput::fill()
 }
 
 // The server holds a stream back until it has kPrebufferBytes, at its start and after it ran
-// dry. A source that stops giving before then (a drive that stalls) would hold back what it
-// gave: once it has given nothing for a while, what the stream has is played as it stands.
-void PulseAudioOutput::startIfTheSourceStalls(bool gave)
+// dry. An image or a drive at 4x gives that in a moment; a drive that only just keeps up
+// (1x), or one that stalls, would keep what it gave unheard for seconds: once the source has
+// given something, what the stream has is played as it stands within kHoldAtMost.
+void PulseAudioOutput::startIfTheSourceIsSlow()
 {
-    if (!m_held)
+    if (!m_held || m_written == m_writtenWhenHeld)
         return;
     const std::int64_t now = steadyNs();
-    if (gave) {
-        m_lastGiftAt = now;
+    if (m_firstGiftAt == 0) {
+        m_firstGiftAt = now;
         return;
     }
-    if (m_written > m_writtenWhenHeld && now - m_lastGiftAt >= kStartAnyway.count() * 1000) {
+    if (now - m_firstGiftAt >= kHoldAtMost.count() * 1000) {
         m_held = false;
         dropOperation(pa_stream_trigger(m_stream, nullptr, nullptr));
     }
