@@ -86,7 +86,14 @@ QString designationFromBytes(QByteArrayView bytes)
             ++at;
             continue;
         }
-        text += QString::fromUcs4(&point, 1);
+        // Appended as code units: QString::fromUcs4 drops a leading U+FEFF as a byte-order mark,
+        // and a name may well hold one.
+        if (QChar::requiresSurrogates(point)) {
+            text += QChar(QChar::highSurrogate(point));
+            text += QChar(QChar::lowSurrogate(point));
+        } else {
+            text += QChar(static_cast<char16_t>(point));
+        }
         at += length;
     }
     return text;

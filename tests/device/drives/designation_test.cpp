@@ -27,6 +27,7 @@ TEST(Designation, BytesComeBackAsTheyWere)
     const Case kCases[] = {
         {"ASCII", "/tmp/disc.cue", QStringLiteral("/tmp/disc.cue")},
         {"UTF-8", "/tmp/d\xC3\xA9j\xC3\xA0 \xE2\x82\xAC \xF0\x9F\x8E\xB5.cue", QStringLiteral("/tmp/d\u00E9j\u00E0 \u20AC \U0001F3B5.cue")},
+        {"a byte-order mark first", "\xEF\xBB\xBF/tmp/a.cue", QStringLiteral("\uFEFF/tmp/a.cue")},
         {"Latin-1", "/tmp/d\xE9j\xE0.cue", {}},
         {"a sequence cut short", "/tmp/\xC3", {}},
         {"an overlong slash", "/tmp/\xC0\xAF.cue", {}},
