@@ -3,7 +3,6 @@
 #include <sched.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -154,16 +153,13 @@ public:
                 CPU_ZERO(&set);
                 CPU_SET(cpu, &set);
                 sched_setaffinity(0, sizeof set, &set);
-                std::uint64_t spins = 0;
-                while (!stop.stop_requested())
-                    ++spins;
-                sink.fetch_add(spins, std::memory_order_relaxed);
+                while (!stop.stop_requested()) {
+                }
             });
         }
     }
 
 private:
-    static inline std::atomic<std::uint64_t> sink{0};
     std::vector<std::jthread> m_threads;
 };
 
@@ -224,24 +220,24 @@ TEST_F(BusyCpuEndToEnd, PlaysOnAtThePaceOfPlayAndTellsWhereItIs)
         if (const auto seconds = toldDiscSeconds())
             told.push_back({std::chrono::steady_clock::now(), *seconds});
     };
+    // A look a second for `duration`.
+    const auto lookFor = [&](std::chrono::seconds duration) {
+        const auto until = std::chrono::steady_clock::now() + duration;
+        while (std::chrono::steady_clock::now() < until) {
+            testing::spinFor(1s);
+            look();
+        }
+    };
     look();
     const std::size_t loadBegan = told.size() - 1;
     const std::int64_t recordedAtLoad = recorder.recordedBytes();
     {
         BusyLoops loops(2, playerCpu);
-        const auto until = std::chrono::steady_clock::now() + kLoadFor;
-        while (std::chrono::steady_clock::now() < until) {
-            testing::spinFor(1s);
-            look();
-        }
+        lookFor(kLoadFor);
     }
     const std::size_t loadEnded = told.size() - 1;
     const std::int64_t recordedAfterLoad = recorder.recordedBytes();
-    const auto until = std::chrono::steady_clock::now() + kAfterLoad;
-    while (std::chrono::steady_clock::now() < until) {
-        testing::spinFor(1s);
-        look();
-    }
+    lookFor(kAfterLoad);
     ASSERT_TRUE(player.running());
     const QByteArray raw = recorder.finish();
 

@@ -230,8 +230,7 @@ bool PulseAudioOutput::start(PcmSource &source)
     m_drained = false;
     m_anchor = {};
     m_held = true;
-    m_writtenWhenHeld = 0;
-    m_firstGiftAt = 0;
+    m_heldSince = 0;
     m_carry.clear();
     m_history.resize(std::size_t(kHistoryBytes));
     m_source = &source;
@@ -585,15 +584,14 @@ void PulseAudioOutput::onUnderflow(pa_stream *, void *self)
     auto *out = static_cast<PulseAudioOutput *>(self);
     out->markDry();
     out->m_held = true;
-    out->m_writtenWhenHeld = out->m_written;
-    out->m_firstGiftAt = 0;
+    out->m_heldSince = 0;
     out->askTiming();
     out->fill();
 }
 
 void PulseAudioOutput::onStarted(pa_stream *, void *self)
 {
-    // Played again after running dry: the server's figures count once they say so.
+    // The server plays the stream, at its start or after it ran dry: its figures are asked for.
     auto *out = static_cast<PulseAudioOutput *>(self);
     out->m_held = false;
     out->askTiming();
@@ -626,12 +624,11 @@ void PulseAudioOutput::onTimer(pa_mainloop_api *, pa_time_event *, const struct 
         out->checkEnd();
         return;
     }
-    if (std::exchange(out->m_watchingRequests, false) && out->m_stream && out->m_streamReady && !out->m_paused
-        && pa_stream_writable_size(out->m_stream) >= std::size_t(kBytesPerFrame) && !out->m_toldOfSilentServer) {
-        out->m_toldOfSilentServer = true;
-        qInfo("The sound server stopped asking for audio while it had room: filling it unasked");
-    }
+    const bool watching = std::exchange(out->m_watchingRequests, false);
+    const std::int64_t before = out->m_written;
     out->fill();
+    if (watching && out->m_written > before && !std::exchange(out->m_toldOfSilentServer, true))
+        qInfo("The sound server stopped asking for audio while it had room: filled it unasked");
 }
 
 void PulseAudioOutput::askTiming()
@@ -659,7 +656,7 @@ void PulseAudioOutput::fill()
         dropOperation(pa_stream_drain(m_stream, &PulseAudioOutput::onDrained, this));
         return;
     }
-    startIfTheSourceIsSlow();
+    startIfTheSourceIsSlow(m_written > before);
     if (pa_stream_writable_size(m_stream) < std::size_t(kBytesPerFrame)) {
         armTimer(kRequestWatch, TimerRole::WatchRequests);
         return;
@@ -680,16 +677,17 @@ void PulseAudioOutput::fill()
 // dry. An image or a drive at 4x gives that in a moment; a drive that only just keeps up
 // (1x), or one that stalls, would keep what it gave unheard for seconds: once the source has
 // given something, what the stream has is played as it stands within kHoldAtMost.
-void PulseAudioOutput::startIfTheSourceIsSlow()
+void PulseAudioOutput::startIfTheSourceIsSlow(bool gave)
 {
-    if (!m_held || m_written == m_writtenWhenHeld)
+    if (!m_held)
         return;
     const std::int64_t now = steadyNs();
-    if (m_firstGiftAt == 0) {
-        m_firstGiftAt = now;
+    if (m_heldSince == 0) {
+        if (gave)
+            m_heldSince = now;
         return;
     }
-    if (now - m_firstGiftAt >= kHoldAtMost.count() * 1000) {
+    if (now - m_heldSince >= kHoldAtMost.count() * 1000) {
         m_held = false;
         dropOperation(pa_stream_trigger(m_stream, nullptr, nullptr));
     }

@@ -43,12 +43,13 @@ class PulseAudioOutput : public AudioOutput {
 public:
     // Asked of the server: about 4 s buffered, refilled a second at a time, playback held
     // until 2.5 s are in (or for at most 0.4 s once the source has given anything, so that a
-    // drive that only just keeps up is heard without waiting seconds for it). A sink that nothing else holds to a short latency runs at its
-    // longest, 2 s, and takes that much of its input at once: a stream started (or started
-    // again after running dry) on less is emptied by the sink's first take, runs dry again at
-    // once, and PulseAudio's null sink then rewinds and takes it again in a loop that eats the
-    // stream faster than it plays and delivers silence. A target of only twice the request
-    // leaves the sink no latency of its own and it spins.
+    // drive that only just keeps up is heard without waiting seconds for it). A sink that
+    // nothing else holds to a short latency runs at its longest, 2 s, and takes that much of
+    // its input at once: a stream started (or started again after running dry) on less is
+    // emptied by the sink's first take, runs dry again at once, and PulseAudio's null sink
+    // then rewinds and takes it again in a loop that eats the stream faster than it plays and
+    // delivers silence. A target of only twice the request leaves the sink no latency of its
+    // own and it spins.
     static constexpr std::int64_t kTargetBytes = 4 * kAudioBytesPerSecond;
     static constexpr std::int64_t kRequestBytes = kAudioBytesPerSecond;
     static constexpr std::int64_t kPrebufferBytes = kAudioBytesPerSecond * 5 / 2;
@@ -118,7 +119,7 @@ private:
     static void onTiming(pa_stream *stream, int success, void *self);
     static void onTimer(pa_mainloop_api *api, pa_time_event *event, const struct timeval *tv, void *self);
     void fill();
-    void startIfTheSourceIsSlow();
+    void startIfTheSourceIsSlow(bool gave);
     void writeFrames(std::size_t wanted);
     void keep(const std::byte *data, std::size_t count);
     enum class TimerRole { LookAgain, WatchRequests };
@@ -200,11 +201,9 @@ private:
     };
     mutable Anchor m_anchor;
     // The server holds the stream back (at its start, or after it ran dry) until it has
-    // kPrebufferBytes; m_written stood at m_writtenWhenHeld then, and the first look that found
-    // more written came at m_firstGiftAt (steady-clock ns, 0 before it).
+    // kPrebufferBytes; the first write since came at m_heldSince (steady-clock ns, 0 before).
     bool m_held = false;
-    std::int64_t m_writtenWhenHeld = 0;
-    std::int64_t m_firstGiftAt = 0;
+    std::int64_t m_heldSince = 0;
     std::vector<std::byte> m_history;    // ring of the last kHistoryBytes written
     std::vector<std::byte> m_carry;      // a frame's start pulled but not yet written
     // The volume last set or heard from the server; none is asked of a new stream until one
