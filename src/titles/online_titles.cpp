@@ -1,11 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "titles/online_titles.h"
+
+#include <filesystem>
 
 #include <QDateTime>
 #include <QDir>
-#include <QSettings>
+#include <QFile>
 #include <QStandardPaths>
 
 #include "device/cd_audio_device.h"
+#include "files/ini_text.h"
 #include "titles/disc_id.h"
 #include "titles/title_cache.h"
 
@@ -13,7 +17,12 @@ namespace rondalin {
 
 namespace {
 
-const QString kEnabledKey = QStringLiteral("titles/lookUpOnline");
+constexpr std::string_view kSection = "titles";
+constexpr std::string_view kEnabledKey = "lookUpOnline";
+// A settings file is a few lines; anything much larger is not one of ours.
+constexpr std::int64_t kMaxSettingsBytes = 64 * 1024;
+// Others may read the settings, as with any configuration, but never write them.
+constexpr mode_t kSettingsClosedTo = 022;
 
 QString defaultSettingsFile()
 {
@@ -23,14 +32,10 @@ QString defaultSettingsFile()
     return base + QStringLiteral("/rondalin/rondalin.conf");
 }
 
-bool readEnabled(const QString &file)
+std::filesystem::path pathOf(const QString &file)
 {
-    if (file.isEmpty())
-        return false;
-    const QSettings settings(file, QSettings::IniFormat);
-    const QVariant value = settings.value(kEnabledKey);
-    // Only the words the program writes turn it on.
-    return value.typeId() == QMetaType::QString && value.toString() == QLatin1StringView("true");
+    return file.isEmpty() || !QDir::isAbsolutePath(file) ? std::filesystem::path()
+                                                        : std::filesystem::path(QFile::encodeName(file).toStdString());
 }
 
 }  // namespace
@@ -41,8 +46,30 @@ OnlineTitlesOptions OnlineTitlesOptions::fromEnvironment()
 }
 
 OnlineTitles::OnlineTitles(OnlineTitlesOptions options, QObject *parent)
-    : QObject(parent), m_options(std::move(options)), m_enabled(readEnabled(m_options.settingsFile))
+    : QObject(parent), m_options(std::move(options))
 {
+    const std::filesystem::path file = pathOf(m_options.settingsFile);
+    if (file.empty())
+        return;
+    m_settingsFolder = HeldFolder::open(file.parent_path(), kSettingsClosedTo, HeldFolder::Make::No);
+    const std::optional<std::string> text
+        = m_settingsFolder ? m_settingsFolder->read(file.filename(), kMaxSettingsBytes) : std::nullopt;
+    // Only the word the program writes turns it on.
+    m_enabled = text && iniValue(*text, kSection, kEnabledKey) == "true";
+}
+
+void OnlineTitles::remember(bool on)
+{
+    const std::filesystem::path file = pathOf(m_options.settingsFile);
+    if (file.empty())
+        return;
+    if (!m_settingsFolder || m_settingsFolder->isGone())
+        m_settingsFolder = HeldFolder::open(file.parent_path(), kSettingsClosedTo, HeldFolder::Make::Yes);
+    if (!m_settingsFolder)
+        return;
+    // Whatever else the file says is kept; a file that is not ours is replaced.
+    const std::string text = m_settingsFolder->read(file.filename(), kMaxSettingsBytes).value_or(std::string());
+    m_settingsFolder->replace(file.filename(), withIniValue(text, kSection, kEnabledKey, on ? "true" : "false"));
 }
 
 OnlineTitles::~OnlineTitles() = default;
@@ -52,10 +79,7 @@ void OnlineTitles::setEnabled(bool on)
     if (on == m_enabled)
         return;
     m_enabled = on;
-    if (!m_options.settingsFile.isEmpty()) {
-        QSettings settings(m_options.settingsFile, QSettings::IniFormat);
-        settings.setValue(kEnabledKey, on ? QStringLiteral("true") : QStringLiteral("false"));
-    }
+    remember(on);
     if (!on && m_client)
         m_client->cancel();
     resolve();

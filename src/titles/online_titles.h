@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "device/drives/cd_drive.h"
 #include "disc/disc_text.h"
+#include "files/held_folder.h"
 #include "titles/musicbrainz_client.h"
 
 namespace rondalin {
@@ -66,6 +68,8 @@ signals:
     void changed();
 
 private:
+    // Writes the choice to the settings file.
+    void remember(bool on);
     void takeDisc(std::optional<TableOfContents> toc, bool hasDiscText);
     void resolve();
     void lookUp();
@@ -75,6 +79,7 @@ private:
     MusicBrainzClient &client();
 
     OnlineTitlesOptions m_options;
+    std::optional<HeldFolder> m_settingsFolder;  // held from the first read or write
     bool m_enabled = false;
     std::optional<std::uint64_t> m_followedDisc;
     std::optional<TableOfContents> m_toc;

@@ -1,19 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "titles/title_cache.h"
 
 #include <algorithm>
-#include <cerrno>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <tuple>
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "disc/disc_limits.h"
@@ -24,7 +19,32 @@ namespace rondalin {
 namespace {
 
 constexpr int kEntryFormat = 1;
-const QLatin1StringView kEntrySuffix(".json");
+constexpr std::string_view kEntrySuffix = ".json";
+// Nobody else may list, read or write the folder.
+constexpr mode_t kClosedTo = 077;
+
+std::string entryName(const QString &discId)
+{
+    return discId.toStdString() + std::string(kEntrySuffix);
+}
+
+// The disc id an entry's name gives, if it is an entry's name.
+std::optional<QString> discIdOf(std::string_view name)
+{
+    if (!name.ends_with(kEntrySuffix))
+        return std::nullopt;
+    name.remove_suffix(kEntrySuffix.size());
+    const QString discId = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    return isDiscId(discId) ? std::optional(discId) : std::nullopt;
+}
+
+// What earlier versions left when they stopped while writing an entry: its name with a dot
+// and six letters after it.
+bool isEarlierTemporary(std::string_view name)
+{
+    const std::size_t dot = name.rfind('.');
+    return dot != std::string_view::npos && name.size() - dot == 7 && discIdOf(name.substr(0, dot));
+}
 
 QJsonObject namesObject(const QString &title, const QString &performer)
 {
@@ -92,57 +112,34 @@ QString TitleCache::defaultFolder()
     return base + QStringLiteral("/rondalin");
 }
 
-QString TitleCache::entryPath(const QString &discId) const
+HeldFolder *TitleCache::held(HeldFolder::Make make) const
 {
-    return m_folder + QLatin1Char('/') + discId + kEntrySuffix;
-}
-
-// The folder must be a real folder of this user's that nobody else can write to or list;
-// one we create is made so.
-bool TitleCache::folderIsOurs(bool create) const
-{
-    if (m_folder.isEmpty() || !QDir::isAbsolutePath(m_folder))
-        return false;
-    const QByteArray path = QFile::encodeName(m_folder);
-    struct stat info {};
-    if (::lstat(path.constData(), &info) != 0) {
-        if (errno != ENOENT || !create)
-            return false;
-        const QString parent = QFileInfo(m_folder).absolutePath();
-        if (!QDir().mkpath(parent) || ::mkdir(path.constData(), 0700) != 0)
-            return false;
-        if (::lstat(path.constData(), &info) != 0)
-            return false;
+    // A folder taken away meanwhile (the user cleared the cache) is looked for again.
+    if (m_held && m_held->isGone())
+        m_held.reset();
+    if (!m_held && !m_folder.isEmpty() && QDir::isAbsolutePath(m_folder)) {
+        m_held = HeldFolder::open(QFile::encodeName(m_folder).toStdString(), kClosedTo, make);
+        if (m_held)
+            m_held->removeLeftovers(isEarlierTemporary);
     }
-    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
-        return false;
-    if ((info.st_mode & 077) != 0)
-        return create && ::chmod(path.constData(), 0700) == 0;
-    return true;
+    return m_held ? &*m_held : nullptr;
 }
 
 std::optional<CachedTitles> TitleCache::find(const QString &discId, const QDateTime &now) const
 {
-    if (!isDiscId(discId) || !folderIsOurs(false))
+    HeldFolder *folder = isDiscId(discId) ? held(HeldFolder::Make::No) : nullptr;
+    if (!folder)
         return std::nullopt;
-    // Opened without following a link, and read only when it is a plain file of a sensible size.
-    const int fd = ::open(QFile::encodeName(entryPath(discId)).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    const std::optional<std::string> bytes = folder->read(entryName(discId), kMaxEntryBytes);
+    if (!bytes)
         return std::nullopt;
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxEntryBytes)
-        return std::nullopt;
-    return readEntry(file.read(kMaxEntryBytes), now);
+    return readEntry(QByteArray::fromStdString(*bytes), now);
 }
 
 bool TitleCache::store(const QString &discId, const CachedTitles &titles, const QDateTime &now)
 {
-    if (!isDiscId(discId) || !folderIsOurs(true))
+    HeldFolder *folder = isDiscId(discId) ? held(HeldFolder::Make::Yes) : nullptr;
+    if (!folder)
         return false;
     QJsonObject root{
         {QLatin1StringView("format"), kEntryFormat},
@@ -162,37 +159,36 @@ bool TitleCache::store(const QString &discId, const CachedTitles &titles, const 
     if (bytes.size() > kMaxEntryBytes)
         return false;
 
-    QSaveFile file(entryPath(discId));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!folder->replace(entryName(discId), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
         return false;
-    prune();
+    prune(*folder);
     return true;
 }
 
 void TitleCache::forget(const QString &discId)
 {
-    if (isDiscId(discId) && folderIsOurs(false))
-        QFile::remove(entryPath(discId));
+    if (HeldFolder *folder = isDiscId(discId) ? held(HeldFolder::Make::No) : nullptr)
+        folder->remove(entryName(discId));
 }
 
 // Oldest first, until the folder is within both bounds.
-void TitleCache::prune()
+void TitleCache::prune(HeldFolder &folder)
 {
-    QDir folder(m_folder);
-    QFileInfoList entries = folder.entryInfoList({QStringLiteral("*") + kEntrySuffix}, QDir::Files | QDir::NoSymLinks,
-                                                 QDir::Time | QDir::Reversed);
+    std::vector<HeldFolder::Entry> entries = folder.files();
+    std::erase_if(entries, [](const HeldFolder::Entry &entry) { return !discIdOf(entry.name); });
+    std::sort(entries.begin(), entries.end(), [](const HeldFolder::Entry &a, const HeldFolder::Entry &b) {
+        return std::tie(a.modifiedSeconds, a.modifiedNanoseconds) < std::tie(b.modifiedSeconds, b.modifiedNanoseconds);
+    });
     qint64 total = 0;
-    for (const QFileInfo &entry : entries)
-        total += entry.size();
-    qsizetype count = entries.size();
-    for (const QFileInfo &entry : entries) {
+    for (const HeldFolder::Entry &entry : entries)
+        total += entry.bytes;
+    auto count = static_cast<qsizetype>(entries.size());
+    for (const HeldFolder::Entry &entry : entries) {
         if (count <= m_bounds.entries && total <= m_bounds.bytes)
             break;
-        if (!isDiscId(entry.completeBaseName()))
-            continue;
-        if (QFile::remove(entry.absoluteFilePath())) {
+        if (folder.remove(entry.name)) {
             --count;
-            total -= entry.size();
+            total -= entry.bytes;
         }
     }
 }

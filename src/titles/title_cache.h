@@ -1,12 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <chrono>
 #include <optional>
+#include <sys/types.h>
 
 #include <QDateTime>
 #include <QString>
 
 #include "disc/disc_text.h"
+#include "files/held_folder.h"
 
 namespace rondalin {
 
@@ -22,7 +25,8 @@ struct TitleCacheBounds {
 };
 
 // Titles looked up online, one small file a disc, named by its disc id, in a folder of our
-// own (created 0700; refused when it is a link, another user's, or open to others). Titles
+// own, held open once found (created 0700; refused when it is a link or another user's, closed
+// again before anything is written when it is open to others). Titles
 // found are kept until the cache grows past its bounds, when the oldest files go first; "not
 // found" is kept for a day, so that a disc added to MusicBrainz meanwhile is found the next
 // day. The files are outside input when read back: size-limited, every field type-checked
@@ -47,12 +51,14 @@ public:
     const QString &folder() const { return m_folder; }
 
 private:
-    QString entryPath(const QString &discId) const;
-    bool folderIsOurs(bool create) const;
-    void prune();
+    // The folder, opened when first needed and held from then on; null when there is none of
+    // ours (with `make`, none could be made).
+    HeldFolder *held(HeldFolder::Make make) const;
+    void prune(HeldFolder &folder);
 
     QString m_folder;
     TitleCacheBounds m_bounds;
+    mutable std::optional<HeldFolder> m_held;
 };
 
 }  // namespace rondalin

@@ -6,7 +6,7 @@
 
 #include <sys/stat.h>
 
-#include "device/drives/checked_file.h"
+#include "files/checked_file.h"
 #include "device/drives/cue_sheet.h"
 #include "device/drives/designation.h"
 #include "disc/disc_limits.h"

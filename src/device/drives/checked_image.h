@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "device/drives/checked_file.h"
+#include "files/checked_file.h"
 #include "device/drives/cue_sheet.h"
-#include "device/drives/private_folder.h"
+#include "files/private_folder.h"
 
 namespace rondalin {
 

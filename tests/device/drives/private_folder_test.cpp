@@ -16,7 +16,7 @@
 #include <QTemporaryDir>
 
 #include "device/drives/cdio_drive.h"
-#include "device/drives/private_folder.h"
+#include "files/private_folder.h"
 #include "disc_image_writer.h"
 #include "environment_guard.h"
 

@@ -1,4 +1,5 @@
-#include "device/drives/private_folder.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "files/private_folder.h"
 
 #include <array>
 #include <cerrno>
@@ -6,9 +7,10 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "files/descriptors.h"
 
 namespace rondalin {
 
@@ -18,21 +20,8 @@ constexpr int kNameAttempts = 16;
 
 std::string randomName()
 {
-    static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::array<unsigned char, 12> random{};
-    std::size_t got = 0;
-    while (got < random.size()) {
-        const ssize_t n = ::getrandom(random.data() + got, random.size() - got, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return {};
-        got += static_cast<std::size_t>(n);
-    }
-    std::string name = "rondalin-";
-    for (const unsigned char byte : random)
-        name += kLetters[byte % kLetters.size()];
-    return name;
+    const std::string letters = randomLetters(12);
+    return letters.empty() ? std::string() : "rondalin-" + letters;
 }
 
 bool isOursAndClosed(const struct stat &info)
@@ -148,15 +137,7 @@ bool PrivateFolder::writeFile(std::string_view name, std::string_view content)
     bool written = ::fstat(fd, &info) == 0;
     if (written)
         m_made.push_back({file, info.st_dev, info.st_ino, {}});
-    std::size_t done = 0;
-    while (written && done < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        written = n > 0;
-        if (written)
-            done += static_cast<std::size_t>(n);
-    }
+    written = written && writeAll(fd, content);
     return ::close(fd) == 0 && written;
 }
 

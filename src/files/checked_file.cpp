@@ -1,4 +1,5 @@
-#include "device/drives/checked_file.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "files/checked_file.h"
 
 #include <cerrno>
 #include <utility>
@@ -9,8 +10,8 @@
 
 namespace rondalin {
 
-CheckedFile::CheckedFile(int fd, std::int64_t size, std::uint64_t device, std::uint64_t inode)
-    : m_fd(fd), m_size(size), m_device(device), m_inode(inode)
+CheckedFile::CheckedFile(int fd, std::int64_t size, std::uint64_t device, std::uint64_t inode, std::uint32_t owner)
+    : m_fd(fd), m_size(size), m_device(device), m_inode(inode), m_owner(owner)
 {
 }
 
@@ -21,7 +22,11 @@ CheckedFile::~CheckedFile()
 }
 
 CheckedFile::CheckedFile(CheckedFile &&other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)), m_size(other.m_size), m_device(other.m_device), m_inode(other.m_inode)
+    : m_fd(std::exchange(other.m_fd, -1)),
+      m_size(other.m_size),
+      m_device(other.m_device),
+      m_inode(other.m_inode),
+      m_owner(other.m_owner)
 {
 }
 
@@ -33,16 +38,13 @@ CheckedFile &CheckedFile::operator=(CheckedFile &&other) noexcept
         m_size = other.m_size;
         m_device = other.m_device;
         m_inode = other.m_inode;
+        m_owner = other.m_owner;
     }
     return *this;
 }
 
-std::optional<CheckedFile> CheckedFile::open(const std::filesystem::path &path, std::int64_t maxBytes)
+std::optional<CheckedFile> CheckedFile::take(int fd, std::int64_t maxBytes)
 {
-    if (path.empty())
-        return std::nullopt;
-    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for good.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     struct stat info {};
@@ -50,7 +52,27 @@ std::optional<CheckedFile> CheckedFile::open(const std::filesystem::path &path, 
         ::close(fd);
         return std::nullopt;
     }
-    return CheckedFile(fd, info.st_size, info.st_dev, info.st_ino);
+    return CheckedFile(fd, info.st_size, info.st_dev, info.st_ino, info.st_uid);
+}
+
+std::optional<CheckedFile> CheckedFile::open(const std::filesystem::path &path, std::int64_t maxBytes)
+{
+    if (path.empty())
+        return std::nullopt;
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for good.
+    return take(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC), maxBytes);
+}
+
+std::optional<CheckedFile> CheckedFile::openIn(int folder, const std::string &name, std::int64_t maxBytes)
+{
+    if (folder < 0 || name.empty())
+        return std::nullopt;
+    return take(::openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC), maxBytes);
+}
+
+bool CheckedFile::isOurs() const
+{
+    return m_owner == ::geteuid();
 }
 
 std::optional<std::string> CheckedFile::readAll() const
