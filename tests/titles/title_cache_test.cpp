@@ -1,9 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "titles/title_cache.h"
@@ -165,6 +173,115 @@ TEST(TitleCache, AFolderThatIsNotOursIsNotUsed)
 
     EXPECT_FALSE(TitleCache(QString()).store(kDiscId, CachedTitles{album()}, kNow));
     EXPECT_FALSE(TitleCache(QStringLiteral("relative/folder")).store(kDiscId, CachedTitles{album()}, kNow));
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
+bool writeCanary(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("canary\n") == 7;
+}
+
+TEST(TitleCache, WhateverIsAtAnEntrysNameIsReplacedAndNeverFollowed)
+{
+    struct Case {
+        const char *name;
+        // Puts something at `entry`, with `canary` the user's own file elsewhere.
+        bool (*plant)(const QString &entry, const QString &canary);
+    };
+    const Case cases[] = {
+        {"a link to a file of the user's", [](const QString &entry, const QString &canary) { return QFile::link(canary, entry); }},
+        {"a link to a file not there yet",
+         [](const QString &entry, const QString &canary) { return QFile::link(canary + QStringLiteral(".new"), entry); }},
+        {"a hard link to a file of the user's",
+         [](const QString &entry, const QString &canary) {
+             return ::link(QFile::encodeName(canary).constData(), QFile::encodeName(entry).constData()) == 0;
+         }},
+        {"a FIFO",
+         [](const QString &entry, const QString &) { return ::mkfifo(QFile::encodeName(entry).constData(), 0600) == 0; }},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir home;
+        const QString canary = home.filePath(QStringLiteral("canary"));
+        ASSERT_TRUE(writeCanary(canary));
+        TitleCache cache(home.filePath(QStringLiteral("rondalin")));
+        ASSERT_TRUE(cache.store(idNumbered(1), CachedTitles{}, kNow)) << c.name;  // makes the folder
+        const QString entry = cache.folder() + QLatin1Char('/') + kDiscId + QStringLiteral(".json");
+        ASSERT_TRUE(c.plant(entry, canary)) << c.name;
+
+        EXPECT_FALSE(cache.find(kDiscId, kNow)) << c.name;
+        ASSERT_TRUE(cache.store(kDiscId, CachedTitles{album()}, kNow)) << c.name;
+        const std::optional<CachedTitles> found = cache.find(kDiscId, kNow);
+        EXPECT_TRUE(found && found->text && found->text->title == "Five Tones") << c.name;
+        cache.forget(kDiscId);
+        EXPECT_FALSE(QFileInfo::exists(entry)) << c.name;
+
+        EXPECT_EQ(contentOf(canary), "canary\n") << c.name;
+        EXPECT_FALSE(QFileInfo::exists(canary + QStringLiteral(".new"))) << c.name;
+    }
+}
+
+TEST(TitleCache, WritesThatStoppedHalfwayAreClearedWhenTheFolderIsNextOpened)
+{
+    QTemporaryDir home;
+    const QString folder = home.filePath(QStringLiteral("rondalin"));
+    ASSERT_TRUE(TitleCache(folder).store(kDiscId, CachedTitles{album()}, kNow));
+    const QString ours = folder + QStringLiteral("/.rondalin-AbCdEf123456.part");
+    const QString earlier = folder + QLatin1Char('/') + kDiscId + QStringLiteral(".json.Xy12Zw");
+    const QString someoneElses = folder + QStringLiteral("/notes.txt");
+    for (const QString &path : {ours, earlier, someoneElses})
+        ASSERT_TRUE(writeCanary(path));
+
+    TitleCache next(folder);
+    EXPECT_TRUE(next.find(kDiscId, kNow));
+    EXPECT_FALSE(QFileInfo::exists(ours));
+    EXPECT_FALSE(QFileInfo::exists(earlier));
+    EXPECT_TRUE(QFileInfo::exists(someoneElses)) << "only what a write of ours left is taken away";
+}
+
+// Whoever may write the folder above the cache swaps the cache folder, again and again, with
+// one of theirs that holds a link named like the entry; the cache is opened, forgotten and
+// written meanwhile, as a start and a "look again" do. The other party is a thread here.
+TEST(TitleCache, AFolderSwappedUnderItNeverTurnsAWriteElsewhere)
+{
+    QTemporaryDir home;
+    const QString canary = home.filePath(QStringLiteral("canary"));
+    ASSERT_TRUE(writeCanary(canary));
+    const QString folder = home.filePath(QStringLiteral("cache/rondalin"));
+    const QString decoy = home.filePath(QStringLiteral("cache/decoy"));
+    ASSERT_TRUE(TitleCache(folder).store(idNumbered(1), CachedTitles{}, kNow));
+    ASSERT_TRUE(QDir().mkdir(decoy));
+    ASSERT_EQ(::chmod(QFile::encodeName(decoy).constData(), 0700), 0);
+    ASSERT_TRUE(QFile::link(canary, decoy + QLatin1Char('/') + kDiscId + QStringLiteral(".json")));
+
+    std::atomic<bool> done = false;
+    std::atomic<int> swaps = 0;
+    std::thread swapper([&] {
+        const QByteArray a = QFile::encodeName(folder);
+        const QByteArray b = QFile::encodeName(decoy);
+        const QByteArray target = QFile::encodeName(canary);
+        const QByteArray link = b + '/' + QFile::encodeName(kDiscId) + ".json";
+        while (!done) {
+            // A link taken away by a forget is put back, in whichever folder has the decoy's name.
+            ::symlink(target.constData(), link.constData());
+            if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) == 0)
+                ++swaps;
+        }
+    });
+    for (int i = 0; i < 100; ++i) {
+        TitleCache cache(folder);
+        cache.forget(kDiscId);
+        cache.store(kDiscId, CachedTitles{album()}, kNow);
+    }
+    done = true;
+    swapper.join();
+    EXPECT_GT(swaps.load(), 0);
+    EXPECT_EQ(contentOf(canary), "canary\n");
 }
 
 }  // namespace
