@@ -1,7 +1,8 @@
 // Packed times, two-digit fields, track labels, captions, disc text and designations from
 // arbitrary bytes: every decode packs back to the same bits, every count of frames splits into
 // fields within range, a caption never yields a track number outside 0..99, disc text is shown
-// without control characters, and a designation keeps its bytes.
+// without control characters, a designation keeps its bytes, and a settings file, whatever it
+// holds, reads back the value just set in it.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "disc/disc_text.h"
 #include "disc/labels.h"
 #include "disc/packed_time.h"
+#include "files/ini_text.h"
 
 using namespace rondalin;
 
@@ -75,5 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string bytes(reinterpret_cast<const char *>(data), size);
     require(designationBytes(designationFromBytes(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()))))
             == bytes);
+
+    // The bytes as the settings file.
+    for (const std::string_view value : {"true", "false"})
+        require(iniValue(withIniValue(bytes, "titles", "lookUpOnline", value), "titles", "lookUpOnline") == value);
     return 0;
 }
