@@ -1,6 +1,7 @@
 #include "desktop/mpris_player_adaptor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "disc/packed_time.h"
@@ -14,6 +15,13 @@ constexpr qlonglong kMicrosecondsPerSecond = 1'000'000;
 qlonglong sectorsToMicroseconds(std::int64_t sectors)
 {
     return std::max<qlonglong>(0, static_cast<qlonglong>(sectors) * kMicrosecondsPerSecond / kFramesPerSecond);
+}
+
+// For a place inside a track only, which keeps the product far from the end of the type and
+// the result within the track's sectors.
+std::int32_t microsecondsToSectors(qlonglong microseconds)
+{
+    return static_cast<std::int32_t>(microseconds * kFramesPerSecond / kMicrosecondsPerSecond);
 }
 
 // The object path that names a track in Metadata and SetPosition.
@@ -83,10 +91,19 @@ void MprisPlayerAdaptor::setShuffle(bool on)
     m_changed();
 }
 
+// A number from the bus can be anything; the window is only handed one on its scale.
 void MprisPlayerAdaptor::setVolume(double volume)
 {
-    m_window.setVolume(volume);
+    if (!std::isfinite(volume))
+        return;
+    m_window.setVolume(volume <= 0.0 ? 0.0 : std::min(volume, 1.0));
     m_changed();
+}
+
+void MprisPlayerAdaptor::setRate(double rate)
+{
+    if (rate == 0.0)
+        Pause();
 }
 
 QVariantMap MprisPlayerAdaptor::Metadata() const
@@ -172,7 +189,7 @@ bool MprisPlayerAdaptor::canSeek(const NowPlaying &now)
 
 void MprisPlayerAdaptor::playFromPosition(const NowPlaying &now, qlonglong position)
 {
-    const auto sectors = static_cast<std::int32_t>(position * kFramesPerSecond / kMicrosecondsPerSecond);
+    const std::int32_t sectors = microsecondsToSectors(position);
     if (m_window.playFromPlaceInTrack(now.track, sectors))
         emit Seeked(sectorsToMicroseconds(sectors));
     m_changed();
@@ -184,12 +201,20 @@ void MprisPlayerAdaptor::Seek(qlonglong offset)
     const NowPlaying now = m_window.nowPlaying();
     if (!canSeek(now))
         return;
-    const qlonglong position = std::max<qlonglong>(0, sectorsToMicroseconds(now.sectorsIntoTrack) + offset);
-    if (position >= sectorsToMicroseconds(now.trackLengthSectors)) {
+    // The offset may be any 64-bit number: it is compared with the room before and after the
+    // position, never added to it unchecked.
+    const qlonglong position = sectorsToMicroseconds(now.sectorsIntoTrack);
+    const qlonglong length = sectorsToMicroseconds(now.trackLengthSectors);
+    qlonglong target = 0;
+    if (offset >= length - position)
+        target = length;
+    else if (offset > -position)
+        target = position + offset;
+    if (target >= length) {
         Next();
         return;
     }
-    playFromPosition(now, position);
+    playFromPosition(now, target);
 }
 
 // Only for the track being heard, at a place inside it; anything else is ignored, as MPRIS

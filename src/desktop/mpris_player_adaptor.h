@@ -59,13 +59,15 @@ public:
     QString LoopStatus() const { return QStringLiteral("Playlist"); }
     // The disc always repeats: nothing else to set.
     void setLoopStatus(const QString &) {}
+    // Only the normal speed is played. 0 is taken as Pause, as MPRIS asks; any other rate is
+    // ignored.
     double Rate() const { return 1.0; }
-    void setRate(double) {}
+    void setRate(double rate);
     bool Shuffle() const;
     void setShuffle(bool on);
     QVariantMap Metadata() const;
     // Our stream's volume on the sound server, on its own scale (0.5 is its mixer's 50 %).
-    // More than 1 is taken as 1, less than 0 as 0.
+    // More than 1 is taken as 1, less than 0 as 0; what is no number or infinite is ignored.
     double Volume() const { return m_window.nowPlaying().volume; }
     void setVolume(double volume);
     qlonglong Position() const;
