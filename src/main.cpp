@@ -12,6 +12,9 @@
 
 int main(int argc, char **argv)
 {
+    // Before anything else, so that a session ending while the player starts closes it once
+    // the window is up rather than ending it by the signal's default action.
+    rondalin::installTerminationHandlers();
     if (const auto status = rondalin::readCommandLine(argc, argv))
         return *status;
     QApplication app(argc, argv);
@@ -25,7 +28,8 @@ int main(int argc, char **argv)
     options.outputFactory = &rondalin::makeSystemAudioOutput;
     rondalin::Form form(rondalin::listDriveDesignations(), std::move(options));
     // A session ending or Ctrl+C closes the window as the user would: Form_Unload stops and
-    // closes the device. A signal during start-up is taken once the event loop runs.
+    // closes the device. A signal during start-up is taken once the event loop runs, and those
+    // that follow it while the player closes are dropped.
     const rondalin::TerminationSignals closeOnSignal([&form] {
         if (form.close())
             QCoreApplication::quit();

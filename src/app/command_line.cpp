@@ -2,9 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace rondalin {
 
@@ -17,7 +25,8 @@ constexpr std::string_view kUsage =
     "  -h, --help     show this help and exit\n"
     "  -v, --version  show the version and exit\n"
     "\n"
-    "Qt's own options, such as -style NAME or -platform NAME, are taken as well.\n"
+    "Qt's own options, such as -style NAME or -platform NAME, are taken as well;\n"
+    "-stylesheet FILE and -qwindowicon FILE take a regular file of at most 1 MiB.\n"
     "Started while the player runs, it brings the player's window to the front.\n"
     "RONDALIN_DRIVES=FILE.cue rondalin plays a disc image when there is no drive.\n";
 
@@ -34,6 +43,38 @@ constexpr std::array kQtFlags = {
     std::string_view("reverse"), std::string_view("widgetcount"), std::string_view("nograb"),
     std::string_view("dograb"),  std::string_view("sync"),
 };
+
+// Qt opens and reads the file these name while the application is made, whatever it is: a FIFO
+// would hold start-up for ever and a device such as /dev/zero fill the memory. A style sheet
+// or an icon is far smaller than this.
+constexpr off_t kMaxNamedFileBytes = off_t{1} << 20;
+
+// Why the file at `path` is not to be handed to Qt, or nothing when it may be: it must be a
+// regular file (a link to one is fine) of at most kMaxNamedFileBytes that can be opened. It
+// is looked at before it is opened, so that no device or FIFO is opened at all, and again on
+// what was opened, in case the name has changed hands since.
+std::optional<std::string> whyNotAFileForQt(const char *path)
+{
+    const auto judge = [](const struct stat &status) -> std::optional<std::string> {
+        if (!S_ISREG(status.st_mode))
+            return "is not a regular file";
+        if (status.st_size > kMaxNamedFileBytes)
+            return "is larger than 1 MiB";
+        return std::nullopt;
+    };
+    const auto unreadable = [] { return std::string("cannot be read: ") + std::strerror(errno); };
+    struct stat status = {};
+    if (::stat(path, &status) != 0)
+        return unreadable();
+    if (auto why = judge(status))
+        return why;
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return unreadable();
+    std::optional<std::string> why = ::fstat(fd, &status) == 0 ? judge(status) : unreadable();
+    ::close(fd);
+    return why;
+}
 
 template <std::size_t N>
 bool contains(const std::array<std::string_view, N> &names, std::string_view name)
@@ -79,6 +120,16 @@ std::optional<int> readCommandLine(int argc, char **argv)
             return refuse("unknown option", argument);
         if (!valueAttached && ++i >= arguments.size())
             return refuse("missing value for", argument);
+        const std::string_view option = argument.substr(0, argument.find('='));
+        const char *value = valueAttached ? arguments[i] + option.size() + 1 : arguments[i] ? arguments[i] : "";
+        // Qt takes an icon that is not named by an absolute path from the desktop's icon theme.
+        if (name == "stylesheet" || (name == "qwindowicon" && value[0] == '/')) {
+            if (const auto why = whyNotAFileForQt(value)) {
+                std::fprintf(stderr, "rondalin: %.*s '%s' %s\n", static_cast<int>(option.size()), option.data(), value,
+                             why->c_str());
+                return 2;
+            }
+        }
     }
     return std::nullopt;
 }

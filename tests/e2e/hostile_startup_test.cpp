@@ -1,20 +1,31 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include "disc_image_writer.h"
 #include "hostile_entries.h"
+#include "support/player_process.h"
 #include "support/sound_server.h"
 
-// The real program started with every kind of hostile image in its drive list, ahead of a
-// good one: the window must still come up and close as usual.
+// The real program started in hostile ways: every kind of hostile image in its drive list,
+// ahead of a good one; signals in the orders a session's end sends them; a FIFO for a file
+// that Qt would read at start. The window must still come up and close as usual, or the
+// program end at once with a status that says why.
 
 namespace rondalin {
 namespace {
@@ -108,6 +119,120 @@ TEST(HostileStartup, WindowComesUpAndClosesWithHostileDrivesListed)
     ASSERT_TRUE(closed) << "the player did not close";
     EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(player.exitCode(), 0);
+}
+
+// Whether the process `pid` has a handler for `signo`, from the caught mask in its status.
+bool catches(qint64 pid, int signo)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signo - 1)) & 1u;
+    }
+    return false;
+}
+
+// When the signals are sent: once the window is up; as soon as the program has its handlers,
+// long before its window; or before that, held back by the signal mask the program was started
+// with, as a launcher may hand it down.
+enum class When { WindowUp, HandlersSet, BeforeHandlers };
+
+struct SignalOrder {
+    const char *name;
+    std::vector<int> sent;  // back to back
+    When when;
+};
+
+// A session's end sends SIGTERM and at once SIGHUP; a user presses Ctrl+C and then kills; a
+// second SIGTERM follows the first. However they come, even while the program starts, the
+// program closes once, as a close of the window does, and exits with status 0.
+TEST(HostileStartup, SignalsTogetherCloseThePlayerOnce)
+{
+    if (!testing::privateSoundServerRunning() || qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs a private sound server and an X display";
+
+    QTemporaryDir dir;
+    const QString cue = dir.filePath("disc.cue");
+    DiscImageSpec disc;
+    disc.tracks = {{75 * 10, false}, {75 * 10, false}};
+    ASSERT_TRUE(writeDiscImage(cue.toStdString(), disc));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("RONDALIN_DRIVES", cue);
+    env.remove("QT_QPA_PLATFORM");
+
+    const SignalOrder orders[] = {
+        {"SIGTERM then SIGHUP", {SIGTERM, SIGHUP}, When::WindowUp},
+        {"SIGTERM twice", {SIGTERM, SIGTERM}, When::WindowUp},
+        {"SIGHUP then SIGTERM", {SIGHUP, SIGTERM}, When::WindowUp},
+        {"SIGINT then SIGTERM", {SIGINT, SIGTERM}, When::WindowUp},
+        {"SIGTERM during start-up", {SIGTERM}, When::HandlersSet},
+        {"SIGTERM then SIGHUP during start-up", {SIGTERM, SIGHUP}, When::HandlersSet},
+        {"SIGTERM then SIGHUP before the handlers", {SIGTERM, SIGHUP}, When::BeforeHandlers},
+    };
+    for (const SignalOrder &order : orders) {
+        SCOPED_TRACE(order.name);
+        if (order.when == When::WindowUp) {
+            testing::PlayerProcess player;
+            ASSERT_TRUE(player.startWith(env)) << "no window";
+            for (int signo : order.sent)
+                player.sendSignal(signo);
+            ASSERT_TRUE(player.waitForExit(10000)) << "still running";
+            EXPECT_EQ(player.exitStatus(), 0) << "-1: ended by a signal";
+            continue;
+        }
+        QProcess player;
+        player.setProcessEnvironment(env);
+        player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (order.when == When::BeforeHandlers) {
+            player.setChildProcessModifier([] {
+                sigset_t held;
+                sigemptyset(&held);
+                sigaddset(&held, SIGTERM);
+                sigaddset(&held, SIGHUP);
+                ::pthread_sigmask(SIG_BLOCK, &held, nullptr);
+            });
+        }
+        player.start(QStringLiteral(RONDALIN_BINARY), {});
+        ASSERT_TRUE(player.waitForStarted(5000));
+        if (order.when == When::HandlersSet) {
+            // Before its handlers are set the signal's default action is all there is.
+            const auto deadline = std::chrono::steady_clock::now() + kHangBound;
+            while (!catches(player.processId(), SIGTERM) && std::chrono::steady_clock::now() < deadline
+                   && player.state() == QProcess::Running)
+                std::this_thread::sleep_for(1ms);
+            ASSERT_TRUE(catches(player.processId(), SIGTERM)) << "never took SIGTERM";
+        }
+        for (int signo : order.sent)
+            ::kill(static_cast<pid_t>(player.processId()), signo);
+        const bool ended = player.waitForFinished(static_cast<int>(std::chrono::milliseconds(kHangBound).count()));
+        if (!ended)
+            player.kill();
+        ASSERT_TRUE(ended) << "still running";
+        EXPECT_EQ(player.exitStatus(), QProcess::NormalExit) << "ended by a signal";
+        EXPECT_EQ(player.exitCode(), 0);
+    }
+}
+
+// Qt reads a style sheet or a window icon named on the command line while the application is
+// made: a FIFO there would hold start-up for ever. The program refuses it before Qt sees it.
+TEST(HostileStartup, AFifoForAFileQtReadsEndsTheProgramAtOnce)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("canary.fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QStringList &arguments : {QStringList{"-stylesheet", fifo}, QStringList{"-qwindowicon", fifo}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        QProcess player;
+        player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        player.start(QStringLiteral(RONDALIN_BINARY), arguments);
+        ASSERT_TRUE(player.waitForStarted(5000));
+        const bool ended = player.waitForFinished(static_cast<int>(std::chrono::milliseconds(kHangBound).count()));
+        if (!ended)
+            player.kill();
+        ASSERT_TRUE(ended) << "start-up hangs on the FIFO";
+        EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(player.exitCode(), 2);
+    }
 }
 
 }  // namespace
