@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <limits>
+
+#include <sys/prctl.h>
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -70,6 +73,8 @@ struct MprisBusInput : ::testing::Test {
         config.write(QString::fromLatin1(kBusConfig).arg(dir.filePath("bus")).toUtf8());
         config.close();
         daemon.setStandardErrorFile(QProcess::nullDevice());
+        // Ended with this process too, should a sanitizer or a crash end it before TearDown.
+        daemon.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         daemon.start(program, {"--config-file=" + config.fileName(), "--nofork", "--nopidfile", "--print-address=1"});
         ASSERT_TRUE(daemon.waitForStarted(5000));
         ASSERT_TRUE(testing::spinUntil([&] { return daemon.canReadLine(); }, 5s));
