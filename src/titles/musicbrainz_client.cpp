@@ -1,6 +1,7 @@
 #include "titles/musicbrainz_client.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -21,6 +22,16 @@ namespace rondalin {
 namespace {
 
 const QUrl kDefaultBase(QStringLiteral("https://musicbrainz.org/ws/2/"));
+
+// What Qt may hold of an answer that has not been read yet: once it is full, Qt stops taking
+// bytes from the connection until they are read, so that a server cannot pour in faster than
+// the cap below is checked.
+constexpr qint64 kReadBufferBytes = 64 * 1024;
+
+QString tooLarge()
+{
+    return QStringLiteral("MusicBrainz's answer was too large");
+}
 
 // An address from the environment is taken only when it is a plain http or https address.
 QUrl baseFromEnvironment()
@@ -52,6 +63,8 @@ MusicBrainzClient::MusicBrainzClient(MusicBrainzOptions options, QObject *parent
 {
     qRegisterMetaType<LookupAnswer>();
     m_sendTimer.setSingleShot(true);
+    // Never early: the pause between two requests is MusicBrainz's rule, not a hint.
+    m_sendTimer.setTimerType(Qt::PreciseTimer);
     m_timeoutTimer.setSingleShot(true);
     connect(&m_sendTimer, &QTimer::timeout, this, &MusicBrainzClient::send);
     connect(&m_timeoutTimer, &QTimer::timeout, this,
@@ -78,8 +91,27 @@ void MusicBrainzClient::lookUp(const QString &discId)
         return;
     m_discId = discId;
     m_busyRetriesLeft = m_options.busyRetries;
-    const auto since = m_lastSent.isValid() ? std::chrono::milliseconds(m_lastSent.elapsed()) : m_options.spacing;
-    m_sendTimer.start(std::max(std::chrono::milliseconds(0), m_options.spacing - since));
+    m_sendTimer.start(untilFree());
+}
+
+void MusicBrainzClient::countRequest(bool fromNow)
+{
+    if (!m_clock.isValid())
+        m_clock.start();
+    const std::chrono::milliseconds now(m_clock.elapsed());
+    // A request adds a pause when it is made, and when Qt says it went out the pause runs from
+    // then (`fromNow`), as the server sees it; each resend adds a pause of its own.
+    if (fromNow)
+        m_freeAt = std::max(m_freeAt, now + m_options.spacing);
+    else
+        m_freeAt = std::max(m_freeAt, now) + m_options.spacing;
+}
+
+std::chrono::milliseconds MusicBrainzClient::untilFree() const
+{
+    if (!m_clock.isValid())
+        return std::chrono::milliseconds(0);
+    return std::max(std::chrono::milliseconds(0), m_freeAt - std::chrono::milliseconds(m_clock.elapsed()));
 }
 
 void MusicBrainzClient::cancel()
@@ -93,11 +125,16 @@ void MusicBrainzClient::cancel()
         reply->abort();
         reply->deleteLater();
     }
+    m_body = QByteArray();
     m_discId.clear();
 }
 
 void MusicBrainzClient::send()
 {
+    if (const std::chrono::milliseconds wait = untilFree(); wait.count() > 0) {
+        m_sendTimer.start(wait);
+        return;
+    }
     if (!m_manager) {
         m_manager = new QNetworkAccessManager(this);
         m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
@@ -105,25 +142,53 @@ void MusicBrainzClient::send()
     QNetworkRequest request(lookupUrl(m_discId));
     request.setHeader(QNetworkRequest::UserAgentHeader, m_options.userAgent);
     request.setRawHeader("Accept", "application/json");
+    // Bytes as they come are the bytes the cap counts: an answer Qt would inflate could grow
+    // many times over inside Qt before the first of them reached us.
+    request.setRawHeader("Accept-Encoding", "identity");
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
 
     m_abortedBecause.clear();
-    m_lastSent.start();
+    m_body = QByteArray();
+    m_requestsSent = 0;
+    countRequest(false);
     m_reply = m_manager->get(request);
+    // Set before the request starts, which Qt does from the event loop.
+    m_reply->setReadBufferSize(kReadBufferBytes);
     m_timeoutTimer.start(m_options.timeout);
-    // A reply that says or shows it is larger than any real answer is given up at once.
+    // Qt sends a request again, at once and up to three times, when the connection breaks
+    // before a whole status line has come (Qt 6.4 has no setting for it). Each one counts
+    // towards the pause before the next request.
+    connect(m_reply, &QNetworkReply::requestSent, this, [this] { countRequest(++m_requestsSent == 1); });
+    // A reply that says it is larger than any real answer is given up at once, one that shows
+    // it the moment it passes the cap.
     connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
         const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > kMaxReplyBytes)
-            abortReply(QStringLiteral("MusicBrainz's answer was too large"));
+            abortReply(tooLarge());
     });
-    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
-        if (received > kMaxReplyBytes)
-            abortReply(QStringLiteral("MusicBrainz's answer was too large"));
+    connect(m_reply, &QNetworkReply::readyRead, this, [this] {
+        if (!take())
+            abortReply(tooLarge());
     });
     connect(m_reply, &QNetworkReply::finished, this, &MusicBrainzClient::finished);
+}
+
+bool MusicBrainzClient::take()
+{
+    // One byte past the cap is read, so that an answer of exactly kMaxReplyBytes is told from
+    // a larger one; no more is ever taken in.
+    while (m_reply && m_reply->bytesAvailable() > 0 && m_body.size() <= kMaxReplyBytes) {
+        const qsizetype had = m_body.size();
+        const qint64 room = std::min<qint64>(m_reply->bytesAvailable(), kMaxReplyBytes + 1 - had);
+        m_body.resize(had + room);
+        const qint64 got = m_reply->read(m_body.data() + had, room);
+        m_body.resize(had + std::clamp<qint64>(got, 0, room));
+        if (got <= 0)
+            break;
+    }
+    return m_body.size() <= kMaxReplyBytes;
 }
 
 void MusicBrainzClient::abortReply(QString why)
@@ -137,11 +202,14 @@ void MusicBrainzClient::abortReply(QString why)
 void MusicBrainzClient::finished()
 {
     m_timeoutTimer.stop();
+    if (m_reply && m_abortedBecause.isEmpty() && !take())
+        m_abortedBecause = tooLarge();
     QNetworkReply *reply = m_reply;
     m_reply = nullptr;
     if (!reply)
         return;
     reply->deleteLater();
+    const QByteArray body = std::exchange(m_body, QByteArray());
 
     if (!m_abortedBecause.isEmpty()) {
         answer(LookupResult::Failed, m_abortedBecause);
@@ -158,7 +226,7 @@ void MusicBrainzClient::finished()
         if (isNumber && asked > 0)
             pause = std::clamp<std::chrono::milliseconds>(std::chrono::seconds(std::min<qint64>(asked, 3600)), pause,
                                                           std::max<std::chrono::milliseconds>(pause, kMaxBusyPause));
-        m_sendTimer.start(pause);
+        m_sendTimer.start(std::max(pause, untilFree()));
         return;
     }
     if (status == 503) {
@@ -172,11 +240,6 @@ void MusicBrainzClient::finished()
     if (reply->error() != QNetworkReply::NoError || status != 200) {
         answer(LookupResult::Failed, status > 0 ? QStringLiteral("MusicBrainz answered %1").arg(status)
                                                 : QStringLiteral("MusicBrainz could not be reached"));
-        return;
-    }
-    const QByteArray body = reply->read(kMaxReplyBytes + 1);
-    if (body.size() > kMaxReplyBytes) {
-        answer(LookupResult::Failed, QStringLiteral("MusicBrainz's answer was too large"));
         return;
     }
     ReplyReading reading = readDiscIdReply(body, m_discId);

@@ -24,8 +24,10 @@ struct MusicBrainzOptions {
     QUrl base;
     // "Rondalin/<version> ( <contact> )", as MusicBrainz asks every program to say who it is.
     QByteArray userAgent;
+    // The whole answer, from the request going out to its last byte, however slowly it comes.
     std::chrono::milliseconds timeout{15000};
-    // MusicBrainz allows one request a second from a program.
+    // MusicBrainz allows one request a second from a program. Every request that leaves
+    // counts, Qt's own resends on a broken connection among them.
     std::chrono::milliseconds spacing{1000};
     // A busy service (503) is asked again after this pause, or after the pause it asks for
     // when that is longer (up to kMaxBusyPause), at most `busyRetries` times.
@@ -70,19 +72,25 @@ signals:
 
 private:
     void send();
+    bool take();
     void finished();
     void answer(LookupResult result, QString note, DiscText text = {});
     void abortReply(QString why);
+    void countRequest(bool fromNow);
+    std::chrono::milliseconds untilFree() const;
 
     MusicBrainzOptions m_options;
     QNetworkAccessManager *m_manager = nullptr;  // made at the first request
     QPointer<QNetworkReply> m_reply;
     QString m_discId;
     QString m_abortedBecause;
+    QByteArray m_body;  // what has arrived of the answer, never more than kMaxReplyBytes + 1
     int m_busyRetriesLeft = 0;
+    int m_requestsSent = 0;  // by Qt for the reply under way, its resends among them
     QTimer m_sendTimer;
     QTimer m_timeoutTimer;
-    QElapsedTimer m_lastSent;
+    QElapsedTimer m_clock;
+    std::chrono::milliseconds m_freeAt{0};  // on m_clock: when the next request may go out
 };
 
 }  // namespace rondalin

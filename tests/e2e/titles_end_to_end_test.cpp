@@ -13,10 +13,12 @@
 #include "support/fake_musicbrainz.h"
 #include "support/player_process.h"
 #include "support/sound_server.h"
+#include "titles/musicbrainz_reply.h"
 
 // The real program with titles looked up at a local server that answers as MusicBrainz does:
 // off, it sends nothing and writes nothing; on, titles reach the desktop over MPRIS and the
-// next start finds them in the cache.
+// next start finds them in the cache, and an answer without end costs it no more memory than a
+// disc the server does not know.
 
 namespace rondalin {
 namespace {
@@ -24,6 +26,13 @@ namespace {
 using namespace std::chrono_literals;
 using testing::FakeMusicBrainz;
 using testing::runTool;
+
+// The sanitizers keep what is freed for a while, so only a plain build's memory tells.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kMemoryTells = false;
+#else
+constexpr bool kMemoryTells = true;
+#endif
 
 // Tracks of 61 to 65 seconds, which MusicBrainz knows as the fixture's disc.
 const QString kDiscId = QStringLiteral("87y1Y2gnpqQ.kuKkhH8Q8k2DxJU-");
@@ -74,6 +83,14 @@ protected:
     QString configHome() const { return m_dir.filePath(QStringLiteral("config")); }
     QString cacheHome() const { return m_dir.filePath(QStringLiteral("cache")); }
     QString probeLog() const { return m_dir.filePath(QStringLiteral("probe.log")); }
+
+    void turnLookupsOn() const
+    {
+        QFile settings(configHome() + QStringLiteral("/rondalin/rondalin.conf"));
+        ASSERT_TRUE(QDir().mkpath(configHome() + QStringLiteral("/rondalin")));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[titles]\nlookUpOnline=true\n");
+    }
 
     QProcessEnvironment environment() const
     {
@@ -148,12 +165,7 @@ TEST_F(TitlesEndToEnd, OnTitlesReachTheDesktopAndTheNextStartFindsThemWithTheSer
 {
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") || QStandardPaths::findExecutable("playerctl").isEmpty())
         GTEST_SKIP() << "needs a private session bus and playerctl";
-    {
-        QFile settings(configHome() + QStringLiteral("/rondalin/rondalin.conf"));
-        ASSERT_TRUE(QDir().mkpath(configHome() + QStringLiteral("/rondalin")));
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write("[titles]\nlookUpOnline=true\n");
-    }
+    turnLookupsOn();
     const auto metadata = [] {
         return runTool(QStringLiteral("playerctl"),
                        {QStringLiteral("--player=rondalin"), QStringLiteral("metadata"), QStringLiteral("--format"),
@@ -175,6 +187,49 @@ TEST_F(TitlesEndToEnd, OnTitlesReachTheDesktopAndTheNextStartFindsThemWithTheSer
     ASSERT_TRUE(player.startWith(environment()));
     EXPECT_TRUE(testing::spinUntil([&] { return metadata() == expected; }, 20s, 100ms)) << metadata().toStdString();
     EXPECT_EQ(server.requests().size(), 1);
+}
+
+// The peak of a process's resident memory, in KiB, from its /proc status.
+qint64 peakMemoryKib(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+TEST_F(TitlesEndToEnd, AnAnswerWithoutEndCostsThePlayerNoMoreMemoryThanAnUnknownDisc)
+{
+    turnLookupsOn();
+    // The player's peak once its lookup is over, the disc unknown to the server or its answer
+    // endless; the cache is emptied between the two, so that both ask.
+    const auto peakAfterLookup = [&](const FakeMusicBrainz::Answer &answer) -> qint64 {
+        server.answer(kDiscId, {answer});
+        const qsizetype asked = server.requests().size();
+        EXPECT_TRUE(QDir(cacheHome()).removeRecursively() && QDir().mkpath(cacheHome()));
+        testing::PlayerProcess player;
+        if (!player.startWith(environment()))
+            return -1;
+        EXPECT_TRUE(testing::spinUntil([&] { return server.requests().size() > asked; }, 20s, 20ms));
+        testing::spinFor(1500ms);
+        const qint64 peak = peakMemoryKib(player.pid());
+        EXPECT_TRUE(closeWindow(player));
+        return peak;
+    };
+    const qint64 plain = peakAfterLookup(FakeMusicBrainz::status(404));
+    const qint64 takenBefore = server.bytesTaken();
+    const qint64 endless = peakAfterLookup(FakeMusicBrainz::endless(true));
+    ASSERT_GT(plain, 0);
+    ASSERT_GT(endless, 0);
+    // The client read past its cap, so it saw the answer's size before it stopped.
+    EXPECT_GT(server.bytesTaken() - takenBefore, kMaxReplyBytes);
+    if (kMemoryTells) {
+        EXPECT_LT(endless, plain + 5 * 1024) << "peak " << endless << " KiB against " << plain << " KiB";
+    }
 }
 
 }  // namespace

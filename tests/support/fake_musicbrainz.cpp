@@ -2,14 +2,18 @@
 
 #include <memory>
 
+#include <sys/socket.h>
+
 #include <QFile>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace rondalin::testing {
 
 namespace {
 
 constexpr qsizetype kMaxRequestBytes = 64 * 1024;
+constexpr qsizetype kBlockBytes = 64 * 1024;
 
 QByteArray reason(int status)
 {
@@ -89,21 +93,15 @@ void FakeMusicBrainz::serve(QTcpSocket *socket)
                 request.userAgent = line.mid(colon + 1).trimmed();
         }
         m_requests.append(request);
-
-        bool silent = false;
-        const QByteArray response = respond(request.path, &silent);
-        if (silent)
-            return;
-        socket->write(response);
-        socket->disconnectFromHost();
+        send(socket, answerFor(request.path));
     });
 }
 
-QByteArray FakeMusicBrainz::respond(const QByteArray &path, bool *silent)
+FakeMusicBrainz::Answer FakeMusicBrainz::answerFor(const QByteArray &path)
 {
     const QUrl url(QString::fromLatin1(path));
     const QString prefix = QStringLiteral("/ws/2/discid/");
-    Answer answer{404, R"({"error":"Not Found","help":"For usage, please see: https://musicbrainz.org/development/mmd"})", {}, true, false};
+    Answer answer{404, R"({"error":"Not Found","help":"For usage, please see: https://musicbrainz.org/development/mmd"})", {}, true};
     if (url.path().startsWith(prefix)) {
         const auto found = m_answers.find(url.path().mid(prefix.size()));
         if (found != m_answers.end() && !found->second.empty()) {
@@ -112,14 +110,72 @@ QByteArray FakeMusicBrainz::respond(const QByteArray &path, bool *silent)
                 found->second.pop_front();
         }
     }
-    *silent = answer.silent;
-    QByteArray response = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reason(answer.status) + "\r\n";
-    response += "Content-Type: application/json; charset=utf-8\r\nConnection: close\r\n";
+    return answer;
+}
+
+QByteArray FakeMusicBrainz::head(const Answer &answer)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reason(answer.status) + "\r\n";
+    head += "Content-Type: application/json; charset=utf-8\r\nConnection: close\r\n";
     if (answer.sendLength)
-        response += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+        head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+    if (answer.chunked)
+        head += "Transfer-Encoding: chunked\r\n";
     for (const auto &[name, value] : answer.headers)
-        response += name + ": " + value + "\r\n";
-    return response + "\r\n" + answer.body;
+        head += name + ": " + value + "\r\n";
+    return head + "\r\n";
+}
+
+void FakeMusicBrainz::send(QTcpSocket *socket, const Answer &answer)
+{
+    connect(socket, &QTcpSocket::bytesWritten, this, [this](qint64 bytes) { m_bytesTaken += bytes; });
+    switch (answer.shape) {
+    case Shape::Silent:
+        return;
+    case Shape::Close:
+        socket->disconnectFromHost();
+        return;
+    case Shape::Reset: {
+        // With a linger of no time, closing sends a reset instead of an orderly end.
+        const linger now{1, 0};
+        ::setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+        socket->abort();
+        return;
+    }
+    case Shape::Raw:
+        socket->write(answer.body);
+        socket->disconnectFromHost();
+        return;
+    case Shape::Whole:
+        socket->write(head(answer) + answer.body);
+        socket->disconnectFromHost();
+        return;
+    case Shape::Endless: {
+        // A block is written whenever less than one waits, and the system's send buffer is kept
+        // small, so that what the connection took is about what the client read.
+        socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, int(kBlockBytes));
+        socket->write(head(answer));
+        const QByteArray spaces(kBlockBytes, ' ');
+        const QByteArray block = answer.chunked ? QByteArray::number(kBlockBytes, 16) + "\r\n" + spaces + "\r\n" : spaces;
+        const auto topUp = [socket, block] {
+            while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < block.size())
+                if (socket->write(block) < 0)
+                    return;
+        };
+        connect(socket, &QTcpSocket::bytesWritten, socket, topUp);
+        topUp();
+        return;
+    }
+    case Shape::Trickle: {
+        Answer sized = answer;
+        sized.body = QByteArray(kBlockBytes, ' ');
+        socket->write(head(sized));
+        auto *timer = new QTimer(socket);
+        connect(timer, &QTimer::timeout, socket, [socket] { socket->write(" "); });
+        timer->start(20);
+        return;
+    }
+    }
 }
 
 QByteArray titlesFixture(const QString &name)

@@ -1,15 +1,32 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
+#include <fcntl.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "support/fake_musicbrainz.h"
 #include "titles/musicbrainz_client.h"
+#include "titles/musicbrainz_reply.h"
 
 namespace rondalin {
 namespace {
 
 using testing::FakeMusicBrainz;
+using Shape = FakeMusicBrainz::Shape;
+
+// The sanitizers keep what is freed for a while, so only a plain build's memory tells.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kMemoryTells = false;
+#else
+constexpr bool kMemoryTells = true;
+#endif
 
 const QString kDiscId = QStringLiteral("87y1Y2gnpqQ.kuKkhH8Q8k2DxJU-");
 const QString kOtherId = QStringLiteral("lLbqQsGUfEGbxnVZm7dVDk1ZPzk-");
@@ -56,6 +73,10 @@ TEST(MusicBrainzClient, EveryKindOfFailureIsAnAnswerWithANote)
 {
     using Answer = FakeMusicBrainz::Answer;
     const QByteArray huge(3 * 1024 * 1024, ' ');
+    // A good answer, deflated: it is not to be inflated, since the cap counts bytes as they come.
+    FakeMusicBrainz::Answer compressed = FakeMusicBrainz::json(
+        qCompress(testing::titlesFixture(QStringLiteral("five-tones.json"))).mid(4));
+    compressed.headers = {{"Content-Encoding", "deflate"}};
     struct Case {
         const char *name;
         QList<Answer> answers;
@@ -75,9 +96,22 @@ TEST(MusicBrainzClient, EveryKindOfFailureIsAnAnswerWithANote)
         {"malformed", {FakeMusicBrainz::json("{\"releases\": [")}, LookupResult::Failed,
          "MusicBrainz's answer could not be read"},
         {"empty body", {FakeMusicBrainz::json("")}, LookupResult::Failed, "MusicBrainz's answer could not be read"},
+        {"compressed, though not asked to be", {compressed}, LookupResult::Failed, "MusicBrainz's answer could not be read"},
         {"huge, and says so", {FakeMusicBrainz::json(huge)}, LookupResult::Failed, "MusicBrainz's answer was too large"},
         {"huge, without saying", {FakeMusicBrainz::unsized(huge)}, LookupResult::Failed, "MusicBrainz's answer was too large"},
         {"never answers", {FakeMusicBrainz::silence()}, LookupResult::Failed, "MusicBrainz did not answer in time"},
+        {"answers a byte at a time", {FakeMusicBrainz::shaped(Shape::Trickle)}, LookupResult::Failed,
+         "MusicBrainz did not answer in time"},
+        {"endless, in chunks", {FakeMusicBrainz::endless(true)}, LookupResult::Failed, "MusicBrainz's answer was too large"},
+        {"endless, to the connection's end", {FakeMusicBrainz::endless(false)}, LookupResult::Failed,
+         "MusicBrainz's answer was too large"},
+        {"ends the connection unanswered", {FakeMusicBrainz::shaped(Shape::Close)}, LookupResult::Failed,
+         "MusicBrainz could not be reached"},
+        {"resets the connection unanswered", {FakeMusicBrainz::shaped(Shape::Reset)}, LookupResult::Failed,
+         "MusicBrainz could not be reached"},
+        {"garbage", {FakeMusicBrainz::raw("garbage\r\n\r\n")}, LookupResult::Failed, "MusicBrainz could not be reached"},
+        {"an answer without a head", {FakeMusicBrainz::raw(R"({"releases": []})")}, LookupResult::Failed,
+         "MusicBrainz could not be reached"},
     };
     for (const Case &c : cases) {
         FakeMusicBrainz server;
@@ -92,6 +126,81 @@ TEST(MusicBrainzClient, EveryKindOfFailureIsAnAnswerWithANote)
         EXPECT_EQ(answer->result, c.result) << c.name;
         EXPECT_EQ(answer->note, QString::fromUtf8(c.note)) << c.name;
         EXPECT_EQ(answer->discId, kDiscId) << c.name;
+    }
+}
+
+// The process's resident memory and its peak since resetPeak(), in KiB, from /proc/self/status.
+struct Memory {
+    qint64 residentKib = -1;
+    qint64 peakKib = -1;
+};
+
+Memory memory()
+{
+    QFile file(QStringLiteral("/proc/self/status"));
+    Memory memory;
+    if (!file.open(QIODevice::ReadOnly))
+        return memory;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.value(0) == "VmRSS:")
+            memory.residentKib = fields.value(1).toLongLong();
+        else if (fields.value(0) == "VmHWM:")
+            memory.peakKib = fields.value(1).toLongLong();
+    }
+    return memory;
+}
+
+// Starts the process's peak again from what is resident now; false where Linux does not let it.
+bool resetPeak()
+{
+    const int fd = ::open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool done = ::write(fd, "5", 1) == 1;
+    ::close(fd);
+    return done;
+}
+
+// How far the process's memory rose above where it was while `lookUp` ran, in KiB.
+qint64 riseDuring(const std::function<void()> &lookUp)
+{
+    // What earlier tests freed goes back to the system first, so that it is not reused unseen.
+    malloc_trim(0);
+    if (!resetPeak())
+        return -1;
+    const qint64 before = memory().residentKib;
+    lookUp();
+    return memory().peakKib - before;
+}
+
+TEST(MusicBrainzClient, AnEndlessAnswerIsCutOffAsItArrives)
+{
+    FakeMusicBrainz server;
+    ASSERT_TRUE(server.listen());
+    MusicBrainzClient client(localOptions(server));
+    // The first lookup brings up Qt's network thread; the second is what a lookup costs.
+    ASSERT_TRUE(lookUp(client, kOtherId));
+    const qint64 plainRise = riseDuring([&] { ASSERT_TRUE(lookUp(client, kOtherId)); });
+    if (plainRise < 0)
+        GTEST_SKIP() << "the process's peak memory cannot be reset here";
+
+    for (const bool chunked : {true, false}) {
+        server.answer(kDiscId, {FakeMusicBrainz::endless(chunked)});
+        const qint64 takenBefore = server.bytesTaken();
+        std::optional<LookupAnswer> answer;
+        const qint64 rise = riseDuring([&] { answer = lookUp(client, kDiscId); });
+        ASSERT_TRUE(answer) << chunked;
+        EXPECT_EQ(answer->note, "MusicBrainz's answer was too large") << chunked;
+        // What the connection took: what the client read, up to the cap, and what the system's
+        // buffers held when it stopped.
+        const qint64 taken = server.bytesTaken() - takenBefore;
+        EXPECT_GT(taken, kMaxReplyBytes) << chunked;
+        EXPECT_LT(taken, kMaxReplyBytes + 4 * 1024 * 1024) << chunked;
+        if (kMemoryTells) {
+            EXPECT_LT(rise, plainRise + 5 * 1024)
+                << "chunked " << chunked << ": rose " << rise << " KiB, a plain lookup " << plainRise << " KiB";
+        }
     }
 }
 
@@ -140,6 +249,42 @@ TEST(MusicBrainzClient, AsksAtMostOnceASecond)
     ASSERT_EQ(server.requests().size(), 2);
     // The second went out a second after the first; arrival times add a margin for a busy machine.
     EXPECT_GE(server.requests()[1].atMs - server.requests()[0].atMs, 500);
+}
+
+TEST(MusicBrainzClient, AFailingServerGetsOneRequestASecondQtsOwnResendsCounted)
+{
+    using namespace std::chrono_literals;
+    const auto spacing = 150ms;
+    const std::pair<const char *, FakeMusicBrainz::Answer> cases[] = {
+        {"ends the connection unanswered", FakeMusicBrainz::shaped(Shape::Close)},
+        {"resets the connection unanswered", FakeMusicBrainz::shaped(Shape::Reset)},
+        {"garbage", FakeMusicBrainz::raw("garbage\r\n\r\n")},
+        {"an answer without a head", FakeMusicBrainz::raw(R"({"releases": []})")},
+        {"server error", FakeMusicBrainz::status(500)},
+    };
+    for (const auto &[name, failure] : cases) {
+        FakeMusicBrainz server;
+        ASSERT_TRUE(server.listen());
+        server.answer(kDiscId, {failure});
+        MusicBrainzOptions options = localOptions(server);
+        options.spacing = spacing;
+        MusicBrainzClient client(options);
+        QList<qsizetype> ours;  // the requests the client made itself; Qt's resends follow each at once
+        for (int lookup = 0; lookup < 3; ++lookup) {
+            ours << server.requests().size();
+            const std::optional<LookupAnswer> answer = lookUp(client, kDiscId);
+            ASSERT_TRUE(answer) << name;
+            EXPECT_EQ(answer->result, LookupResult::Failed) << name;
+        }
+        // Each request of the client's own waited a pause for every request before it, Qt's
+        // resends included (a few milliseconds allowed for the clocks' rounding).
+        const QList<FakeMusicBrainz::Request> &requests = server.requests();
+        for (const qsizetype index : ours) {
+            ASSERT_LT(index, requests.size()) << name;
+            EXPECT_GE(requests[index].atMs - requests[0].atMs, index * spacing.count() - 5)
+                << name << ": request " << index << " of " << requests.size();
+        }
+    }
 }
 
 TEST(MusicBrainzClient, TheServiceAddressComesFromTheEnvironmentOnlyWhenItIsAnHttpAddress)
