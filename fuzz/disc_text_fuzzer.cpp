@@ -1,6 +1,6 @@
 // Packed times, two-digit fields, track labels, captions, disc text and designations from
 // arbitrary bytes: every decode packs back to the same bits, every count of frames splits into
-// fields within range, a caption never yields a track number outside 0..99, disc text is shown
+// fields within range, disc text is shown
 // without control characters, a designation keeps its bytes, and a settings file, whatever it
 // holds, reads back the value just set in it.
 
@@ -43,7 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const TmsfTime time = decodeTmsf(packed);
         const QString label = trackLabel(time.track, time.minutes, time.seconds);
         require(label.startsWith(QLatin1Char('[')) && label.size() >= 9 && label.size() <= 13);
-        require(trackNumberFromCaption(label) == static_cast<int>(time.track < 100 ? time.track : time.track / 10));
         require(twoDigitField(time.frames).toUInt() == time.frames);
     }
     if (size >= 8) {
@@ -54,14 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (frames >= 0 && frames < 256 * std::int64_t{kFramesPerMinute})
             require(framesFromMsf(msf) == frames);
     }
-
-    // The bytes as a caption of UTF-16 code units, odd byte dropped.
-    std::vector<char16_t> units(size / 2);
-    if (!units.empty())
-        std::memcpy(units.data(), data, units.size() * sizeof(char16_t));
-    const QString caption = QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size()));
-    const int number = trackNumberFromCaption(caption);
-    require(number >= 0 && number <= 99);
 
     // The bytes as a disc's CD-TEXT field: shown text, never longer than a field can be,
     // and without control characters.

@@ -1,17 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/disc_loading.h"
 
-#include <QPushButton>
+#include <vector>
 
 #include "disc/labels.h"
 #include "disc/packed_time.h"
 
 namespace rondalin {
 
+// The buttons show the state's list, so an empty list blanks them.
 void DiscLoading::TrackClear()
 {
     c.x->hide();
-    for (int n = 1; n <= kTrackButtonCount; ++n)
-        c.z(n)->setText(QString());
+    c.state.clearList();
 }
 
 void DiscLoading::TrackLoad()
@@ -28,14 +29,18 @@ void DiscLoading::TrackLoad()
     }
     // The bar's range is a 16-bit number; below ten tracks it ends under its minimum.
     c.x->setMaximum(static_cast<qint16>(tracks - 9));
+    std::vector<TrackRow> rows;
+    rows.reserve(static_cast<std::size_t>(tracks));
     for (int i = 1; i <= tracks; ++i) {
         // TrackLength answers for the selected track.
         c.M->setTrack(i);
         const MsfTime length = decodeMsf(c.M->TrackLength());
-        c.TrackLabels.set(i, trackLabel(static_cast<unsigned>(i), length.minutes, length.seconds));
-        if (QPushButton *button = c.z(i))
-            button->setText(c.TrackLabels.at(i));
+        const TocEntry *entry = c.M->device().track(i);
+        rows.push_back({i, length.minutes, length.seconds, entry && entry->isAudio,
+                        trackLabel(static_cast<unsigned>(i), length.minutes, length.seconds)});
     }
+    // The list shows from the bar's value as far as the new disc allows, so the two agree.
+    c.state.setTracks(std::move(rows));
     c.x->setVisible(tracks > kTrackButtonCount);
     c.M->setTrack(1);
     procedures.rreload();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/focus_chain.h"
 
 #include <vector>
@@ -37,7 +38,7 @@ void FocusChain::order()
 
 void FocusChain::follow()
 {
-    const bool expanded = c.TrackListFlag == 1;
+    const bool expanded = c.state.TrackListFlag() == 1;
     for (int n = 1; n <= kTrackButtonCount; ++n) {
         QPushButton *button = c.z(n);
         button->setFocusPolicy(expanded && !button->text().isEmpty() ? Qt::StrongFocus : Qt::NoFocus);
@@ -52,7 +53,7 @@ void FocusChain::follow()
 
 void FocusChain::focusAtStart()
 {
-    if (c.TrackListFlag == 1 && c.z(1)->focusPolicy() != Qt::NoFocus)
+    if (c.state.TrackListFlag() == 1 && c.z(1)->focusPolicy() != Qt::NoFocus)
         c.z(1)->setFocus(Qt::OtherFocusReason);
     else
         m_mediaButtons.takeFocus();

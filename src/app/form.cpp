@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/form.h"
 
 #include <QCloseEvent>
@@ -67,9 +68,7 @@ Form::Form(const QStringList &drives, DeviceOptions options, QWidget *parent)
     focusChain->order();
     trackListKeys = new TrackListKeys(*this, this);
     trackListKeys->watch();
-    presenter.showOnlineTitles(&titles);
-    // Titles come later than the event that asked for them; shown once that event is done.
-    connect(&titles, &OnlineTitles::changed, this, [this] { presenter.refresh(); }, Qt::QueuedConnection);
+    presenter.watch(this, &titles);
     windowMenu = new WindowMenu(titles, this);
 }
 
@@ -78,6 +77,7 @@ Form::~Form()
     // M goes with the window's children, after the handlers and the presenter; what it
     // reports while it closes must not reach them.
     disconnect(M, nullptr, this, nullptr);
+    disconnect(&M->device(), nullptr, this, nullptr);
 }
 
 void Form::createControls(const QStringList &drives, DeviceOptions options)
@@ -135,26 +135,20 @@ void Form::connectHandlers()
 {
     connect(Toolbar1, &Toolbar::ButtonClick, this, [this](int position) { trackList.Toolbar1_ButtonClick(position); });
     connect(Drive1, &DriveSelector::changed, this, &Form::Drive1_Change);
-    connect(x, &ScrollBar::changed, this, [this] {
-        trackList.x_Change();
-        presenter.refresh();
-    });
-    connect(x, &ScrollBar::scrolling, this, [this] {
-        trackList.x_Scroll();
-        presenter.refresh();
-    });
+    // The buttons and the bar show the state's list whenever it changes.
+    connect(&state, &PlayerState::listChanged, this, [this] { trackList.showList(); });
+    connect(x, &ScrollBar::changed, this, [this] { trackList.x_Change(); });
+    connect(x, &ScrollBar::scrolling, this, [this] { trackList.x_Scroll(); });
     for (int n = 1; n <= kTrackButtonCount; ++n) {
         const auto index = static_cast<qint16>(n);
         connect(z(n), &QPushButton::clicked, this, [this, index] {
             trackList.z_Click(index);
-            presenter.refresh();
             Info->announceStatusSoon();
         });
         z(n)->installEventFilter(&trackList);
     }
 
     connect(mediaButtons, &MediaButtons::pressed, this, &Form::pressMediaButton);
-    connect(M, &MediaControl::modeChanged, this, [this] { presenter.refresh(); });
     connect(M, &MediaControl::modeChanged, mediaButtons, &MediaButtons::showMode);
     connect(M, &MediaControl::focusRequested, mediaButtons, &MediaButtons::takeFocus);
     connect(M, &MediaControl::PrevClick, this, [this](qint16 &cancel) { transport.M_PrevClick(cancel); });
@@ -166,10 +160,13 @@ void Form::connectHandlers()
     // pulled out), in any mode: the list follows. Queued: the device is still in the middle of
     // taking the report when it tells.
     connect(M, &MediaControl::discChanged, this, &Form::followDisc, Qt::QueuedConnection);
-    connect(M, &MediaControl::StatusUpdate, this, [this] {
-        statusMonitor.M_StatusUpdate();
-        presenter.refresh();
+    connect(M, &MediaControl::StatusUpdate, this, [this] { statusMonitor.M_StatusUpdate(); });
+    // A track that begins by itself is followed when it is heard, not at the next status run.
+    connect(&M->device(), &CdAudioDevice::heardTrackChanged, this, [this](int track) {
+        state.setHeardTrack(track);
+        statusMonitor.followTrackHeard(track);
     });
+    connect(&M->device(), &CdAudioDevice::playRequested, this, [this] { state.setHeardTrack(M->heard().track); });
 }
 
 // The keyboard's media keys press the transport buttons while the window has the focus;
@@ -198,8 +195,6 @@ void Form::pressMediaButton(MediaControl::Button button)
     if (!mediaButtons->button(button)->isEnabled())
         return;
     M->press(button);
-    // Prev and Next move to another track without a change of mode.
-    presenter.refresh();
     Info->announceStatusSoon();
     emit mediaButtonPressed();
 }
@@ -207,7 +202,7 @@ void Form::pressMediaButton(MediaControl::Button button)
 // Through the toolbar's own command, so that its button shows the new state.
 void Form::setRandomPlay(bool on)
 {
-    if (on != (RandomFlag == 1))
+    if (on != (state.RandomFlag() == 1))
         trackList.Toolbar1_ButtonClick(kRandom);
 }
 
@@ -223,7 +218,6 @@ bool Form::playFromPlaceInTrack(int track, std::int32_t sectors)
     M->setFrom(encodePosition(M->TimeFormat(), DiscPlace{start + sectors, track, start}));
     M->setUpdateInterval(MediaControl::kDefaultUpdateInterval);
     const bool played = M->setCommand(QStringLiteral("Play"));
-    presenter.refresh();
     Info->announceStatusSoon();
     return played;
 }
@@ -257,7 +251,7 @@ NowPlaying Form::nowPlaying() const
     now.mode = M->Mode();
     now.holdsDisc = modeHoldsDisc(now.mode);
     now.tracks = device.trackCount();
-    now.randomPlay = RandomFlag == 1;
+    now.randomPlay = state.RandomFlag() == 1;
     now.discChanges = device.discChanges();
     now.onlineTitleChanges = titles.changes();
     now.volume = device.volume();
@@ -361,8 +355,8 @@ void Form::closeEvent(QCloseEvent *event)
 void Form::Form_Load()
 {
     move(0, 0);
-    for (int i = 1; i <= Drive1->entryCount(); ++i) {
-        // The last pass asks for an entry past the end; it is refused and the last drive stays selected.
+    // Every listed drive is a CD drive, the first as much as the others: each is tried in turn.
+    for (int i = 0; i < Drive1->entryCount(); ++i) {
         Drive1->selectEntry(i);
         M->setCommand(QStringLiteral("Close"));
         M->setFileName(Drive1->designation());
@@ -389,14 +383,12 @@ void Form::Form_Unload(qint16 &cancel)
 void Form::TrackLoad()
 {
     discLoading.TrackLoad();
-    presenter.refresh();
     focusChain->follow();
 }
 
 void Form::TrackClear()
 {
     discLoading.TrackClear();
-    presenter.refresh();
     focusChain->follow();
 }
 
@@ -429,7 +421,7 @@ void Form::rreload()
 void Form::applyLayout()
 {
     const TrackListLayout layout =
-        trackListLayout(TrackListFlag, kClientWidth, x->isVisibleTo(this), m_scrollBarRect.width);
+        trackListLayout(state.TrackListFlag(), kClientWidth, x->isVisibleTo(this), m_scrollBarRect.width);
     setOuterHeight(layout.outerHeight);
     if (!layout.placement)
         return;

@@ -231,6 +231,7 @@ bool CdAudioDevice::play(std::optional<std::int32_t> fromLsn)
         m_startQueued = true;
         QMetaObject::invokeMethod(this, &CdAudioDevice::startRequestedPlay, Qt::QueuedConnection);
     }
+    emit playRequested();
     return true;
 }
 

@@ -102,6 +102,8 @@ signals:
     // While playing, the track being heard moved on to `track` (counted from 1), told about
     // when it is heard rather than at the next status run.
     void heardTrackChanged(int track);
+    // A play was asked for and taken: what is heard jumps to its start.
+    void playRequested();
     // volume() changed, set here or by the output.
     void volumeChanged(double volume);
 

@@ -122,6 +122,8 @@ bool MediaControl::playFromRequest()
 {
     if (!m_fromPending)
         return m_device.play(std::nullopt);
+    // A From that could not be played does not stand for the next Play.
+    m_fromPending = false;
     const FromRequest request = decodeFrom(m_timeFormat, m_from);
     std::int64_t lsn = request.offset;
     if (m_timeFormat == kFormatTmsf) {
@@ -134,10 +136,7 @@ bool MediaControl::playFromRequest()
     if (tracks == 0 || lsn < m_device.trackStart(1)
         || lsn >= m_device.trackStart(tracks) + m_device.trackLengthSectors(tracks))
         return false;
-    if (!m_device.play(static_cast<std::int32_t>(lsn)))
-        return false;
-    m_fromPending = false;
-    return true;
+    return m_device.play(static_cast<std::int32_t>(lsn));
 }
 
 bool MediaControl::playTrack(int track)
@@ -149,10 +148,23 @@ bool MediaControl::playTrack(int track)
     return m_device.play(m_device.trackStart(track));
 }
 
+// The audio track after `track`, or before it; 0 when there is none. A data track has
+// nothing to play and is stepped over.
+int MediaControl::audioTrackBeside(int track, int step) const
+{
+    for (int t = track + step; t >= 1 && t <= Tracks(); t += step) {
+        if (const TocEntry *entry = m_device.track(t); entry && entry->isAudio)
+            return t;
+    }
+    return 0;
+}
+
 void MediaControl::stepForward()
 {
-    if (m_track + 1 >= 1 && m_track + 1 <= Tracks())
-        playTrack(m_track + 1);
+    if (m_track >= 0 && m_track < Tracks()) {
+        if (const int next = audioTrackBeside(m_track, +1))
+            playTrack(next);
+    }
 }
 
 void MediaControl::stepBack(std::int32_t pressedAtLsn)
@@ -162,8 +174,10 @@ void MediaControl::stepBack(std::int32_t pressedAtLsn)
     constexpr std::int32_t kRestartWindow = 2 * kFramesPerSecond;
     if (m_track <= 1 || m_track > Tracks())
         return;
-    if (pressedAtLsn - m_device.trackStart(m_track) < kRestartWindow)
-        playTrack(m_track - 1);
+    if (pressedAtLsn - m_device.trackStart(m_track) < kRestartWindow) {
+        if (const int before = audioTrackBeside(m_track, -1))
+            playTrack(before);
+    }
 }
 
 void MediaControl::press(Button which)

@@ -109,6 +109,7 @@ signals:
 private:
     bool playFromRequest();
     bool playTrack(int track);
+    int audioTrackBeside(int track, int step) const;
     void stepForward();
     void stepBack(std::int32_t pressedAtLsn);
     void onStatusTimer();

@@ -13,20 +13,4 @@ QString trackLabel(unsigned track, unsigned minutes, unsigned seconds)
         + QLatin1Char(':') + twoDigitField(seconds);
 }
 
-int trackNumberFromCaption(QStringView caption)
-{
-    const QStringView digits = caption.mid(1, 2);
-    qsizetype i = 0;
-    while (i < digits.size() && digits[i] == QLatin1Char(' '))
-        ++i;
-    int number = 0;
-    for (; i < digits.size(); ++i) {
-        const char16_t c = digits[i].unicode();
-        if (c < u'0' || c > u'9')
-            break;
-        number = number * 10 + (c - u'0');
-    }
-    return number;
-}
-
 }  // namespace rondalin

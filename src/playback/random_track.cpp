@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback/random_track.h"
 
 #include <chrono>
@@ -22,6 +23,14 @@ int PickRandomTrack(int tracks)
     const auto seed = std::chrono::system_clock::now().time_since_epoch().count();
     std::mt19937 generator(static_cast<std::mt19937::result_type>(seed ^ (seed >> 32)));
     return trackFromDraw(unitFromBits(static_cast<std::uint32_t>(generator())), tracks);
+}
+
+int PickRandomAudioTrack(const PlayerState &state, int tracks)
+{
+    const int audio = state.audioTrackCount();
+    if (audio == 0)
+        return PickRandomTrack(tracks);
+    return state.audioTrackNumbered(PickRandomTrack(audio));
 }
 
 }  // namespace rondalin

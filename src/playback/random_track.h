@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>
+
+#include "state/player_state.h"
 
 namespace rondalin {
 
@@ -14,5 +17,10 @@ int trackFromDraw(float r, int tracks);
 
 // A random track from 1 to `tracks`, the generator reseeded from the system clock first.
 int PickRandomTrack(int tracks);
+
+// A random audio track of the listed disc, drawn as PickRandomTrack draws among its audio
+// tracks alone, so that a data track, which has nothing to play, is never picked; from 1 to
+// `tracks` when nothing is listed.
+int PickRandomAudioTrack(const PlayerState &state, int tracks);
 
 }  // namespace rondalin

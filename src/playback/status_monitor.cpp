@@ -1,6 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback/status_monitor.h"
-
-#include <QPushButton>
 
 #include "disc/packed_time.h"
 #include "playback/random_track.h"
@@ -18,8 +17,8 @@ void StatusMonitor::M_StatusUpdate()
     const MsfTime length = decodeMsf(M->TrackLength());
 
     // Random play: the device moved on to another track by itself, so jump instead.
-    if (c.RandomFlag == 1 && static_cast<int>(T) != M->Track()) {
-        M->setTrack(PickRandomTrack(M->Tracks()));
+    if (c.state.RandomFlag() == 1 && static_cast<int>(T) != M->Track()) {
+        M->setTrack(PickRandomAudioTrack(c.state, M->Tracks()));
         M->setFrom(static_cast<std::uint32_t>(M->Track()));
         M->setCommand(QStringLiteral("Play"));
         T = static_cast<unsigned>(M->Track());
@@ -29,12 +28,12 @@ void StatusMonitor::M_StatusUpdate()
 
     // The disc played to its end: round again.
     if (M->Mode() == kModeStopped) {
-        M->setTrack(c.RandomFlag == 1 ? PickRandomTrack(M->Tracks()) : 1);
+        M->setTrack(c.state.RandomFlag() == 1 ? PickRandomAudioTrack(c.state, M->Tracks()) : 1);
         M->setFrom(static_cast<std::uint32_t>(M->Track()));
         M->setCommand(QStringLiteral("Play"));
     }
     // A disc found playing with no list shown is a new disc: list it.
-    if (M->Mode() == kModePlaying && c.z(1)->text().isEmpty()) {
+    if (M->Mode() == kModePlaying && !c.state.listShown()) {
         procedures.TrackLoad();
         procedures.rreload();
     }
@@ -44,6 +43,21 @@ void StatusMonitor::M_StatusUpdate()
         procedures.rreload();
         c.Info->setPanelText(1, QStringLiteral("No disk"));
     }
+}
+
+void StatusMonitor::followTrackHeard(int track)
+{
+    MediaControl *const M = c.M;
+    // Already followed: a status run got there first.
+    if (track == M->Track() || M->Mode() != kModePlaying)
+        return;
+    if (c.state.RandomFlag() == 1) {
+        M->setTrack(PickRandomAudioTrack(c.state, M->Tracks()));
+        M->setFrom(static_cast<std::uint32_t>(M->Track()));
+        M->setCommand(QStringLiteral("Play"));
+        return;
+    }
+    M->setTrack(track);
 }
 
 }  // namespace rondalin

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "widgets/form_controls.h"
@@ -12,6 +13,9 @@ public:
     StatusMonitor(FormControls &controls, FormProcedures &procedures) : c(controls), procedures(procedures) {}
 
     void M_StatusUpdate();
+    // A track began by itself: Track follows it at once, so that a press right after acts on
+    // the track heard, and random play jumps here rather than up to a second later.
+    void followTrackHeard(int track);
 
 private:
     FormControls &c;

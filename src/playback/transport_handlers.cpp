@@ -1,30 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback/transport_handlers.h"
 
 #include "playback/random_track.h"
 
 namespace rondalin {
 
-// Prev wraps from the first track to the last; between the ends it restarts the selected
-// track, and the step back that the button takes by itself follows.
+// Prev wraps from the first audio track to the last; between the ends it restarts the
+// selected track, and the step back that the button takes by itself follows. Any press that
+// plays runs the status line, so that what is heard is always shown and goes round.
 void TransportHandlers::M_PrevClick(qint16 &)
 {
-    if (c.RandomFlag == 1)
-        c.M->setTrack(PickRandomTrack(c.M->Tracks()));
-    else if (c.M->Track() == 1)
-        c.M->setTrack(c.M->Tracks());
+    if (c.state.RandomFlag() == 1)
+        c.M->setTrack(PickRandomAudioTrack(c.state, c.M->Tracks()));
+    else if (c.M->Track() <= c.state.firstAudioTrack())
+        c.M->setTrack(c.state.lastAudioTrack());
     c.M->setFrom(static_cast<std::uint32_t>(c.M->Track()));
+    c.M->setUpdateInterval(MediaControl::kDefaultUpdateInterval);
     c.M->setCommand(QStringLiteral("Play"));
 }
 
-// Next wraps from the last track to the first; between the ends the step to the following
-// track that the button takes by itself follows.
+// Next wraps from the last audio track to the first, so a data track at the end of the disc
+// is stepped over; between the ends the step to the following track that the button takes by
+// itself follows.
 void TransportHandlers::M_NextClick(qint16 &)
 {
-    if (c.RandomFlag == 1)
-        c.M->setTrack(PickRandomTrack(c.M->Tracks()));
-    else if (c.M->Track() == c.M->Tracks())
-        c.M->setTrack(1);
+    if (c.state.RandomFlag() == 1)
+        c.M->setTrack(PickRandomAudioTrack(c.state, c.M->Tracks()));
+    else if (c.M->Track() >= c.state.lastAudioTrack())
+        c.M->setTrack(c.state.firstAudioTrack());
     c.M->setFrom(static_cast<std::uint32_t>(c.M->Track()));
+    c.M->setUpdateInterval(MediaControl::kDefaultUpdateInterval);
     c.M->setCommand(QStringLiteral("Play"));
 }
 

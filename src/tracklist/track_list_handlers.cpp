@@ -1,15 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tracklist/track_list_handlers.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QWheelEvent>
 
-#include "disc/labels.h"
 
 namespace rondalin {
 
@@ -25,13 +26,13 @@ void TrackListHandlers::Toolbar1_ButtonClick(int position)
         procedures.TrackLoad();
         break;
     case kTrackList:
-        c.TrackListFlag = std::abs(c.TrackListFlag - 1);
-        c.Toolbar1->setPressed(kTrackList, c.TrackListFlag == 1);
+        c.state.setTrackListFlag(std::abs(c.state.TrackListFlag() - 1));
+        c.Toolbar1->setPressed(kTrackList, c.state.TrackListFlag() == 1);
         procedures.rreload();
         break;
     case kRandom:
-        c.RandomFlag = std::abs(c.RandomFlag - 1);
-        c.Toolbar1->setPressed(kRandom, c.RandomFlag == 1);
+        c.state.setRandomFlag(std::abs(c.state.RandomFlag() - 1));
+        c.Toolbar1->setPressed(kRandom, c.state.RandomFlag() == 1);
         break;
     default:
         break;
@@ -40,8 +41,7 @@ void TrackListHandlers::Toolbar1_ButtonClick(int position)
 
 void TrackListHandlers::x_Change()
 {
-    for (int n = 1; n <= kTrackButtonCount; ++n)
-        c.z(n)->setText(c.TrackLabels.at(c.x->value() + n - 1));
+    c.state.setFirstShown(c.x->value());
     c.M->SetFocus();
 }
 
@@ -51,12 +51,24 @@ void TrackListHandlers::x_Scroll()
     x_Change();
 }
 
+void TrackListHandlers::showList()
+{
+    for (int n = 1; n <= kTrackButtonCount; ++n) {
+        const QString caption = c.state.captionOf(n);
+        if (c.z(n)->text() != caption)
+            c.z(n)->setText(caption);
+    }
+    if (c.state.listShown())
+        c.x->setValue(c.state.firstShown());
+}
+
+// A button that shows no track, or a data track, which has nothing to play, does nothing.
 void TrackListHandlers::z_Click(qint16 index)
 {
-    const QPushButton *button = c.z(index);
-    if (!button || button->text().isEmpty())
+    const std::optional<int> track = c.state.trackOnButton(index);
+    if (!track || !c.state.isAudio(*track))
         return;
-    c.M->setTrack(trackNumberFromCaption(button->text()));
+    c.M->setTrack(*track);
     c.M->setFrom(static_cast<std::uint32_t>(c.M->Track()));
     // The status line runs again while the track plays, also after a pause had stopped it.
     c.M->setUpdateInterval(MediaControl::kDefaultUpdateInterval);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QObject>
@@ -17,6 +18,9 @@ public:
     void x_Change();
     void x_Scroll();
     void z_Click(qint16 index);
+
+    // Draws the ten captions and the bar's value from the state's list; run whenever it changes.
+    void showList();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tracklist/track_presenter.h"
 
 #include <QPushButton>
+
+#include "device/cd_audio_device.h"
 
 namespace rondalin {
 
@@ -21,6 +24,22 @@ TrackPresenter::Running TrackPresenter::running() const
     return now;
 }
 
+void TrackPresenter::watch(QObject *context, OnlineTitles *titles)
+{
+    m_online = titles;
+    const auto refreshNow = [this] { refresh(); };
+    QObject::connect(&c.state, &PlayerState::listChanged, context, refreshNow);
+    QObject::connect(c.M, &MediaControl::modeChanged, context, refreshNow);
+    // After the status run's own work, as it is connected first.
+    QObject::connect(c.M, &MediaControl::StatusUpdate, context, refreshNow);
+    QObject::connect(&c.M->device(), &CdAudioDevice::heardTrackChanged, context, refreshNow);
+    QObject::connect(&c.M->device(), &CdAudioDevice::playRequested, context, refreshNow);
+    // Titles come later than the event that asked for them; shown once that event is done.
+    if (titles)
+        QObject::connect(titles, &OnlineTitles::changed, context, refreshNow, Qt::QueuedConnection);
+    refresh();
+}
+
 void TrackPresenter::refresh()
 {
     if (!c.M || !c.Info)
@@ -36,7 +55,7 @@ void TrackPresenter::refresh()
     const Running now = running();
     for (std::size_t i = 0; i < c.trackButtons.size(); ++i) {
         if (QPushButton *button = c.trackButtons[i])
-            showOnButton(*button, m_shownButtons[i], text, newTitles, now);
+            showOnButton(static_cast<int>(i) + 1, *button, m_shownButtons[i], text, newTitles, now);
     }
     if (newTitles || m_shownRunning != now) {
         showOnStatusBar(text, now);
@@ -44,13 +63,12 @@ void TrackPresenter::refresh()
     }
 }
 
-void TrackPresenter::showOnButton(QPushButton &button, std::optional<ShownButton> &shown, const DiscText *text,
+void TrackPresenter::showOnButton(int n, QPushButton &button, std::optional<ShownButton> &shown, const DiscText *text,
                                   bool newTitles, Running now)
 {
-    const QString caption = button.text();
-    if (!shown || shown->caption != caption) {
-        const auto parts = readTrackLabel(caption);
-        shown = ShownButton{caption, parts ? parts->track : 0, TrackActivity::None};
+    const int track = c.state.trackOnButton(n).value_or(0);
+    if (!shown || shown->track != track) {
+        shown = ShownButton{track, TrackActivity::None};
         newTitles = true;
     }
     const bool current = shown->track > 0 && now.activity != TrackActivity::None && shown->track == now.track;
@@ -60,7 +78,7 @@ void TrackPresenter::showOnButton(QPushButton &button, std::optional<ShownButton
         shown->activity = activity;
         const TocEntry *entry = shown->track > 0 ? c.M->device().track(shown->track) : nullptr;
         const bool preEmphasis = entry && entry->preEmphasis;
-        const QString description = trackButtonDescription(caption, text, activity, preEmphasis);
+        const QString description = trackButtonDescription(c.state.row(shown->track), text, activity, preEmphasis);
         const QString toolTip = shown->track > 0 ? trackToolTip(trackNames(text, shown->track), preEmphasis) : QString();
         if (button.accessibleDescription() != description)
             button.setAccessibleDescription(description);

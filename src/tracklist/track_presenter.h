@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <array>
@@ -17,16 +18,18 @@ namespace rondalin {
 // the status bar's tooltip and description. It sets only what differs from what is shown, so
 // it can be asked after every event that may have changed the list or the playback.
 //
-// The status run asks once a second while nothing but the time moves on, so the texts are
-// made again only when what they are made from changed: a button's caption, the track being
-// heard and how, or the disc (the device counts its changes).
+// It follows the player's state, the device's mode and track heard, the status run and the
+// online titles by itself. The status run comes once a second while nothing but the time
+// moves on, so the texts are made again only when what they are made from changed: the track a
+// button shows, the track being heard and how, or the disc (the device counts its changes).
 class TrackPresenter {
 public:
     explicit TrackPresenter(FormControls &controls) : c(controls) {}
 
+    // Follows the state, the media control and `titles` (may be null: none looked up) from now
+    // on, on behalf of `context`.
+    void watch(QObject *context, OnlineTitles *titles);
     void refresh();
-    // Titles looked up online, shown for a disc without CD-TEXT; followed on every refresh.
-    void showOnlineTitles(OnlineTitles *titles) { m_online = titles; }
 
 private:
     struct Running {
@@ -36,13 +39,12 @@ private:
     };
     // What a button's texts were last made from.
     struct ShownButton {
-        QString caption;
-        int track = 0;  // read from the caption; 0 when it is no track label
+        int track = 0;  // 0 when it shows none
         TrackActivity activity = TrackActivity::None;
     };
 
     Running running() const;
-    void showOnButton(QPushButton &button, std::optional<ShownButton> &shown, const DiscText *text,
+    void showOnButton(int n, QPushButton &button, std::optional<ShownButton> &shown, const DiscText *text,
                       bool newTitles, Running now);
     void showOnStatusBar(const DiscText *text, Running now);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <array>
@@ -8,16 +9,17 @@
 #include "widgets/scroll_bar.h"
 #include "widgets/status_bar.h"
 #include "widgets/toolbar.h"
-#include "widgets/track_label_table.h"
 #include "device/media_control.h"
+#include "state/player_state.h"
 
 class QPushButton;
 
 namespace rondalin {
 
-// The window's controls and window-level state, under the names the handlers are written
+// The window's controls and the player's state, under the names the handlers are written
 // against. The window owns all of it (the controls as their Qt parent); the handlers of the
-// track list and of playback work on it.
+// track list and of playback work on it. What the controls show is drawn from `state`, never
+// read back from them.
 struct FormControls {
     Toolbar *Toolbar1 = nullptr;
     DriveSelector *Drive1 = nullptr;
@@ -26,9 +28,7 @@ struct FormControls {
     ScrollBar *x = nullptr;
     std::array<QPushButton *, kTrackButtonCount> trackButtons{};
 
-    TrackLabelTable TrackLabels;
-    int RandomFlag = 0;
-    int TrackListFlag = 0;
+    PlayerState state;
 
     // Track button `index`, 1 to 10; null for any other index.
     QPushButton *z(int index) const

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/scroll_bar.h"
 
 #include <algorithm>
@@ -25,6 +26,12 @@ void ScrollBar::setMaximum(int maximum)
     m_maximum = maximum;
     if (m_maximum >= m_minimum)
         m_value = std::clamp(m_value, m_minimum, m_maximum);
+    mirror();
+}
+
+void ScrollBar::setValue(int value)
+{
+    m_value = m_maximum >= m_minimum ? std::clamp(value, m_minimum, m_maximum) : value;
     mirror();
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QWidget>
@@ -22,6 +23,8 @@ public:
 
     // Clamps the value into the new range when the range is not inverted.
     void setMaximum(int maximum);
+    // The program's own move, within the range when it is not inverted; reports nothing.
+    void setValue(int value);
     // Buttons shown at once: the page a click in the trough moves, and the thumb's share.
     void setPageStep(int step);
 

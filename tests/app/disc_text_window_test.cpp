@@ -322,7 +322,7 @@ TEST(ScreenReader, TransportAndToolbarButtonsArePressedByAReader)
     EXPECT_TRUE(accessibleOf(form.mediaButtons->button(MediaControl::Button::Stop))->state().checked);
 
     press(form.Toolbar1->button(3));
-    EXPECT_EQ(form.RandomFlag, 1);
+    EXPECT_EQ(form.state.RandomFlag(), 1);
     EXPECT_TRUE(form.Toolbar1->button(3)->isChecked());
 
     // Buttons that are never shown pressed are plain buttons.

@@ -25,7 +25,7 @@ struct ProbeCase {
 
 class Probe : public ::testing::TestWithParam<ProbeCase> {};
 
-TEST_P(Probe, OpensDrivesFromTheSecondOnAndLoadsWhatItFound)
+TEST_P(Probe, TriesEveryDriveFirstToLastAndLoadsWhatItFound)
 {
     const ProbeCase &c = GetParam();
     FormHarness h;
@@ -54,17 +54,17 @@ TEST_P(Probe, OpensDrivesFromTheSecondOnAndLoadsWhatItFound)
 INSTANTIATE_TEST_SUITE_P(
     FormLoad, Probe,
     ::testing::Values(
-        // The first drive is never tried; the probe stops at the disc, and TrackLoad opens it again.
+        // Every listed drive is tried in order; the probe stops at the disc, and TrackLoad opens it again.
         ProbeCase{"floppy_hard_disk_cd", {"/dev/fd0", "/dev/sda", "/dev/sr0"}, {"/dev/sr0"}, {},
-                  {"/dev/sda", "/dev/sr0", "/dev/sr0"}, "/dev/sr0", 3},
+                  {"/dev/fd0", "/dev/sda", "/dev/sr0", "/dev/sr0"}, "/dev/sr0", 3},
         ProbeCase{"stops_at_the_first_disc", {"/dev/sr0", "/dev/sr1", "/dev/sr2"}, {"/dev/sr1", "/dev/sr2"}, {},
-                  {"/dev/sr1", "/dev/sr1"}, "/dev/sr1", 3},
-        // The last pass cannot select past the end and tries the last drive a second time.
+                  {"/dev/sr0", "/dev/sr1", "/dev/sr1"}, "/dev/sr1", 3},
+        // Nothing found: the last drive stays selected and is loaded.
         ProbeCase{"no_disc_anywhere", {"/dev/fd0", "/dev/sr0", "/dev/sr1"}, {}, {"/dev/sr0", "/dev/sr1"},
-                  {"/dev/sr0", "/dev/sr1", "/dev/sr1", "/dev/sr1"}, "/dev/sr1", 0},
+                  {"/dev/fd0", "/dev/sr0", "/dev/sr1", "/dev/sr1"}, "/dev/sr1", 0},
+        // With two drives, a disc in the first is found.
         ProbeCase{"disc_only_in_the_first_drive", {"/dev/sr0", "/dev/sr1"}, {"/dev/sr0"}, {"/dev/sr1"},
-                  {"/dev/sr1", "/dev/sr1", "/dev/sr1"}, "/dev/sr1", 0},
-        // A single entry: the only pass fails its selection and tries the drive selected at creation.
+                  {"/dev/sr0", "/dev/sr0"}, "/dev/sr0", 3},
         ProbeCase{"single_entry_with_disc", {"/dev/sr0"}, {"/dev/sr0"}, {}, {"/dev/sr0", "/dev/sr0"}, "/dev/sr0", 3},
         ProbeCase{"single_entry_empty", {"/dev/sr0"}, {}, {"/dev/sr0"}, {"/dev/sr0", "/dev/sr0"}, "/dev/sr0", 0},
         // Without drives the probe does nothing; the load opens the empty designation and finds nothing.
@@ -133,7 +133,7 @@ TEST(DriveChange, PickingAnotherDriveLoadsItsDisc)
     EXPECT_EQ(form.z(10)->text(), numberedLabel(10));
     EXPECT_TRUE(form.x->isVisibleTo(&form));
     EXPECT_EQ(h.openLog().count("/dev/sr1"), 3);
-    EXPECT_EQ(h.openLog().count("/dev/sr0"), 1);
+    EXPECT_EQ(h.openLog().count("/dev/sr0"), 2) << "tried at start-up, then picked";
 }
 
 TEST(FormUnload, ClosingTheWindowStopsAndClosesTheDevice)

@@ -26,7 +26,7 @@ TEST_P(Rreload, SetsTheHeightAndFitsTheButtonsBesideTheBar)
     FormHarness h;
     Form &form = h.make({});
     form.x->setVisible(c.barShown);
-    form.TrackListFlag = c.flag;
+    form.state.setTrackListFlag(c.flag);
     form.rreload();
 
     EXPECT_EQ(h.outerHeight(), h.pixelsY(c.outerHeight));
@@ -54,9 +54,9 @@ TEST(Rreload, CollapsingLeavesTheButtonWidthsOfTheLastExpandedLayout)
     FormHarness h;
     Form &form = h.make({});
     form.x->hide();
-    form.TrackListFlag = 1;
+    form.state.setTrackListFlag(1);
     form.rreload();
-    form.TrackListFlag = 0;
+    form.state.setTrackListFlag(0);
     form.x->show();
     form.rreload();
     EXPECT_EQ(h.outerHeight(), h.pixelsY(1485));
@@ -71,7 +71,7 @@ TEST(Rreload, TheOuterHeightHoldsOnceTheWindowIsFramed)
     Form &form = h.load({"/dev/sr0"});
     form.show();
     EXPECT_EQ(h.outerHeight(), h.pixelsY(1485));
-    form.TrackListFlag = 1;
+    form.state.setTrackListFlag(1);
     form.rreload();
     EXPECT_EQ(h.outerHeight(), h.pixelsY(5100));
 }

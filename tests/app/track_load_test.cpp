@@ -35,9 +35,9 @@ TEST_P(DiscSize, LabelsTheFirstTenButtonsAndSizesTheScrollBar)
             EXPECT_TRUE(form.z(n)->text().isEmpty()) << "button " << n;
     }
     for (int i = 1; i <= c.tracks; ++i)
-        EXPECT_EQ(form.TrackLabels.at(i), numberedLabel(i)) << "label " << i;
-    EXPECT_TRUE(form.TrackLabels.at(0).isEmpty());
-    EXPECT_TRUE(form.TrackLabels.at(c.tracks + 1).isEmpty());
+        EXPECT_EQ(form.state.TrackLabels().at(i), numberedLabel(i)) << "label " << i;
+    EXPECT_TRUE(form.state.TrackLabels().at(0).isEmpty());
+    EXPECT_TRUE(form.state.TrackLabels().at(c.tracks + 1).isEmpty());
     EXPECT_EQ(form.x->isVisibleTo(&form), c.barShown);
     EXPECT_EQ(form.x->maximum(), c.barMaximum);
     EXPECT_EQ(form.x->minimum(), 1);
@@ -62,10 +62,10 @@ TEST(TrackLoad, LabelsShowWholeMinutesAndSecondsAndNeverRoundFramesUp)
     h.addDisc("/dev/sr0", disc);
     Form &form = h.load({"/dev/sr0"});
 
-    EXPECT_EQ(form.TrackLabels.at(1), "[01]03:07");
+    EXPECT_EQ(form.state.TrackLabels().at(1), "[01]03:07");
     EXPECT_EQ(form.z(1)->text(), "[01]03:07");
-    EXPECT_EQ(form.TrackLabels.at(2), "[02]00:59");
-    EXPECT_EQ(form.TrackLabels.at(12), "[12]10:45");
+    EXPECT_EQ(form.state.TrackLabels().at(2), "[02]00:59");
+    EXPECT_EQ(form.state.TrackLabels().at(12), "[12]10:45");
 }
 
 TEST(TrackLoad, ASmallerDiscLeavesTheOldLabelsAboveItsLastTrack)
@@ -73,7 +73,7 @@ TEST(TrackLoad, ASmallerDiscLeavesTheOldLabelsAboveItsLastTrack)
     FormHarness h;
     auto drive = h.addDisc("/dev/sr0", numberedDisc(12));
     Form &form = h.load({"/dev/sr0"});
-    const QString oldLabel7 = form.TrackLabels.at(7);
+    const QString oldLabel7 = form.state.TrackLabels().at(7);
 
     ScriptedDisc five;
     for (int i = 1; i <= 5; ++i)
@@ -81,11 +81,11 @@ TEST(TrackLoad, ASmallerDiscLeavesTheOldLabelsAboveItsLastTrack)
     drive->insert(five);
     form.TrackLoad();
 
-    EXPECT_EQ(form.TrackLabels.at(1), "[01]02:01");
-    EXPECT_EQ(form.TrackLabels.at(5), "[05]02:05");
+    EXPECT_EQ(form.state.TrackLabels().at(1), "[01]02:01");
+    EXPECT_EQ(form.state.TrackLabels().at(5), "[05]02:05");
     for (int i = 6; i <= 12; ++i)
-        EXPECT_EQ(form.TrackLabels.at(i), numberedLabel(i)) << "label " << i;
-    EXPECT_EQ(form.TrackLabels.at(7), oldLabel7);
+        EXPECT_EQ(form.state.TrackLabels().at(i), numberedLabel(i)) << "label " << i;
+    EXPECT_EQ(form.state.TrackLabels().at(7), oldLabel7);
     for (int n = 6; n <= 10; ++n)
         EXPECT_TRUE(form.z(n)->text().isEmpty()) << "button " << n;
     EXPECT_FALSE(form.x->isVisibleTo(&form));
@@ -97,7 +97,7 @@ TEST(TrackLoad, AnEmptyDriveShowsNoDiskAndKeepsLabelsAndHeight)
     FormHarness h;
     auto drive = h.addDisc("/dev/sr0", numberedDisc(14));
     Form &form = h.load({"/dev/sr0"});
-    form.TrackListFlag = 1;
+    form.state.setTrackListFlag(1);
     form.rreload();
     const int expandedHeight = form.height();
 
@@ -109,7 +109,7 @@ TEST(TrackLoad, AnEmptyDriveShowsNoDiskAndKeepsLabelsAndHeight)
     EXPECT_FALSE(form.x->isVisibleTo(&form));
     for (int n = 1; n <= 10; ++n)
         EXPECT_TRUE(form.z(n)->text().isEmpty()) << "button " << n;
-    EXPECT_EQ(form.TrackLabels.at(14), numberedLabel(14));
+    EXPECT_EQ(form.state.TrackLabels().at(14), numberedLabel(14));
 }
 
 TEST(TrackLoad, ReopensTheDeviceStoppedEvenWhilePlaying)

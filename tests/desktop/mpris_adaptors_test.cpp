@@ -231,10 +231,10 @@ TEST_F(MprisAdaptors, ShuffleIsTheToolbarsRandomSwitch)
     EXPECT_FALSE(player->Shuffle());
 
     player->setShuffle(true);
-    EXPECT_EQ(form.RandomFlag, 1);
+    EXPECT_EQ(form.state.RandomFlag(), 1);
     EXPECT_TRUE(form.Toolbar1->isPressed(3));
     player->setShuffle(true);
-    EXPECT_EQ(form.RandomFlag, 1) << "asking again changes nothing";
+    EXPECT_EQ(form.state.RandomFlag(), 1) << "asking again changes nothing";
 
     QTest::mouseClick(form.Toolbar1->button(3), Qt::LeftButton);
     EXPECT_FALSE(player->Shuffle()) << "a click on the toolbar is read back";

@@ -21,22 +21,3 @@ TEST(Labels, TrackLabels)
     EXPECT_EQ(trackLabel(99, 255, 59), QStringLiteral("[99]255:59"));
 }
 
-TEST(Labels, TrackNumberFromCaption)
-{
-    const struct { const char16_t *caption; int number; } cases[] = {
-        {u"[07]04:12", 7},  {u"[12]10:45", 12}, {u"[99]01:00", 99}, {u"[00]00:00", 0},
-        {u"Command1", 0},   {u"", 0},           {u"[", 0},          {u"[1", 1},
-        {u"[7]", 7},        {u"[ 5]", 5},       {u"[-3]", 0},       {u"x", 0},
-        {u"[ab]00:00", 0},  {u"[4x]", 4},       {u"[１２]", 0},     {u"]]]]", 0},
-    };
-    for (const auto &c : cases) {
-        const QString caption = QString::fromUtf16(c.caption);
-        EXPECT_EQ(trackNumberFromCaption(caption), c.number) << caption.toStdString();
-    }
-}
-
-TEST(Labels, EveryLabelReadsBackItsTrack)
-{
-    for (unsigned t = 0; t <= 99; ++t)
-        EXPECT_EQ(trackNumberFromCaption(trackLabel(t, 3, 7)), static_cast<int>(t));
-}

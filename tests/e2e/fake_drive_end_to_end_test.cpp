@@ -372,15 +372,14 @@ TEST_F(FakeDriveEndToEnd, TwoDrivesTheProbeFindsTheDiscInTheSecond)
     EXPECT_TRUE(ear.waitForTrack(1, 5s)) << "the disc in the second drive was not found";
 }
 
-TEST_F(FakeDriveEndToEnd, TwoDrivesTheFirstIsNeverProbed)
+// The drive box lists only CD drives, so the first is probed like the others.
+TEST_F(FakeDriveEndToEnd, TwoDrivesTheProbeFindsTheDiscInTheFirst)
 {
     control.addDrive(kDrive);
     control.addDrive(kSecondDrive);
     control.insert(kDrive, writeDisc("disc", 2));
     ASSERT_TRUE(player.start(control, QString("%1:%2").arg(kDrive, kSecondDrive)));
-    const std::vector<int> looks = timeline(4s);
-    EXPECT_EQ(heardOrder(looks), std::vector<int>{}) << "the first drive was probed: " << describe(looks);
-    EXPECT_TRUE(player.running());
+    EXPECT_TRUE(ear.waitForTrack(1, 5s)) << "the disc in the first drive was not found";
 }
 
 TEST_F(FakeDriveEndToEnd, WithoutAListTheSystemsDriveAtDevCdromIsPlayed)

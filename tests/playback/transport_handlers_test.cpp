@@ -60,7 +60,7 @@ TEST_F(Transport, PrevAndNextInSequentialPlay)
 
 TEST_F(Transport, RandomPlayJumpsAnywhereOnTheDisc)
 {
-    F.RandomFlag = 1;
+    F.state.setRandomFlag(1);
     std::set<int> seen;
     for (int i = 0; i < 60; ++i) {
         playTrack(3, 5);

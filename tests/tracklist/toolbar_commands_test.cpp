@@ -28,7 +28,7 @@ TEST(TrackListCommand, ExpandsThenCollapsesAndMirrorsTheFlagInTheButton)
     ASSERT_EQ(h.outerHeight(), h.pixelsY(1485));
 
     clickToolbar(form, 2);
-    EXPECT_EQ(form.TrackListFlag, 1);
+    EXPECT_EQ(form.state.TrackListFlag(), 1);
     EXPECT_TRUE(form.Toolbar1->isPressed(2));
     EXPECT_EQ(h.outerHeight(), h.pixelsY(5100));
     EXPECT_EQ(form.z(10)->width(), h.pixelsX(1920));
@@ -36,7 +36,7 @@ TEST(TrackListCommand, ExpandsThenCollapsesAndMirrorsTheFlagInTheButton)
     EXPECT_TRUE(form.z(10)->isVisible());
 
     clickToolbar(form, 2);
-    EXPECT_EQ(form.TrackListFlag, 0);
+    EXPECT_EQ(form.state.TrackListFlag(), 0);
     EXPECT_FALSE(form.Toolbar1->isPressed(2));
     EXPECT_EQ(h.outerHeight(), h.pixelsY(1485));
 }
@@ -49,7 +49,7 @@ TEST(TrackListCommand, ThePressedStateFollowsTheFlagWhateverTheButtonDidItself)
     // Out of step before the click: the click's own toggle releases it, the handler presses it.
     form.Toolbar1->button(2)->setChecked(true);
     clickToolbar(form, 2);
-    EXPECT_EQ(form.TrackListFlag, 1);
+    EXPECT_EQ(form.state.TrackListFlag(), 1);
     EXPECT_TRUE(form.Toolbar1->isPressed(2));
 }
 
@@ -67,7 +67,7 @@ TEST(RandomCommand, SwitchesTheFlagAndTouchesNeitherPlayNorList)
 
     for (int expected : {1, 0, 1}) {
         clickToolbar(form, 3);
-        EXPECT_EQ(form.RandomFlag, expected);
+        EXPECT_EQ(form.state.RandomFlag(), expected);
         EXPECT_EQ(form.Toolbar1->isPressed(3), expected == 1);
         EXPECT_EQ(form.M->Track(), 3);
         EXPECT_EQ(form.M->Mode(), kModePlaying);
@@ -129,8 +129,8 @@ TEST(ToolbarCommands, OtherPositionsDoNothing)
     const int opens = static_cast<int>(h.openLog().size());
     for (int position : {0, 4, -1}) {
         form.trackList.Toolbar1_ButtonClick(position);
-        EXPECT_EQ(form.TrackListFlag, 0);
-        EXPECT_EQ(form.RandomFlag, 0);
+        EXPECT_EQ(form.state.TrackListFlag(), 0);
+        EXPECT_EQ(form.state.RandomFlag(), 0);
         EXPECT_EQ(static_cast<int>(h.openLog().size()), opens);
     }
 }

@@ -96,7 +96,8 @@ TEST(Scrolling, TheLastPageEndsWithTheLastTrack)
     expectButtonsFrom(form, 90);
 }
 
-TEST(Scrolling, AReloadKeepsTheValueAsFarAsTheNewRangeAllows)
+// The buttons and the bar agree after a reload, so every track of the new disc can be reached.
+TEST(Scrolling, AReloadKeepsTheValueAsFarAsTheNewRangeAllowsAndTheButtonsFollowIt)
 {
     FormHarness h;
     auto drive = h.addDisc("/dev/sr0", numberedDisc(20));
@@ -108,12 +109,14 @@ TEST(Scrolling, AReloadKeepsTheValueAsFarAsTheNewRangeAllows)
     drive->insert(numberedDisc(14));
     QTest::mouseClick(form.Toolbar1->button(1), Qt::LeftButton);
     EXPECT_EQ(form.x->value(), 5);
-    expectButtonsFrom(form, 1);
+    expectButtonsFrom(form, 5);
 
-    // The next scroll redraws the buttons from the value.
     form.x->bar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
     EXPECT_EQ(form.x->value(), 4);
     expectButtonsFrom(form, 4);
+    form.x->bar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(form.x->value(), 5);
+    EXPECT_EQ(form.z(10)->text(), numberedLabel(14));
 }
 
 TEST(TrackButtons, AClickOnAnEmptyButtonDoesNothing)

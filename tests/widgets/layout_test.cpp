@@ -2,7 +2,7 @@
 
 #include "widgets/fonts.h"
 #include "widgets/layout.h"
-#include "widgets/track_label_table.h"
+#include "state/track_label_table.h"
 #include "widgets/twips.h"
 
 namespace rondalin {

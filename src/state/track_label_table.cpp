@@ -1,4 +1,5 @@
-#include "widgets/track_label_table.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "state/track_label_table.h"
 
 namespace rondalin {
 
