@@ -269,20 +269,19 @@ TrackNames Form::trackTitles(int track) const
     return trackNames(shownDiscText(M->device(), &titles), track);
 }
 
-// Whatever may change what the desktop is shown: the device's mode, the track heard moving on,
-// the once-a-second status run, the toolbar (random play, reload), the drive box, the
-// presses, the clicks that choose a track, titles found online and the volume.
+// Whatever may change what the desktop is shown: the player's state (the list, the switches,
+// the track heard), the device's mode and the plays asked of it, the once-a-second status run,
+// the drive box, the presses, titles found online and the volume.
 void Form::watchPlayer(QObject *receiver, std::function<void(Change)> changed)
 {
     const auto other = [changed] { changed(Change::Other); };
     connect(this, &Form::mediaButtonPressed, receiver, other);
-    for (int n = 1; n <= kTrackButtonCount; ++n)
-        connect(z(n), &QPushButton::clicked, receiver, other);
+    connect(&state, &PlayerState::listChanged, receiver, other);
+    connect(&state, &PlayerState::switchesChanged, receiver, other);
+    connect(&state, &PlayerState::heardTrackChanged, receiver, other);
     connect(M, &MediaControl::modeChanged, receiver, other);
     connect(M, &MediaControl::StatusUpdate, receiver, [changed] { changed(Change::StatusTick); });
-    // A track that begins by itself is told when it is heard, not at the next status run.
-    connect(&M->device(), &CdAudioDevice::heardTrackChanged, receiver, other);
-    connect(Toolbar1, &Toolbar::ButtonClick, receiver, other);
+    connect(&M->device(), &CdAudioDevice::playRequested, receiver, other);
     connect(Drive1, &DriveSelector::changed, receiver, other);
     connect(&titles, &OnlineTitles::changed, receiver, other);
     connect(&M->device(), &CdAudioDevice::volumeChanged, receiver, other);
