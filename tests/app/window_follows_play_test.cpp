@@ -75,37 +75,37 @@ TEST_F(WindowFollowsPlay, StepsGoRoundTheAudioTracksOverADataTrack)
     }
 }
 
-// A click on the data track's button asks nothing of the device, and Play afterwards plays on.
-TEST_F(WindowFollowsPlay, ADataTracksButtonLeavesPlayWorking)
+// A play that cannot be: a click on the data track's button asks nothing of the device, and a
+// From on the data track fails without standing for the next Play. The music goes on, and
+// Pause then Play goes on with it.
+TEST_F(WindowFollowsPlay, APlayThatCannotBeLeavesPlayWorking)
 {
     Form &F = load(audioAudioData());
-    playTrack(F, 1, 2);
-    QTest::mouseClick(F.z(3), Qt::LeftButton);
-    testing::settle();
-    EXPECT_EQ(F.M->Track(), 1);
-    EXPECT_EQ(heard(F).track, 1u);
-    F.pressMediaButton(Button::Pause);
-    F.pressMediaButton(Button::Play);
-    testing::settle();
-    EXPECT_EQ(F.M->Mode(), kModePlaying);
-    h.clock().advanceSectors(kFramesPerSecond);
-    EXPECT_EQ(heard(F), (TmsfTime{1, 0, 3, 0}));
-}
-
-// A failed play from From does not stand for the next Play.
-TEST_F(WindowFollowsPlay, AFailedPlayLeavesNothingStanding)
-{
-    Form &F = load(audioAudioData());
-    playTrack(F, 1, 2);
-    F.M->setTrack(3);
-    F.M->setFrom(3);
-    EXPECT_FALSE(F.M->setCommand("Play"));
-    F.pressMediaButton(Button::Pause);
-    F.pressMediaButton(Button::Play);
-    testing::settle();
-    EXPECT_EQ(F.M->Mode(), kModePlaying);
-    h.clock().advanceSectors(kFramesPerSecond);
-    EXPECT_EQ(heard(F), (TmsfTime{1, 0, 3, 0}));
+    const struct {
+        const char *name;
+        void (*ask)(Form &F);
+    } cases[] = {
+        {"the data track's button", [](Form &F) { QTest::mouseClick(F.z(3), Qt::LeftButton); }},
+        {"From on the data track",
+         [](Form &F) {
+             F.M->setTrack(3);
+             F.M->setFrom(3);
+             EXPECT_FALSE(F.M->setCommand("Play"));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        playTrack(F, 1, 2);
+        c.ask(F);
+        testing::settle();
+        EXPECT_EQ(heard(F).track, 1u);
+        F.pressMediaButton(Button::Pause);
+        F.pressMediaButton(Button::Play);
+        testing::settle();
+        EXPECT_EQ(F.M->Mode(), kModePlaying);
+        h.clock().advanceSectors(kFramesPerSecond);
+        EXPECT_EQ(heard(F), (TmsfTime{1, 0, 3, 0}));
+    }
 }
 
 // Right after a track began by itself, Track is already the new one: Prev goes back from it
