@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "device/media_control.h"
 #include "disc/labels.h"
 #include "disc/packed_time.h"
 

@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include "device/media_control.h"
+
 namespace rondalin {
 
 FocusChain::FocusChain(FormControls &controls, QWidget &window, MediaButtons &mediaButtons, QObject *parent)

@@ -9,6 +9,7 @@
 
 #include "widgets/form_controls.h"
 #include "widgets/image_list.h"
+#include "device/media_control.h"
 #include "app/disc_loading.h"
 #include "app/focus_chain.h"
 #include "desktop/player_window.h"

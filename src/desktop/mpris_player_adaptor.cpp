@@ -140,14 +140,14 @@ qlonglong MprisPlayerAdaptor::Position() const
 
 void MprisPlayerAdaptor::Next()
 {
-    m_window.pressMediaButton(MediaControl::Button::Next);
+    m_window.pressMediaButton(TransportButton::Next);
     m_changed();
 }
 
 void MprisPlayerAdaptor::Previous()
 {
     const int before = m_window.nowPlaying().track;
-    m_window.pressMediaButton(MediaControl::Button::Prev);
+    m_window.pressMediaButton(TransportButton::Prev);
     // Later than two seconds into a track, Prev starts it again: the position jumped back.
     const NowPlaying after = m_window.nowPlaying();
     if (before > 0 && after.track == before)
@@ -159,26 +159,26 @@ void MprisPlayerAdaptor::Previous()
 void MprisPlayerAdaptor::Pause()
 {
     if (isPlaying())
-        m_window.pressMediaButton(MediaControl::Button::Pause);
+        m_window.pressMediaButton(TransportButton::Pause);
     m_changed();
 }
 
 void MprisPlayerAdaptor::PlayPause()
 {
-    m_window.pressMediaButton(isPlaying() ? MediaControl::Button::Pause : MediaControl::Button::Play);
+    m_window.pressMediaButton(isPlaying() ? TransportButton::Pause : TransportButton::Play);
     m_changed();
 }
 
 void MprisPlayerAdaptor::Stop()
 {
-    m_window.pressMediaButton(MediaControl::Button::Stop);
+    m_window.pressMediaButton(TransportButton::Stop);
     m_changed();
 }
 
 void MprisPlayerAdaptor::Play()
 {
     if (!isPlaying())
-        m_window.pressMediaButton(MediaControl::Button::Play);
+        m_window.pressMediaButton(TransportButton::Play);
     m_changed();
 }
 

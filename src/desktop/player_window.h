@@ -5,7 +5,7 @@
 
 #include <QObject>
 
-#include "device/media_control.h"
+#include "disc/transport.h"
 #include "disc/disc_text.h"
 
 namespace rondalin {
@@ -34,7 +34,7 @@ public:
     enum class Change { StatusTick, Other };
 
     // A transport button pressed by the same path as a click on it.
-    virtual void pressMediaButton(MediaControl::Button button) = 0;
+    virtual void pressMediaButton(TransportButton button) = 0;
     // Random play switched on or off, as the toolbar's Random button switches it.
     virtual void setRandomPlay(bool on) = 0;
     // Plays `track` from `sectors` into it, as a click on its button plays it from its start;

@@ -16,17 +16,9 @@
 #include "device/playback_engine.h"
 #include "device/sector_reader.h"
 #include "disc/disc_limits.h"
+#include "disc/transport.h"
 
 namespace rondalin {
-
-// The device's modes, in the codes the media control reports.
-enum DeviceMode : int {
-    kModeNotReady = 524,  // nothing open, or a closed drive without a disc
-    kModeStopped = 525,
-    kModePlaying = 526,
-    kModePaused = 529,
-    kModeOpen = 530,      // the tray is open
-};
 
 struct DeviceOptions {
     DriveOpener opener;

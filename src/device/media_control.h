@@ -9,6 +9,7 @@
 
 #include "device/cd_audio_device.h"
 #include "device/time_format.h"
+#include "disc/transport.h"
 
 namespace rondalin {
 
@@ -18,13 +19,6 @@ struct HeardPosition {
     int track = 0;
 };
 
-// Whether the device holds a disc it can play: the transport buttons other than Eject can
-// be pressed then.
-constexpr bool modeHoldsDisc(int mode)
-{
-    return mode == kModeStopped || mode == kModePlaying || mode == kModePaused;
-}
-
 // The media control M: the CD audio device driven through members and command words and
 // reporting through events, in the form the window's handlers are written against, and the
 // actions its transport buttons take by themselves. It has no widget: a row of buttons (a
@@ -33,9 +27,9 @@ class MediaControl : public QObject {
     Q_OBJECT
 
 public:
-    enum class Button { Prev, Next, Play, Pause, Stop, Eject };
-    Q_ENUM(Button)
-    static constexpr int kButtonCount = 6;
+    // Named below the device (disc/transport.h), so that views name a button without the device.
+    using Button = TransportButton;
+    static constexpr int kButtonCount = kTransportButtonCount;
     // The status interval the control starts with.
     static constexpr int kDefaultUpdateInterval = 1000;
 

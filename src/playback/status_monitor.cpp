@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback/status_monitor.h"
 
+#include "device/media_control.h"
 #include "disc/packed_time.h"
 #include "playback/random_track.h"
 #include "playback/status_line.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback/transport_handlers.h"
 
+#include "device/media_control.h"
 #include "playback/random_track.h"
 
 namespace rondalin {

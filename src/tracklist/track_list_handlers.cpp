@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "device/media_control.h"
 
 namespace rondalin {
 

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "device/cd_audio_device.h"
+#include "device/media_control.h"
 
 namespace rondalin {
 

@@ -9,12 +9,13 @@
 #include "widgets/scroll_bar.h"
 #include "widgets/status_bar.h"
 #include "widgets/toolbar.h"
-#include "device/media_control.h"
 #include "state/player_state.h"
 
 class QPushButton;
 
 namespace rondalin {
+
+class MediaControl;
 
 // The window's controls and the player's state, under the names the handlers are written
 // against. The window owns all of it (the controls as their Qt parent); the handlers of the

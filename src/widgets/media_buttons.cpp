@@ -14,7 +14,7 @@ namespace rondalin {
 
 namespace {
 
-const char *const kButtonNames[MediaControl::kButtonCount] = {"Prev", "Next", "Play", "Pause", "Stop", "Eject"};
+const char *const kButtonNames[kTransportButtonCount] = {"Prev", "Next", "Play", "Pause", "Stop", "Eject"};
 
 // Where a glyph is drawn: a square of this many units, at any size.
 constexpr qreal kGlyphUnits = 16;
@@ -36,9 +36,9 @@ qreal contrast(const QColor &a, const QColor &b)
 
 // The transport symbols in one colour, taken from the palette so that they read in light and
 // dark themes alike (the style's own media icons are dark grey whatever the theme).
-void drawGlyph(QPainter &painter, MediaControl::Button which)
+void drawGlyph(QPainter &painter, TransportButton which)
 {
-    using Button = MediaControl::Button;
+    using Button = TransportButton;
     const auto polygon = [&painter](std::initializer_list<QPointF> points) {
         painter.drawPolygon(std::data(points), static_cast<int>(points.size()));
     };
@@ -68,7 +68,7 @@ void drawGlyph(QPainter &painter, MediaControl::Button which)
     }
 }
 
-QIcon transportIcon(MediaControl::Button which, const QColor &color)
+QIcon transportIcon(TransportButton which, const QColor &color)
 {
     QIcon icon;
     for (const int size : {16, 32, 48}) {
@@ -90,7 +90,7 @@ QIcon transportIcon(MediaControl::Button which, const QColor &color)
 
 MediaButtons::MediaButtons(QWidget *parent) : QWidget(parent)
 {
-    for (int i = 0; i < MediaControl::kButtonCount; ++i) {
+    for (int i = 0; i < kTransportButtonCount; ++i) {
         auto *b = new QToolButton(this);
         const QString name = QString::fromLatin1(kButtonNames[i]);
         b->setToolTip(name);
@@ -115,7 +115,7 @@ MediaButtons::MediaButtons(QWidget *parent) : QWidget(parent)
 
 void MediaButtons::drawGlyphs()
 {
-    for (int i = 0; i < MediaControl::kButtonCount; ++i) {
+    for (int i = 0; i < kTransportButtonCount; ++i) {
         m_buttons[static_cast<std::size_t>(i)]->setIcon(
             transportIcon(static_cast<Button>(i), palette().color(QPalette::ButtonText)));
     }
@@ -175,7 +175,7 @@ void MediaButtons::resizeEvent(QResizeEvent *event)
 // The buttons share the width evenly, the leftover pixels going to the first ones.
 void MediaButtons::layoutButtons()
 {
-    const int count = MediaControl::kButtonCount;
+    const int count = kTransportButtonCount;
     int x = 0;
     for (int i = 0; i < count; ++i) {
         const int bw = width() / count + (i < width() % count ? 1 : 0);
@@ -200,7 +200,7 @@ bool MediaButtons::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
-    const int count = MediaControl::kButtonCount;
+    const int count = kTransportButtonCount;
     const auto index = static_cast<int>(std::find(m_buttons.begin(), m_buttons.end(), b) - m_buttons.begin());
     const auto moveFocus = [&](int step) {
         for (int n = 1; n <= count; ++n) {

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "device/media_control.h"
+#include "disc/transport.h"
 
 class QToolButton;
 
@@ -19,7 +19,7 @@ class MediaButtons : public QWidget {
     Q_OBJECT
 
 public:
-    using Button = MediaControl::Button;
+    using Button = TransportButton;
 
     explicit MediaButtons(QWidget *parent = nullptr);
 
@@ -33,7 +33,7 @@ public:
     void takeFocus();
 
 signals:
-    void pressed(MediaControl::Button button);
+    void pressed(TransportButton button);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -45,7 +45,7 @@ private:
     void drawGlyphs();
     static void drawFocusRing(QToolButton &button);
 
-    std::array<QToolButton *, MediaControl::kButtonCount> m_buttons{};
+    std::array<QToolButton *, kTransportButtonCount> m_buttons{};
     QToolButton *m_lastFocused = nullptr;
     int m_mode = kModeNotReady;
 };

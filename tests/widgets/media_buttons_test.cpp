@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "device/media_control.h"
 #include "widgets/media_buttons.h"
 
 using namespace rondalin;
