@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <optional>
 #include <set>
 #include <string>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -102,6 +105,143 @@ TEST_F(PlayerEndToEnd, PlaysTheDiscAsTheUserAsks)
     for (int t : heard)
         order += std::to_string(t) + " ";
     EXPECT_TRUE(jumped) << "heard in order: " << order;
+    EXPECT_TRUE(player.running());
+}
+
+// A disc whose tracks each open with a marker tone of their own and are silent after it, so
+// that even 10 ms of a track's opening tells which track began.
+constexpr int kMarkedTracks = 4;
+constexpr int kMarkedTrackSeconds = 6;
+constexpr int kMarkerFrames = kSampleRate * 3 / 10;
+constexpr int kMarkerWindow = kSampleRate / 100;  // 10 ms
+
+// Whole multiples of 100 Hz, so that a 10 ms window that holds only one marker shows none of
+// the others; one that straddles an edge still shows its own the loudest.
+double markerFrequency(int track)
+{
+    return 1000.0 + 300.0 * track;
+}
+
+bool writeMarkedDisc(const QString &cue)
+{
+    DiscImageSpec disc;
+    disc.tracks.assign(kMarkedTracks, TrackSpec{kMarkedTrackSeconds * 75, false});
+    if (!writeDiscImage(cue.toStdString(), disc))
+        return false;
+    const std::int64_t trackFrames = std::int64_t{kMarkedTrackSeconds} * kSampleRate;
+    std::vector<std::int16_t> samples(std::size_t(kMarkedTracks * trackFrames * kChannels), 0);
+    for (int t = 1; t <= kMarkedTracks; ++t) {
+        for (int k = 0; k < kMarkerFrames; ++k) {
+            const double phase = 2.0 * std::numbers::pi * markerFrequency(t) * k / kSampleRate;
+            const auto value = static_cast<std::int16_t>(std::lround(16000.0 * std::sin(phase)));
+            const std::size_t at = std::size_t(((t - 1) * trackFrames + k) * kChannels);
+            samples[at] = samples[at + 1] = value;  // the host is little-endian, as the bin is
+        }
+    }
+    QFile bin(QString::fromStdString(binPathFor(cue.toStdString()).string()));
+    const auto bytes = static_cast<qint64>(samples.size() * sizeof(std::int16_t));
+    return bin.open(QIODevice::WriteOnly | QIODevice::Truncate)
+           && bin.write(reinterpret_cast<const char *>(samples.data()), bytes) == bytes;
+}
+
+// The marker each 10 ms window of `pcm` carries, 0 for none.
+std::vector<int> markersIn(const QByteArray &pcm)
+{
+    const auto mono = testing::monoFrames(std::as_bytes(std::span(pcm.constData(), std::size_t(pcm.size()))));
+    std::vector<int> windows;
+    for (std::size_t at = 0; at + kMarkerWindow <= mono.size(); at += kMarkerWindow) {
+        const auto window = std::span(mono).subspan(at, kMarkerWindow);
+        int best = 0;
+        double loudest = 0.05;
+        for (int t = 1; t <= kMarkedTracks; ++t) {
+            if (const double a = testing::toneAmplitude(window, markerFrequency(t)); a > loudest) {
+                loudest = a;
+                best = t;
+            }
+        }
+        windows.push_back(best);
+    }
+    return windows;
+}
+
+// A press that restarts or changes tracks while one plays must be heard as the one track it
+// asks for: the handlers and the button's own step ask for plays on the way, and none of
+// them may reach the speakers, not even for a window.
+TEST_F(PlayerEndToEnd, APressSoundsOnlyTheTrackItAsksFor)
+{
+    const QString cue = dir.filePath("marked.cue");
+    ASSERT_TRUE(writeMarkedDisc(cue));
+    ASSERT_TRUE(recorder.start()) << recorder.errorText().toStdString();
+    ASSERT_TRUE(player.start(cue));
+    const auto heardMarker = [&](int track) {
+        const std::vector<int> recent = markersIn(recorder.tail(kSampleRate * kBytesPerFrame / 5));
+        return std::find(recent.begin(), recent.end(), track) != recent.end();
+    };
+    ASSERT_TRUE(testing::spinUntil([&] { return heardMarker(1); }, 5s, 20ms)) << "the disc did not start by itself";
+    player.clickToolbar(2);  // show the track list
+    testing::spinFor(300ms);
+
+    enum class Press { Prev, Next, TrackButton3 };
+    struct Case {
+        const char *what;
+        bool random;
+        std::chrono::milliseconds into;  // how far into track 2 it is pressed
+        Press press;
+        int asks;  // 0: whichever track random play picks
+    };
+    const Case cases[] = {
+        {"Prev late in a track restarts it", false, 3500ms, Press::Prev, 2},
+        {"Prev early in a track goes to the one before", false, 600ms, Press::Prev, 1},
+        {"Next goes to the next track", false, 1500ms, Press::Next, 3},
+        {"a track button while a track plays", false, 1500ms, Press::TrackButton3, 3},
+        {"Next in random play", true, 1500ms, Press::Next, 0},
+        {"Prev in random play", true, 3500ms, Press::Prev, 0},
+    };
+    bool randomOn = false;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.random != randomOn) {
+            player.clickToolbar(3);
+            randomOn = c.random;
+        }
+        player.clickTrackButton(2);
+        ASSERT_TRUE(testing::spinUntil([&] { return heardMarker(2); }, 8s, 10ms));
+        testing::spinFor(c.into);
+        const std::int64_t pressedAt = recorder.recordedBytes() / kBytesPerFrame * kBytesPerFrame;
+        switch (c.press) {
+        case Press::Prev:
+            player.clickTransport(0);
+            break;
+        case Press::Next:
+            player.clickTransport(1);
+            break;
+        case Press::TrackButton3:
+            player.clickTrackButton(3);
+            break;
+        }
+        ASSERT_TRUE(testing::spinUntil(
+                [&] {
+                    const std::vector<int> since = markersIn(recorder.tail(recorder.recordedBytes() - pressedAt));
+                    return std::any_of(since.begin(), since.end(), [](int t) { return t != 0; });
+                },
+                5s, 10ms))
+                << "nothing began after the press";
+        testing::spinFor(600ms);  // the whole of the marker, and whatever might follow it
+
+        const std::vector<int> since = markersIn(recorder.tail(recorder.recordedBytes() - pressedAt));
+        std::string heard;
+        std::set<int> tracks;
+        for (std::size_t w = 0; w < since.size(); ++w) {
+            if (since[w] != 0 && (w == 0 || since[w - 1] != since[w]))
+                heard += std::to_string(since[w]) + " at " + std::to_string(w * 10) + " ms; ";
+            if (since[w] != 0)
+                tracks.insert(since[w]);
+        }
+        EXPECT_EQ(tracks.size(), 1u) << "heard after the press: " << heard;
+        if (c.asks != 0) {
+            EXPECT_TRUE(tracks.contains(c.asks)) << "heard after the press: " << heard;
+        }
+    }
     EXPECT_TRUE(player.running());
 }
 
