@@ -167,6 +167,14 @@ void Form::connectHandlers()
         statusMonitor.followTrackHeard(track);
     });
     connect(&M->device(), &CdAudioDevice::playRequested, this, [this] { state.setHeardTrack(M->heard().track); });
+    // Random play chooses each next track itself: a play ends with its track, and the status
+    // run, which goes on at random, is run the moment it has been heard to its end.
+    connect(&state, &PlayerState::switchesChanged, this,
+            [this] { M->device().setPlaysOneTrack(state.RandomFlag() == 1); });
+    connect(&M->device(), &CdAudioDevice::playedToEnd, this, [this] {
+        if (state.RandomFlag() == 1)
+            M->updateStatusNow();
+    });
 }
 
 // The keyboard's media keys press the transport buttons while the window has the focus;

@@ -70,7 +70,8 @@ void CdAudioDevice::followHeardTrack()
     }
     const std::int32_t heard = positionLsn();
     m_heardTrack = trackAt(heard);
-    if (m_heardTrack < 1 || m_heardTrack >= trackCount()) {
+    // A play that ends with this track has no next track to tell of.
+    if (m_heardTrack < 1 || m_heardTrack >= trackCount() || trackStart(m_heardTrack + 1) >= m_playEndLsn) {
         m_boundaryTimer.stop();
         return;
     }
@@ -222,8 +223,15 @@ bool CdAudioDevice::play(std::optional<std::int32_t> fromLsn)
     }
     if (segments.empty() || !output())
         return false;
+    if (m_playsOneTrack) {
+        segments.resize(1);
+        const int first = trackAt(segments.front().firstLsn);
+        const std::int32_t trackEnd = first < trackCount() ? trackStart(first + 1) : m_endLsn;
+        segments.front().endLsn = std::min(segments.front().endLsn, trackEnd);
+    }
 
     stopPlayback();
+    m_playEndLsn = segments.back().endLsn;
     m_positionLsn = segments.front().firstLsn;
     m_requestedPlay = std::move(segments);
     setState(State::Playing);
@@ -403,6 +411,7 @@ void CdAudioDevice::playFinished()
     m_positionLsn = m_engine->sectorAt(m_engine->totalBytes());
     stopPlayback();
     setState(State::Stopped);
+    emit playedToEnd();
 }
 
 }  // namespace rondalin

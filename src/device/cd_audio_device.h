@@ -53,6 +53,9 @@ public:
     // itself afterwards make one play, not two. A stop, pause, close or disc change before
     // then drops or holds the start it was waiting for.
     bool play(std::optional<std::int32_t> fromLsn);
+    // From the next play on, a play ends with the audio track it begins in (random play, which
+    // chooses the next track itself, so that the next one in order is never heard first).
+    void setPlaysOneTrack(bool on) { m_playsOneTrack = on; }
     bool pause();
     bool stop();
     // Asks the drive to open its tray, or to close it when it is open. The drive answers on
@@ -96,6 +99,8 @@ signals:
     void heardTrackChanged(int track);
     // A play was asked for and taken: what is heard jumps to its start.
     void playRequested();
+    // A play was heard to its end and the device stands stopped, not by a command.
+    void playedToEnd();
     // volume() changed, set here or by the output.
     void volumeChanged(double volume);
 
@@ -134,6 +139,8 @@ private:
     // The play asked for during the event being handled, not started yet (m_engine is null
     // meanwhile), and whether its start is already queued on the event loop.
     std::optional<std::vector<PlaySegment>> m_requestedPlay;
+    bool m_playsOneTrack = false;
+    std::int32_t m_playEndLsn = 0;  // where the play under way ends
     bool m_startQueued = false;
     std::uint64_t m_generation = 0;  // bumps on every open and close, to drop stale reports
     // Fires about when the next track's start is heard.

@@ -7,6 +7,7 @@
 
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QTest>
 
 #include "disc/packed_time.h"
@@ -175,33 +176,43 @@ TEST_F(WindowFollowsPlay, APressThatPlaysRunsTheStatusLine)
     EXPECT_EQ(heard(F), (TmsfTime{1, 0, 0, 0}));
 }
 
-// Random play jumps when the next track begins, not at the next status run, and never to a
-// data track.
-TEST_F(WindowFollowsPlay, RandomPlayJumpsAtTheBoundaryAndNeverToADataTrack)
+// Random play: a play ends with its track, so the next track in order is never heard, and the
+// next pick plays the moment it has ended, never a data track. Switched on in the middle of a
+// play that runs on, it jumps when the next track begins rather than at the next status run.
+TEST_F(WindowFollowsPlay, RandomPlayNeverSoundsTheNextTrackInOrderNorADataTrack)
 {
     ScriptedDisc disc = ScriptedDisc::uniform(4, 1);
     disc.dataTracks = {2};
     Form &F = load(disc);
-    F.M->setUpdateInterval(0);
-    F.state.setRandomFlag(1);
     QSignalSpy plays(&F.M->device(), &CdAudioDevice::playRequested);
-    int playsWhenBegun = -1;
-    QObject::connect(&F.M->device(), &CdAudioDevice::heardTrackChanged, &F, [&] { playsWhenBegun = plays.count(); });
+    QTest::mouseClick(F.Toolbar1->button(3), Qt::LeftButton);
+    ASSERT_EQ(F.state.RandomFlag(), 1);
+    for (int i = 0; i < 20; ++i) {
+        const int track = F.M->Track() > 0 ? F.M->Track() : 1;
+        F.M->setFrom(static_cast<std::uint32_t>(track));
+        ASSERT_TRUE(F.M->setCommand("Play"));
+        testing::settle();
+        const int playsBefore = plays.count();
+        EXPECT_EQ(h.clock().playToEnd(), F.M->device().trackLengthSectors(track) * std::int64_t{kBytesPerSector});
+        ASSERT_TRUE(testing::spinUntil([&] { return plays.count() > playsBefore; }, 5s)) << "no next pick";
+        ASSERT_NE(F.M->Track(), 2) << "a data track was picked";
+        ASSERT_EQ(heard(F).track, static_cast<unsigned>(F.M->Track()));
+    }
+
+    // Switched on while a play runs on through the disc.
+    QTest::mouseClick(F.Toolbar1->button(3), Qt::LeftButton);
+    F.M->setUpdateInterval(0);
     F.M->setTrack(3);
     F.M->setFrom(3);
     ASSERT_TRUE(F.M->setCommand("Play"));
     testing::settle();
+    QTest::mouseClick(F.Toolbar1->button(3), Qt::LeftButton);
+    int playsWhenBegun = -1;
+    QObject::connect(&F.M->device(), &CdAudioDevice::heardTrackChanged, &F, [&] { playsWhenBegun = plays.count(); });
     const int playsBefore = plays.count();
     h.clock().advanceSectors(kFramesPerSecond + 5);
     ASSERT_TRUE(testing::spinUntil([&] { return playsWhenBegun >= 0; }, 5s));
     EXPECT_EQ(playsWhenBegun, playsBefore + 1) << "the jump waited for a status run";
-
-    for (int i = 0; i < 200; ++i) {
-        const int pick = PickRandomAudioTrack(F.state, F.M->Tracks());
-        ASSERT_NE(pick, 2);
-        ASSERT_GE(pick, 1);
-        ASSERT_LE(pick, 4);
-    }
 }
 
 }  // namespace

@@ -68,10 +68,12 @@ TEST_F(StatusMonitor, ANewTrackShowsThePreviousLengthForOneRun)
     EXPECT_EQ(status(), "[04]00:02(02:00)");
 }
 
+// Random play switched on during a play that runs on through the disc (a play begun in random
+// play ends with its track).
 TEST_F(StatusMonitor, RandomPlayJumpsWhenTheDeviceMovesOnByItself)
 {
-    F.state.setRandomFlag(1);
     playTrack(3, 269);
+    F.state.setRandomFlag(1);
     F.statusMonitor.M_StatusUpdate();  // still on the selected track: no jump
     EXPECT_EQ(position(), (TmsfTime{3, 4, 29, 0}));
     h.clock().advanceSectors(2 * kSecond);
