@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit's floor for a status line: a bare Qt Widgets window whose one label shows a
 // new text once a second, as the player's status line does while a disc plays. The player
 // benchmark runs it beside the player.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Churn: the real window, in this process, on a disc image and the system's audio output,
 // pressed as fast as a restless user presses: Next over and over, then a mix of Next, Prev,
 // the track buttons, Stop and Play. After each run of presses it prints how many streams of

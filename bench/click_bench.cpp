@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Click to first sound: the real player on a private X display and sound server, a disc
 // image of one tone a track, real pointer clicks. For a click on a track button and for Next
 // while playing, the time from the click to the first 10 ms of the new track in the null

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real player on the simulated CD drive (tests/support/fake_cdrom), on a private X
 // display, sound server and session bus: what a user meets with a drive that is slow, never
 // ready or scratched. Prints, each timed on the null sink's recording where sound is judged:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How faithfully the real player plays a disc on a drive with faults: the program on the
 // simulated drive (tests/support/fake_cdrom) on a private X display and sound server, its
 // null sink recorded and compared with the disc image.

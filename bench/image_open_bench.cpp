@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long CdioDrive::open takes for each kind of hostile image, and for a good one: the
 // player's start-up opens the last drive listed up to three times, so a refusal must be cheap.
 // Prints microseconds per open.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays a disc image through the playback engine and the system's audio output for a while
 // and reports what it cost: CPU seconds (user and system, every thread) per minute of audio
 // heard, and the peak resident memory. Run it under tests/support/with-pulse to play into a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long soak of the whole window in one process: an accelerated hour of use. Two disc images
 // of short tracks (3 s and 2 s, so that tracks change some eighty times as often as on a real
 // disc), random play on, and a click every 0.2 to 0.5 s on what a user clicks: the track

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the player's start-up: the time from starting the process to its window's first
 // paint, with a 99-track disc image listed as the only drive, and the process's peak resident
 // memory. Prints the median of several runs after one warm-up run. Needs an X display; without

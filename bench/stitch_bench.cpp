@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads that slip, stitched two ways on the simulated drive: the player's own matcher (the
 // drive wrapper every play reads through) and libcdio-paranoia in its overlap-only mode, each
 // reading a minute of noise (music never repeats, nor does noise) from start to end, with the

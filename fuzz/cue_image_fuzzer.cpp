@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens the fuzzed bytes as a disc image through CdioDrive, as the player does: the sheet
 // checks, the private copy for libcdio, libcdio's cue parser, and reads from the bin.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Packed times, two-digit fields, track labels, captions, disc text and designations from
 // arbitrary bytes: every decode packs back to the same bits, every count of frames splits into
 // fields within range, disc text is shown

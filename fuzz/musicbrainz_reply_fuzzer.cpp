@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MusicBrainz's answer to a disc id lookup from arbitrary bytes, the first bytes naming the
 // disc id looked for: whatever comes back is fit to show (no control characters, no field
 // longer than a CD-TEXT field, no track past 99), and a disc said to be found names something.

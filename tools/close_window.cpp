@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Asks the program owning an X window to close it, as a window manager's close button does: a
 // WM_DELETE_WINDOW message, so that the program runs its own shut-down. A bare X server such as
 // Xvfb has no window manager to send it, and destroying the window instead (xdotool windowclose)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a cue/bin disc image of steady tones for trying the player without a CD drive.
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tracklist/track_list_keys.h"
 
 #include <algorithm>

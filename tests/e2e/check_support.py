@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What the end-to-end checks written in Python share: a tally of the checks made, and the
 ending of the processes they start."""
 

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Uses the player with the Orca screen reader, as a blind user does, and reads what Orca said.
 
 Starts Orca with its speech going to its debug log (no speech server is needed for that), then

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the running player through the AT-SPI tree, as a screen reader does.
 
 Starts the real program on a disc image with CD-TEXT that it writes itself, then checks what a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/track_listener.h"
 
 #include "disc_image_writer.h"

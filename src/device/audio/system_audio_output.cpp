@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "device/audio/system_audio_output.h"
 
 #include <QDebug>

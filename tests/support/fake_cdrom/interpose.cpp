@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The C library entry points the simulation stands in for. Each hands a call on a simulated
 // drive to the simulation and every other call to the C library untouched.
 

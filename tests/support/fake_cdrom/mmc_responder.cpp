@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mmc_responder.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "real_calls.h"
 
 #include <dlfcn.h>

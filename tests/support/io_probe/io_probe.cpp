@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preloaded into the real program (LD_PRELOAD) to log, one line each, every socket it makes or
 // connects and every file it opens for writing, creates, renames or makes a folder of, into the
 // file named by RONDALIN_IO_PROBE_LOG. It changes nothing: every call goes on to the C library.
