@@ -7,6 +7,7 @@
 #include "app/single_instance.h"
 #include "app/startup_stamp.h"
 #include "app/termination_signals.h"
+#include "app/translations.h"
 #include "desktop/mpris_service.h"
 #include "device/drives/drive_catalog.h"
 #include "device/audio/system_audio_output.h"
@@ -23,6 +24,8 @@ int main(int argc, char **argv)
     QApplication::setDesktopFileName(QStringLiteral("rondalin"));
     if (rondalin::handOverToRunningPlayer())
         return 0;
+    // Before any window: each widget takes its texts in the user's language as it is made.
+    rondalin::installTranslations(app);
 
     rondalin::DeviceOptions options;
     options.opener = rondalin::cdioDriveOpener();

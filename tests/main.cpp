@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "app/translations.h"
+
 // One QApplication for the whole run, so widget tests and device tests share an event loop.
 int main(int argc, char **argv)
 {
@@ -19,5 +21,10 @@ int main(int argc, char **argv)
     }
     qunsetenv("RONDALIN_MUSICBRAINZ_URL");
     QApplication app(argc, argv);
+    // The English plural forms the program always loads ("1 minute"), and no other language,
+    // whatever the machine's locale: the tests read the source texts.
+    const auto english = rondalin::playerTranslator(QLocale(QLocale::English));
+    if (english)
+        QCoreApplication::installTranslator(english.get());
     return RUN_ALL_TESTS();
 }

@@ -25,7 +25,7 @@ void DiscLoading::TrackLoad()
     TrackClear();
     const int tracks = c.M->Tracks();
     if (tracks == 0) {
-        c.Info->setPanelText(1, QStringLiteral("No disk"));
+        c.Info->setPanelText(1, StatusBar::tr("No disk"));
         return;
     }
     // The bar's range is a 16-bit number; below ten tracks it ends under its minimum.

@@ -26,7 +26,9 @@ struct ToolbarButtonInfo {
     bool isSwitch;
 };
 const ToolbarButtonInfo kToolbarButtons[kToolbarButtonCount] = {
-    {"Reload", false}, {"TrackList", true}, {"Random", true}};
+    {QT_TRANSLATE_NOOP("rondalin::Toolbar", "Reload"), false},
+    {QT_TRANSLATE_NOOP("rondalin::Toolbar", "TrackList"), true},
+    {QT_TRANSLATE_NOOP("rondalin::Toolbar", "Random"), true}};
 
 QStringList toolbarImagePaths()
 {
@@ -48,7 +50,7 @@ Form::Form(const QStringList &drives, DeviceOptions options, QWidget *parent)
 {
     installAccessibleInterfaces();
     installPlainToolTips();
-    setWindowTitle(QStringLiteral("Rondalin"));
+    setWindowTitle(tr("Rondalin"));
     setWindowIcon(QIcon(readPng(QStringLiteral(":/rondalin/rondalin.png"))));
     setFont(gothicFont(kWindowPointSize));
     setFixedSize(pixelsX(kClientWidth), pixelsY(kDesignClientHeight));
@@ -57,10 +59,10 @@ Form::Form(const QStringList &drives, DeviceOptions options, QWidget *parent)
 
     createToolbarButtons();
     x->setPageStep(kTrackButtonCount);
-    x->setAccessibleName(QStringLiteral("Tracks"));
-    x->bar()->setAccessibleName(QStringLiteral("Tracks"));
-    Toolbar1->setAccessibleName(QStringLiteral("Toolbar"));
-    mediaButtons->setAccessibleName(QStringLiteral("Media control"));
+    x->setAccessibleName(tr("Tracks"));
+    x->bar()->setAccessibleName(tr("Tracks"));
+    Toolbar1->setAccessibleName(tr("Toolbar"));
+    mediaButtons->setAccessibleName(tr("Media control"));
     placeControls();
     connectHandlers();
     createShortcuts();
@@ -95,7 +97,7 @@ void Form::createToolbarButtons()
 {
     for (int i = 1; i <= kToolbarButtonCount; ++i) {
         const ToolbarButtonInfo &info = kToolbarButtons[i - 1];
-        Toolbar1->addButton(QString::fromLatin1(info.name), ImageList1.image(i), info.isSwitch);
+        Toolbar1->addButton(info.name, ImageList1.image(i), info.isSwitch);
     }
 }
 
@@ -410,13 +412,13 @@ void Form::followDisc()
     if (M->Tracks() == 0) {
         TrackClear();
         rreload();
-        Info->setPanelText(1, QStringLiteral("No disk"));
+        Info->setPanelText(1, StatusBar::tr("No disk"));
         return;
     }
     TrackLoad();
     rreload();
     if (M->UpdateInterval() == 0)
-        Info->setPanelText(1, QStringLiteral("Stop"));
+        Info->setPanelText(1, StatusBar::tr("Stop"));
 }
 
 void Form::rreload()

@@ -11,13 +11,13 @@ namespace rondalin {
 WindowMenu::WindowMenu(OnlineTitles &titles, QWidget *window)
     : QObject(window), m_titles(titles), m_window(window), m_menu(new QMenu(window))
 {
-    m_menu->setAccessibleName(QStringLiteral("Window menu"));
-    m_lookUpOnline = m_menu->addAction(QStringLiteral("Look up track titles online (MusicBrainz)"));
+    m_menu->setAccessibleName(tr("Window menu"));
+    m_lookUpOnline = m_menu->addAction(tr("Look up track titles online (MusicBrainz)"));
     m_lookUpOnline->setCheckable(true);
     m_lookUpOnline->setToolTip(
-        QStringLiteral("Sends the disc's id, worked out from its table of contents, to musicbrainz.org "
-                       "for a disc without CD-TEXT, and keeps the titles it finds on this computer"));
-    m_lookAgain = m_menu->addAction(QStringLiteral("Forget this disc's titles and look them up again"));
+        tr("Sends the disc's id, worked out from its table of contents, to musicbrainz.org "
+           "for a disc without CD-TEXT, and keeps the titles it finds on this computer"));
+    m_lookAgain = m_menu->addAction(tr("Forget this disc's titles and look them up again"));
     connect(m_lookUpOnline, &QAction::toggled, this, [this](bool on) { m_titles.setEnabled(on); });
     connect(m_lookAgain, &QAction::triggered, this, [this] { m_titles.lookAgain(); });
     connect(m_menu, &QMenu::aboutToShow, this, &WindowMenu::update);

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 namespace rondalin {
@@ -68,7 +69,9 @@ TrackNames trackNames(const DiscText *text, int track)
     }
     if (own && !own->performer.isEmpty())
         names.performer = own->performer;
-    names.title = own && !own->title.isEmpty() ? own->title : QStringLiteral("Track %1").arg(track);
+    names.title = own && !own->title.isEmpty()
+        ? own->title
+        : QCoreApplication::translate("DiscText", "Track %1", "the title of a track the disc names none for").arg(track);
     return names;
 }
 

@@ -42,7 +42,7 @@ void StatusMonitor::M_StatusUpdate()
     if (M->Mode() == kModeOpen) {
         procedures.TrackClear();
         procedures.rreload();
-        c.Info->setPanelText(1, QStringLiteral("No disk"));
+        c.Info->setPanelText(1, StatusBar::tr("No disk"));
     }
 }
 

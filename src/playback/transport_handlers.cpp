@@ -50,7 +50,7 @@ void TransportHandlers::M_StopCompleted(qint32)
     c.M->setTrack(1);
     c.M->setFrom(1);
     c.M->setUpdateInterval(0);
-    c.Info->setPanelText(1, QStringLiteral("Stop"));
+    c.Info->setPanelText(1, StatusBar::tr("Stop"));
 }
 
 }  // namespace rondalin

@@ -31,7 +31,7 @@ constexpr qint64 kReadBufferBytes = 64 * 1024;
 
 QString tooLarge()
 {
-    return QStringLiteral("MusicBrainz's answer was too large");
+    return MusicBrainzClient::tr("MusicBrainz's answer was too large");
 }
 
 // An address from the environment is taken only when it is a plain http or https address.
@@ -69,7 +69,7 @@ MusicBrainzClient::MusicBrainzClient(MusicBrainzOptions options, QObject *parent
     m_timeoutTimer.setSingleShot(true);
     connect(&m_sendTimer, &QTimer::timeout, this, &MusicBrainzClient::send);
     connect(&m_timeoutTimer, &QTimer::timeout, this,
-            [this] { abortReply(QStringLiteral("MusicBrainz did not answer in time")); });
+            [this] { abortReply(tr("MusicBrainz did not answer in time")); });
 }
 
 MusicBrainzClient::~MusicBrainzClient()
@@ -231,16 +231,16 @@ void MusicBrainzClient::finished()
         return;
     }
     if (status == 503) {
-        answer(LookupResult::Failed, QStringLiteral("MusicBrainz is busy"));
+        answer(LookupResult::Failed, tr("MusicBrainz is busy"));
         return;
     }
     if (status == 404) {
-        answer(LookupResult::NotFound, QStringLiteral("MusicBrainz does not know this disc"));
+        answer(LookupResult::NotFound, tr("MusicBrainz does not know this disc"));
         return;
     }
     if (reply->error() != QNetworkReply::NoError || status != 200) {
-        answer(LookupResult::Failed, status > 0 ? QStringLiteral("MusicBrainz answered %1").arg(status)
-                                                : QStringLiteral("MusicBrainz could not be reached"));
+        answer(LookupResult::Failed, status > 0 ? tr("MusicBrainz answered %1", "an HTTP status code").arg(status)
+                                                : tr("MusicBrainz could not be reached"));
         return;
     }
     ReplyReading reading = readDiscIdReply(body, m_discId);
@@ -249,10 +249,10 @@ void MusicBrainzClient::finished()
         answer(LookupResult::Found, {}, std::move(reading.text));
         break;
     case ReplyKind::NotFound:
-        answer(LookupResult::NotFound, QStringLiteral("MusicBrainz does not know this disc"));
+        answer(LookupResult::NotFound, tr("MusicBrainz does not know this disc"));
         break;
     case ReplyKind::Malformed:
-        answer(LookupResult::Failed, QStringLiteral("MusicBrainz's answer could not be read"));
+        answer(LookupResult::Failed, tr("MusicBrainz's answer could not be read"));
         break;
     }
 }

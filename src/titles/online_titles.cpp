@@ -118,7 +118,7 @@ void OnlineTitles::resolve()
         return;
     }
     if (const std::optional<CachedTitles> cached = cache().find(m_discId, QDateTime::currentDateTimeUtc())) {
-        show(cached->text, cached->text ? QString() : QStringLiteral("MusicBrainz does not know this disc"));
+        show(cached->text, cached->text ? QString() : MusicBrainzClient::tr("MusicBrainz does not know this disc"));
         return;
     }
     show(std::nullopt, {});

@@ -1,35 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tracklist/track_description.h"
 
+#include <QCoreApplication>
+
 namespace rondalin {
-
-namespace {
-
-QString counted(int count, const char *one, const char *many)
-{
-    return QString::number(count) + QLatin1Char(' ') + QLatin1String(count == 1 ? one : many);
-}
-
-}  // namespace
 
 QString spokenLength(int minutes, int seconds)
 {
-    return counted(minutes, "minute", "minutes") + QLatin1Char(' ') + counted(seconds, "second", "seconds");
+    return QCoreApplication::translate("TrackDescription", "%1 %2", "a length read out: the minutes, then the seconds")
+        .arg(QCoreApplication::translate("TrackDescription", "%n minute(s)", nullptr, minutes),
+             QCoreApplication::translate("TrackDescription", "%n second(s)", nullptr, seconds));
 }
 
 QString trackButtonDescription(const TrackRow *track, const DiscText *text, TrackActivity activity, bool preEmphasis)
 {
     if (!track)
         return {};
-    QString description = QStringLiteral("Track %1, ").arg(track->number)
-        + spokenLength(static_cast<int>(track->minutes), static_cast<int>(track->seconds)) + QStringLiteral(", ")
-        + trackTitle(text, track->number);
+    // Whole phrases, so that each language orders and punctuates them its own way.
+    QString description =
+        QCoreApplication::translate("TrackDescription", "Track %1, %2, %3", "read out: a track's number, length, title")
+            .arg(QString::number(track->number),
+                 spokenLength(static_cast<int>(track->minutes), static_cast<int>(track->seconds)),
+                 trackTitle(text, track->number));
     if (preEmphasis)
-        description += QStringLiteral(", pre-emphasis");
+        description = QCoreApplication::translate("TrackDescription", "%1, pre-emphasis").arg(description);
     if (activity == TrackActivity::Playing)
-        description += QStringLiteral(", playing");
+        description = QCoreApplication::translate("TrackDescription", "%1, playing").arg(description);
     else if (activity == TrackActivity::Paused)
-        description += QStringLiteral(", paused");
+        description = QCoreApplication::translate("TrackDescription", "%1, paused").arg(description);
     return description;
 }
 
@@ -37,7 +35,8 @@ QString trackToolTip(const TrackNames &names, bool preEmphasis)
 {
     QString tip = names.performer.isEmpty() ? names.title : names.title + QLatin1Char('\n') + names.performer;
     if (preEmphasis)
-        tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + QStringLiteral("Pre-emphasis");
+        tip += (tip.isEmpty() ? QString() : QStringLiteral("\n"))
+            + QCoreApplication::translate("TrackDescription", "Pre-emphasis");
     return tip;
 }
 

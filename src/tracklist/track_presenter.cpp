@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tracklist/track_presenter.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 
 #include "device/cd_audio_device.h"
@@ -107,9 +108,12 @@ void TrackPresenter::showOnStatusBar(const DiscText *text, Running now)
         if (!names.album.isEmpty())
             toolTip += QLatin1Char('\n') + names.album;
         if (m_online && !m_online->note().isEmpty())
-            toolTip += QStringLiteral("\nTitles: ") + m_online->note();
-        description = (now.activity == TrackActivity::Paused ? QStringLiteral("Paused, ") : QStringLiteral("Playing, "))
-            + names.title;
+            toolTip += QLatin1Char('\n')
+                + QCoreApplication::translate("TrackPresenter", "Titles: %1", "where the titles came from")
+                      .arg(m_online->note());
+        description = now.activity == TrackActivity::Paused
+            ? QCoreApplication::translate("TrackPresenter", "Paused, %1", "told of the track heard").arg(names.title)
+            : QCoreApplication::translate("TrackPresenter", "Playing, %1", "told of the track heard").arg(names.title);
     } else if (c.Drive1 && c.Drive1->entryCount() == 0) {
         toolTip = DriveSelector::noDriveText();
     }

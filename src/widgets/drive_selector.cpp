@@ -11,7 +11,7 @@ DriveSelector::DriveSelector(const QStringList &designations, QWidget *parent) :
 {
     addItems(designations);
     m_reportedEntry = currentIndex();
-    setAccessibleName(QStringLiteral("Drive"));
+    setAccessibleName(tr("Drive"));
     // Designations of disc images are long paths, far wider than the box: the open list and
     // the tooltip show them whole.
     view()->setTextElideMode(Qt::ElideNone);
@@ -53,8 +53,8 @@ void DriveSelector::paintEvent(QPaintEvent *)
 
 QString DriveSelector::noDriveText()
 {
-    return QStringLiteral("No CD drive was found. To try the player without one, start it on a disc image: "
-                          "RONDALIN_DRIVES=/path/to/disc.cue rondalin");
+    return tr("No CD drive was found. To try the player without one, start it on a disc image: "
+              "RONDALIN_DRIVES=/path/to/disc.cue rondalin");
 }
 
 void DriveSelector::showDesignationAsTip()
@@ -62,7 +62,8 @@ void DriveSelector::showDesignationAsTip()
     // An empty box says why it is empty, and what a newcomer without a drive can do.
     const QString tip = count() == 0 ? noDriveText() : currentText();
     setToolTip(tip);
-    // The name stays "Drive" for a listener; the designation, often a long path, is told after it.
+    // The name stays "Drive", in the user's language, for a listener; the designation, often a long
+    // path, is told after it.
     setAccessibleDescription(tip);
 }
 

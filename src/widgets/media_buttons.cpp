@@ -15,7 +15,11 @@ namespace rondalin {
 
 namespace {
 
-const char *const kButtonNames[kTransportButtonCount] = {"Prev", "Next", "Play", "Pause", "Stop", "Eject"};
+// Object names as they stand; tooltips and accessible names in the user's language.
+const char *const kButtonNames[kTransportButtonCount] = {
+    QT_TRANSLATE_NOOP("rondalin::MediaButtons", "Prev"),  QT_TRANSLATE_NOOP("rondalin::MediaButtons", "Next"),
+    QT_TRANSLATE_NOOP("rondalin::MediaButtons", "Play"),  QT_TRANSLATE_NOOP("rondalin::MediaButtons", "Pause"),
+    QT_TRANSLATE_NOOP("rondalin::MediaButtons", "Stop"),  QT_TRANSLATE_NOOP("rondalin::MediaButtons", "Eject")};
 
 // Where a glyph is drawn: a square of this many units, at any size.
 constexpr qreal kGlyphUnits = 16;
@@ -93,10 +97,10 @@ MediaButtons::MediaButtons(QWidget *parent) : QWidget(parent)
 {
     for (int i = 0; i < kTransportButtonCount; ++i) {
         auto *b = new QToolButton(this);
-        const QString name = QString::fromLatin1(kButtonNames[i]);
+        const QString name = tr(kButtonNames[i]);
         b->setToolTip(name);
         b->setAccessibleName(name);
-        b->setObjectName(name);
+        b->setObjectName(QString::fromLatin1(kButtonNames[i]));
         b->setFocusPolicy(Qt::StrongFocus);
         const auto which = static_cast<Button>(i);
         // Prev and Next are never shown pressed: a reader should not call them switches.

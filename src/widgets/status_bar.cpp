@@ -26,7 +26,7 @@ StatusBar::StatusBar(QWidget *parent) : QWidget(parent)
 {
     // It lies over the track buttons in the compact window and must hide them.
     setAutoFillBackground(true);
-    setAccessibleName(QStringLiteral("Status"));
+    setAccessibleName(tr("Status"));
     m_announceTimer.setSingleShot(true);
     m_announceTimer.setInterval(kAnnounceDelayMs);
     connect(&m_announceTimer, &QTimer::timeout, this,

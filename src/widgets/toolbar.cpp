@@ -11,14 +11,14 @@ Toolbar::Toolbar(QWidget *parent) : QWidget(parent)
     setBackgroundRole(QPalette::Button);
 }
 
-void Toolbar::addButton(const QString &name, const QIcon &image, bool isSwitch)
+void Toolbar::addButton(const char *name, const QIcon &image, bool isSwitch)
 {
     auto *b = new QToolButton(this);
     b->setIcon(image);
     b->setIconSize(QSize(16, 16));
-    b->setToolTip(name);
-    b->setAccessibleName(name);
-    b->setObjectName(name);
+    b->setToolTip(tr(name));
+    b->setAccessibleName(tr(name));
+    b->setObjectName(QString::fromLatin1(name));
     b->setAutoRaise(true);
     b->setCheckable(isSwitch);
     m_buttons.push_back(b);

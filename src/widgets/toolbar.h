@@ -21,7 +21,9 @@ public:
 
     // Appends a button named `name` (its tooltip and accessible name) showing `image`; a switch
     // button shows a pressed state.
-    void addButton(const QString &name, const QIcon &image, bool isSwitch);
+    // The name is English, marked with QT_TRANSLATE_NOOP in this class's context: the tooltip
+    // and the accessible name are in the user's language, the object name stays as given.
+    void addButton(const char *name, const QIcon &image, bool isSwitch);
     int buttonCount() const { return static_cast<int>(m_buttons.size()); }
     // Null for a position without a button.
     QToolButton *button(int position) const;
