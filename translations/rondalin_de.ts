@@ -6,7 +6,7 @@
     <message>
         <source>Track %1</source>
         <comment>the title of a track the disc names none for</comment>
-        <translation type="unfinished"></translation>
+        <translation>Titel %1</translation>
     </message>
 </context>
 <context>
@@ -14,42 +14,42 @@
     <message>
         <source>%1 %2</source>
         <comment>a length read out: the minutes, then the seconds</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2</translation>
     </message>
     <message numerus="yes">
         <source>%n minute(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Minute</numerusform>
+            <numerusform>%n Minuten</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n second(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Sekunde</numerusform>
+            <numerusform>%n Sekunden</numerusform>
         </translation>
     </message>
     <message>
         <source>Track %1, %2, %3</source>
         <comment>read out: a track&apos;s number, length, title</comment>
-        <translation type="unfinished"></translation>
+        <translation>Titel %1, %2, %3</translation>
     </message>
     <message>
         <source>%1, pre-emphasis</source>
-        <translation type="unfinished"></translation>
+        <translation>%1, mit Pre-Emphasis</translation>
     </message>
     <message>
         <source>%1, playing</source>
-        <translation type="unfinished"></translation>
+        <translation>%1, wird wiedergegeben</translation>
     </message>
     <message>
         <source>%1, paused</source>
-        <translation type="unfinished"></translation>
+        <translation>%1, pausiert</translation>
     </message>
     <message>
         <source>Pre-emphasis</source>
-        <translation type="unfinished"></translation>
+        <translation>Pre-Emphasis</translation>
     </message>
 </context>
 <context>
@@ -57,16 +57,203 @@
     <message>
         <source>Titles: %1</source>
         <comment>where the titles came from</comment>
-        <translation type="unfinished"></translation>
+        <translation>Titelinformationen: %1</translation>
     </message>
     <message>
         <source>Paused, %1</source>
         <comment>told of the track heard</comment>
-        <translation type="unfinished"></translation>
+        <translation>Pausiert: %1</translation>
     </message>
     <message>
         <source>Playing, %1</source>
         <comment>told of the track heard</comment>
+        <translation>Wiedergabe: %1</translation>
+    </message>
+</context>
+<context>
+    <name>rondalin</name>
+    <message>
+        <source>it is neither a CD drive nor a cue, bin or toc image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nero images are not taken; convert it to cue/bin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its sheet is missing, not a regular file, or larger than 256 KiB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its sheet is not one the player takes (one FILE of 2352-byte sectors, tracks from 01 without a gap)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its bin is missing, not a regular file, or larger than a disc</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its FILE line names another file than the bin beside it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its bin ends before one of its tracks starts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no private folder could be made to read it from</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>libcdio read it otherwise than its sheet says</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it did not pass the player&apos;s checks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the drive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No drive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No CD drive was found: connect one, or name a disc image in RONDALIN_DRIVES.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no CD drive at %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Denied</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You may not read %1: ask for read access to it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You may not read %1: add yourself to the %2 group (sudo usermod -aG %2 $USER), then log out and in again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tray open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The tray of %1 is open: put a disc in and close it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no disc in %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The disc in %1 holds only data: there is no music on it to play.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refused</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The disc image %1 was not taken: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not ready</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not ready yet: its disc is spinning up.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Errors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The disc in %1 keeps failing to read: those parts play as silence. Clean the disc, or try another drive.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Silent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No sound server answers: playing silently until one does.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A sound server answers again: playing aloud.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MusicBrainz could not be reached: %1. The titles are looked up again the next time this disc is read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lookup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Looking up this disc&apos;s titles at MusicBrainz.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Titles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Titles found in the cache of earlier lookups.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Titles found at MusicBrainz.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MusicBrainz does not know this disc.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Busy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MusicBrainz is busy: no titles this time. Forget this disc&apos;s titles to ask again later.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No titles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MusicBrainz&apos;s answer could not be taken: no titles this time.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -74,29 +261,52 @@
     <name>rondalin::DriveSelector</name>
     <message>
         <source>Drive</source>
-        <translation type="unfinished"></translation>
+        <translation>Laufwerk</translation>
     </message>
     <message>
         <source>No CD drive was found. To try the player without one, start it on a disc image: RONDALIN_DRIVES=/path/to/disc.cue rondalin</source>
-        <translation type="unfinished"></translation>
+        <translation>Es wurde kein CD-Laufwerk gefunden. Um Rondalin ohne Laufwerk auszuprobieren, starten Sie es mit einem CD-Abbild: RONDALIN_DRIVES=/pfad/zum/abbild.cue rondalin</translation>
     </message>
 </context>
 <context>
     <name>rondalin::Form</name>
     <message>
         <source>Rondalin</source>
-        <translation type="unfinished"></translation>
+        <translation>Rondalin</translation>
     </message>
     <message>
         <source>Tracks</source>
-        <translation type="unfinished"></translation>
+        <translation>Titel</translation>
     </message>
     <message>
         <source>Toolbar</source>
-        <translation type="unfinished"></translation>
+        <translation>Werkzeugleiste</translation>
     </message>
     <message>
         <source>Media control</source>
+        <translation>Wiedergabesteuerung</translation>
+    </message>
+</context>
+<context>
+    <name>rondalin::LookupStatus</name>
+    <message>
+        <source>this computer seems to be offline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the connection was refused</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it did not answer in time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its certificate is not trusted here</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the connection broke</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -104,108 +314,108 @@
     <name>rondalin::MediaButtons</name>
     <message>
         <source>Prev</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorheriger Titel</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation type="unfinished"></translation>
+        <translation>Nächster Titel</translation>
     </message>
     <message>
         <source>Play</source>
-        <translation type="unfinished"></translation>
+        <translation>Wiedergabe</translation>
     </message>
     <message>
         <source>Pause</source>
-        <translation type="unfinished"></translation>
+        <translation>Pause</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Stopp</translation>
     </message>
     <message>
         <source>Eject</source>
-        <translation type="unfinished"></translation>
+        <translation>Auswerfen</translation>
     </message>
 </context>
 <context>
     <name>rondalin::MusicBrainzClient</name>
     <message>
         <source>MusicBrainz&apos;s answer was too large</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Antwort von MusicBrainz war zu groß</translation>
     </message>
     <message>
         <source>MusicBrainz did not answer in time</source>
-        <translation type="unfinished"></translation>
+        <translation>MusicBrainz hat nicht rechtzeitig geantwortet</translation>
     </message>
     <message>
         <source>MusicBrainz is busy</source>
-        <translation type="unfinished"></translation>
+        <translation>MusicBrainz ist ausgelastet</translation>
     </message>
     <message>
         <source>MusicBrainz does not know this disc</source>
-        <translation type="unfinished"></translation>
+        <translation>MusicBrainz kennt diese CD nicht</translation>
     </message>
     <message>
         <source>MusicBrainz answered %1</source>
         <comment>an HTTP status code</comment>
-        <translation type="unfinished"></translation>
+        <translation>MusicBrainz antwortete mit %1</translation>
     </message>
     <message>
         <source>MusicBrainz could not be reached</source>
-        <translation type="unfinished"></translation>
+        <translation>MusicBrainz ist nicht erreichbar</translation>
     </message>
     <message>
         <source>MusicBrainz&apos;s answer could not be read</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Antwort von MusicBrainz ist nicht lesbar</translation>
     </message>
 </context>
 <context>
     <name>rondalin::StatusBar</name>
     <message>
         <source>No disk</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine CD</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Gestoppt</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Status</translation>
     </message>
 </context>
 <context>
     <name>rondalin::Toolbar</name>
     <message>
         <source>Reload</source>
-        <translation type="unfinished"></translation>
+        <translation>Neu einlesen</translation>
     </message>
     <message>
         <source>TrackList</source>
-        <translation type="unfinished"></translation>
+        <translation>Titelliste</translation>
     </message>
     <message>
         <source>Random</source>
-        <translation type="unfinished"></translation>
+        <translation>Zufallswiedergabe</translation>
     </message>
 </context>
 <context>
     <name>rondalin::WindowMenu</name>
     <message>
         <source>Window menu</source>
-        <translation type="unfinished"></translation>
+        <translation>Fenstermenü</translation>
     </message>
     <message>
         <source>Look up track titles online (MusicBrainz)</source>
-        <translation type="unfinished"></translation>
+        <translation>Titelnamen online nachschlagen (MusicBrainz)</translation>
     </message>
     <message>
         <source>Sends the disc&apos;s id, worked out from its table of contents, to musicbrainz.org for a disc without CD-TEXT, and keeps the titles it finds on this computer</source>
-        <translation type="unfinished"></translation>
+        <translation>Sendet für eine CD ohne CD-TEXT ihre Kennung, berechnet aus ihrem Inhaltsverzeichnis, an musicbrainz.org und speichert die gefundenen Titelnamen auf diesem Rechner</translation>
     </message>
     <message>
         <source>Forget this disc&apos;s titles and look them up again</source>
-        <translation type="unfinished"></translation>
+        <translation>Titelnamen dieser CD vergessen und neu nachschlagen</translation>
     </message>
 </context>
 </TS>
