@@ -9,6 +9,7 @@
 #include "widgets/drive_selector_accessible.h"
 #include "widgets/media_buttons.h"
 #include "widgets/status_bar.h"
+#include "widgets/state_button.h"
 #include "widgets/status_bar_accessible.h"
 #include "widgets/toolbar.h"
 #include "widgets/track_button.h"
@@ -35,9 +36,8 @@ QAccessibleInterface *makeInterface(const QString &className, QObject *object)
         return new PressableButtonAccessible(static_cast<TrackButton *>(object));
     // The transport buttons and the toolbar's switches show a checked state, yet a press
     // must click them.
-    if (className == QLatin1String("QToolButton") && object->parent()
-        && (qobject_cast<MediaButtons *>(object->parent()) || qobject_cast<Toolbar *>(object->parent())))
-        return new PressableButtonAccessible(static_cast<QAbstractButton *>(object));
+    if (isClass<StateButton>(className))
+        return new PressableButtonAccessible(static_cast<StateButton *>(object));
     if (isClass<DriveSelector>(className))
         return new DriveSelectorAccessible(static_cast<DriveSelector *>(object));
     // The toolbar and the transport row are rows of buttons; Qt shows them as fillers.

@@ -11,6 +11,8 @@
 #include <QPixmap>
 #include <QToolButton>
 
+#include "widgets/state_button.h"
+
 namespace rondalin {
 
 namespace {
@@ -96,7 +98,7 @@ QIcon transportIcon(TransportButton which, const QColor &color)
 MediaButtons::MediaButtons(QWidget *parent) : QWidget(parent)
 {
     for (int i = 0; i < kTransportButtonCount; ++i) {
-        auto *b = new QToolButton(this);
+        auto *b = new StateButton(this);
         const QString name = tr(kButtonNames[i]);
         b->setToolTip(name);
         b->setAccessibleName(name);
@@ -108,7 +110,7 @@ MediaButtons::MediaButtons(QWidget *parent) : QWidget(parent)
         b->installEventFilter(this);
         connect(b, &QToolButton::clicked, this, [this, which] {
             emit pressed(which);
-            // A click toggles the button by itself; what it shows is the mode's to say.
+            // What a button shows is the mode's to say, whatever the press did.
             showMode(m_mode);
         });
         m_buttons[static_cast<std::size_t>(i)] = b;

@@ -3,6 +3,8 @@
 
 #include <QToolButton>
 
+#include "widgets/state_button.h"
+
 namespace rondalin {
 
 Toolbar::Toolbar(QWidget *parent) : QWidget(parent)
@@ -13,7 +15,7 @@ Toolbar::Toolbar(QWidget *parent) : QWidget(parent)
 
 void Toolbar::addButton(const char *name, const QIcon &image, bool isSwitch)
 {
-    auto *b = new QToolButton(this);
+    auto *b = new StateButton(this);
     b->setIcon(image);
     b->setIconSize(QSize(16, 16));
     b->setToolTip(tr(name));

@@ -5,14 +5,17 @@
 
 namespace rondalin {
 
-// A track button: a push button whose caption is a track label. It can show itself checked
-// for the track being heard, and a screen reader presses it as it presses any button (Qt's
-// own interface offers only "toggle" for a button that can be checked).
+// A track button: a push button whose caption is a track label. It shows itself checked for
+// the track being heard, a state only the program sets (a click reports the press and leaves
+// it alone), and a screen reader presses it as it presses any button.
 class TrackButton : public QPushButton {
     Q_OBJECT
 
 public:
     explicit TrackButton(const QString &caption, QWidget *parent = nullptr);
+
+protected:
+    void nextCheckState() override {}
 };
 
 }  // namespace rondalin
