@@ -7,6 +7,8 @@
 //   - start to first sound with a disc in a ready drive;
 //   - dropouts (runs of 2 ms or more of digital silence) per minute at 1x, and at 1.2x with
 //     every core kept busy;
+//   - with them, and at 4x, the drive's reads a minute and their mean length in sectors, as
+//     the simulated drive logs its READ CD commands;
 //   - track click to first sound on a drive at 1x;
 //   - the silence a one-second band of unreadable sectors costs (each failing after 100 ms);
 //   - the time from a track that began by itself being heard to MPRIS's PropertiesChanged
@@ -88,6 +90,25 @@ std::int64_t firstSoundFrom(const QByteArray &pcm, std::int64_t from)
     while (f < pcm.size() / 4 && quietAt(pcm, f))
         ++f;
     return f;
+}
+
+// The simulated drive's READ CD commands so far and the sectors they asked for.
+struct ReadCount {
+    std::size_t reads = 0;
+    std::int64_t sectors = 0;
+};
+
+ReadCount readsSoFar(const FakeCdromControl &control)
+{
+    ReadCount count;
+    for (const std::string &line : control.logOf(kDrive, "read-cd ")) {
+        long lba = 0, sectors = 0;
+        if (std::sscanf(line.c_str(), "read-cd %ld %ld", &lba, &sectors) == 2) {
+            ++count.reads;
+            count.sectors += sectors;
+        }
+    }
+    return count;
 }
 
 // Runs of silence of at least 2 ms in [from, to), each ended by sound.
@@ -196,7 +217,9 @@ void dropouts(const QTemporaryDir &dir, double speed, bool loaded, int seconds)
         std::printf("dropouts at %.1fx: no sound\n", speed);
         return;
     }
+    const ReadCount before = readsSoFar(control);
     testing::spinFor(std::chrono::seconds(seconds));
+    const ReadCount after = readsSoFar(control);
     load.reset();
     const QByteArray pcm = recorder.finish();
     const std::int64_t from = firstSoundFrom(pcm, 0);
@@ -205,6 +228,10 @@ void dropouts(const QTemporaryDir &dir, double speed, bool loaded, int seconds)
     std::printf("dropouts at %.1fx%s: %zu in %d s, %.1f a minute, longest %lld ms\n", speed,
                 loaded ? " under load" : "", runs.size(), seconds, 60.0 * static_cast<double>(runs.size()) / seconds,
                 static_cast<long long>(longest / kFramesPerMs));
+    const std::size_t reads = after.reads - before.reads;
+    std::printf("reads at %.1fx%s: %.0f a minute of %.1f sectors on average\n", speed, loaded ? " under load" : "",
+                60.0 * static_cast<double>(reads) / seconds,
+                reads ? static_cast<double>(after.sectors - before.sectors) / static_cast<double>(reads) : 0.0);
 }
 
 void scratchSilence(const QTemporaryDir &dir)
@@ -350,6 +377,7 @@ int main(int argc, char **argv)
     scratchSilence(dir);
     trackClicksAtOneTimes(dir, 5);
     dropouts(dir, 1.0, false, seconds);
+    dropouts(dir, 4.0, false, seconds);
     dropouts(dir, 1.2, true, seconds);
     return 0;
 }
