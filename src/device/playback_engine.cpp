@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "device/fidelity/faithful_drive.h"
+#include "device/read_pace.h"
 #include "disc/packed_time.h"
 
 namespace rondalin {
@@ -17,6 +18,9 @@ constexpr int kStartMarginSectors = 4;
 // The longest stride taken past a bad sector while looking for the end of its band: a band
 // far longer than any scratch (a drive gone away) is still looked into every two seconds.
 constexpr std::int32_t kLongestStride = 2 * kFramesPerSecond;
+// The drive's pace is judged on about its last few seconds of reading: halved away once the
+// reads it is made of hold more than this, so a drive that slows is read in short pieces again.
+constexpr std::int64_t kPaceMemorySectors = 4 * kFramesPerSecond;
 
 }  // namespace
 
@@ -30,6 +34,7 @@ PlaybackEngine::PlaybackEngine(std::shared_ptr<CdDrive> drive, std::vector<PlayS
 {
     m_tuning.bufferSectors = std::max(m_tuning.bufferSectors, 1);
     m_tuning.chunkSectors = std::clamp(m_tuning.chunkSectors, 1, m_tuning.bufferSectors);
+    m_tuning.longestReadSectors = std::clamp(m_tuning.longestReadSectors, m_tuning.chunkSectors, m_tuning.bufferSectors);
     m_tuning.readRetries = std::max(m_tuning.readRetries, 1);
     std::erase_if(m_segments, [](const PlaySegment &s) { return s.endLsn <= s.firstLsn; });
     for (const PlaySegment &s : m_segments)
@@ -78,7 +83,7 @@ void PlaybackEngine::fill(std::stop_token stop)
     const std::stop_callback onStop(stop, [this] { cancel(); });
     if (m_drive)
         m_drive->setReadSpeed(m_tuning.driveSpeed);
-    std::vector<std::byte> chunk(static_cast<std::size_t>(m_tuning.chunkSectors) * kBytesPerSector);
+    std::vector<std::byte> chunk(static_cast<std::size_t>(m_tuning.longestReadSectors) * kBytesPerSector);
     for (const PlaySegment &segment : m_segments) {
         if (cancelled())
             return;
@@ -97,7 +102,7 @@ void PlaybackEngine::readSegment(const PlaySegment &segment, std::vector<std::by
 {
     std::int32_t lsn = segment.firstLsn;
     while (lsn < segment.endLsn) {
-        const int count = std::min(m_tuning.chunkSectors, segment.endLsn - lsn);
+        const int count = std::min(nextReadSectors(), segment.endLsn - lsn);
         const std::size_t bytes = static_cast<std::size_t>(count) * kBytesPerSector;
         m_ring.waitForSpace(bytes, m_cancelled);
         if (cancelled())
@@ -216,13 +221,39 @@ void PlaybackEngine::writeSilence(std::int32_t sectors)
 // a fast one starts with little more than its first read.
 void PlaybackEngine::notePace(int sectors, Clock::duration took)
 {
+    if (m_pacedSectors > kPaceMemorySectors) {
+        m_pacedSectors /= 2;
+        m_pacedTime /= 2;
+    }
     m_pacedSectors += sectors;
     m_pacedTime += took;
+    if (m_started.load(std::memory_order_relaxed))
+        return;  // the start is all that follows from it below
     const double seconds = std::chrono::duration<double>(m_pacedTime).count();
     const double secondsPerRead = seconds * m_tuning.chunkSectors / static_cast<double>(m_pacedSectors);
     const double startSectors = 2.0 * secondsPerRead * kFramesPerSecond + kStartMarginSectors;
     const auto clamped = static_cast<std::int64_t>(std::min(startSectors, static_cast<double>(m_tuning.bufferSectors)));
     m_startBytes.store(std::max<std::int64_t>(clamped, 1) * kBytesPerSector, std::memory_order_release);
+}
+
+// The drive's pace over its recent reads, as a multiple of real time; 0 before the first.
+double PlaybackEngine::pace() const
+{
+    if (m_pacedSectors <= 0)
+        return 0.0;
+    // A read that took no measurable time (an image in the page cache) counts as a microsecond.
+    const double seconds = std::max(std::chrono::duration<double>(m_pacedTime).count(), 1e-6);
+    return static_cast<double>(m_pacedSectors) / kFramesPerSecond / seconds;
+}
+
+// Until the play is heard, short reads: it is heard as soon as two of them are read at the
+// drive's pace. Then as the pace and what is read ahead allow.
+int PlaybackEngine::nextReadSectors() const
+{
+    if (!m_started.load(std::memory_order_relaxed))
+        return m_tuning.chunkSectors;
+    const ReadLimits limits{m_tuning.chunkSectors, m_tuning.longestReadSectors, m_tuning.bufferSectors};
+    return readSectorsForPace(pace(), static_cast<std::int64_t>(m_ring.available() / kBytesPerSector), limits);
 }
 
 }  // namespace rondalin

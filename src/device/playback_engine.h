@@ -24,9 +24,11 @@ struct PlaySegment {
 
 struct EngineTuning {
     int bufferSectors = 150;  // about 2 s of audio read ahead of what is heard
-    // About a tenth of a second a read: what is read reaches the output that soon, so a drive
-    // that only just keeps up (1x) never leaves the output waiting long for the next piece.
+    // Reads are sized to the drive's pace (readSectorsForPace), between these: until the play
+    // is heard and while the drive only just keeps up (1x), a tenth of a second a read, so that
+    // the output never waits long for the next piece; on a faster drive up to a second a read.
     int chunkSectors = 8;
+    int longestReadSectors = 75;
     int readRetries = 3;      // tries for a single sector before it plays as silence
     // Playing needs 1x; 4x refills the buffer quickly after a seek or a scratch while a drive
     // at that speed stays quiet, where at its full speed it whines and vibrates.
@@ -73,6 +75,8 @@ private:
     std::int32_t silenceBadBand(std::int32_t firstBad, std::int32_t end);
     void writeSilence(std::int32_t sectors);
     void notePace(int sectors, Clock::duration took);
+    double pace() const;
+    int nextReadSectors() const;
 
     std::shared_ptr<CdDrive> m_drive;
     std::vector<PlaySegment> m_segments;
@@ -86,7 +90,7 @@ private:
     // drive's pace, the output's thread reads it until the play has started.
     std::atomic<std::int64_t> m_startBytes{0};
     std::atomic<bool> m_started{false};
-    // The reader's own: what its good reads took.
+    // The reader's own: what its recent good reads took, older ones counting less and less.
     std::int64_t m_pacedSectors = 0;
     Clock::duration m_pacedTime{};
     std::vector<std::byte> m_sector;  // one sector, for the reader's probes

@@ -139,6 +139,40 @@ TEST_F(EngineFixture, APlayIsHandedOutOnlyOnceEnoughIsReadForTheDrivesPace)
     engine->cancel();
 }
 
+// A drive far faster than real time, heard at about real time: the play starts on short reads,
+// and once the ring is well ahead it is read a second at a time, each read going on exactly
+// where the one before ended.
+TEST_F(EngineFixture, AFastDriveIsReadInLongPiecesOnceThePlayIsHeard)
+{
+    constexpr std::int32_t kEnd = 1200;
+    auto engine = started({{0, kEnd}}, {.bufferSectors = 150, .chunkSectors = 8, .longestReadSectors = 75});
+    std::vector<std::byte> buffer(4 * kBytesPerSector), all;
+    while (!engine->exhausted()) {
+        all.insert(all.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(engine->pull(buffer)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(all.size(), std::size_t{kEnd} * kBytesPerSector);
+    std::vector<std::int32_t> starts;
+    {
+        std::lock_guard lock(state->mutex);
+        starts = state->readStarts;
+    }
+    starts.push_back(kEnd);
+    ASSERT_GE(starts.size(), 3u);
+    EXPECT_EQ(starts[1] - starts[0], 8) << "the first read, before the play is heard";
+    int longReads = 0;
+    for (std::size_t i = 1; i < starts.size(); ++i) {
+        const std::int32_t length = starts[i] - starts[i - 1];
+        EXPECT_TRUE(length == 8 || length == 38 || length == 75 || starts[i] == kEnd) << "read " << i << ": " << length;
+        longReads += length == 75;
+    }
+    // 1200 sectors in reads of 8 would be 150 reads; a second at a time after the start, 20 or so.
+    EXPECT_LT(starts.size(), 40u);
+    EXPECT_GE(longReads, 12);
+    for (std::size_t s = 0; s < kEnd; s += 37)
+        ASSERT_EQ(sampleAt(all, s, 9), scriptedSample(static_cast<std::int32_t>(s), 9)) << s;
+}
+
 TEST_F(EngineFixture, ReadsAheadNoFurtherThanItsBuffer)
 {
     auto engine = started({{0, 2000}}, {.bufferSectors = 30, .chunkSectors = 10});
