@@ -13,6 +13,7 @@
 #include "widgets/status_bar_accessible.h"
 #include "widgets/toolbar.h"
 #include "widgets/track_button.h"
+#include "widgets/track_button_accessible.h"
 #include "widgets/pressable_button_accessible.h"
 
 namespace rondalin {
@@ -33,7 +34,7 @@ QAccessibleInterface *makeInterface(const QString &className, QObject *object)
     if (isClass<StatusBar>(className))
         return new StatusBarAccessible(static_cast<StatusBar *>(object));
     if (isClass<TrackButton>(className))
-        return new PressableButtonAccessible(static_cast<TrackButton *>(object));
+        return new TrackButtonAccessible(static_cast<TrackButton *>(object));
     // The transport buttons and the toolbar's switches show a checked state, yet a press
     // must click them.
     if (isClass<StateButton>(className))

@@ -16,6 +16,7 @@
 #include "disc_image_writer.h"
 #include "support/event_wait.h"
 #include "support/form_harness.h"
+#include "widgets/track_button.h"
 
 namespace rondalin {
 namespace {
@@ -28,10 +29,14 @@ QAccessibleInterface *accessibleOf(QObject *object)
     return QAccessible::queryAccessibleInterface(object);
 }
 
-QString described(QWidget *widget)
+// What a reader says of a control after its role: a track button is read by its name alone,
+// in words; the other controls tell a description after their name.
+QString spoken(QWidget *widget)
 {
-    QAccessibleInterface *iface = accessibleOf(widget);
-    return iface ? iface->text(QAccessible::Description) : QString();
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+    if (!iface)
+        return {};
+    return iface->text(qobject_cast<TrackButton *>(widget) ? QAccessible::Name : QAccessible::Description);
 }
 
 // Tracks 1..n titled "Song n" by "Singer n", except every third, which has no title.
@@ -61,16 +66,18 @@ TEST(DiscTextWindow, TrackButtonsTellTitleAndPerformerWithoutChangingTheirCaptio
     Form &form = h.load({"/dev/sr0"});
 
     EXPECT_EQ(form.z(1)->text(), "[01]01:01");
-    EXPECT_EQ(accessibleOf(form.z(1))->text(QAccessible::Name), "[01]01:01");
+    // Read in words alone: the digits of the caption and a description would say it twice.
+    EXPECT_EQ(accessibleOf(form.z(1))->text(QAccessible::Name), "Track 1, 1 minute 1 second, Song 1");
+    EXPECT_TRUE(accessibleOf(form.z(1))->text(QAccessible::Description).isEmpty());
     EXPECT_EQ(form.z(1)->toolTip(), "Song 1\nSinger 1");
-    EXPECT_EQ(described(form.z(1)), "Track 1, 1 minute 1 second, Song 1");
+    EXPECT_EQ(spoken(form.z(1)), "Track 1, 1 minute 1 second, Song 1");
     // No title of its own: "Track n", and the disc's performer.
     EXPECT_EQ(form.z(3)->toolTip(), "Track 3\nThe Band");
-    EXPECT_EQ(described(form.z(3)), "Track 3, 1 minute 3 seconds, Track 3");
+    EXPECT_EQ(spoken(form.z(3)), "Track 3, 1 minute 3 seconds, Track 3");
     for (int n = 6; n <= 10; ++n) {
         EXPECT_TRUE(form.z(n)->text().isEmpty()) << n;
         EXPECT_TRUE(form.z(n)->toolTip().isEmpty()) << n;
-        EXPECT_TRUE(described(form.z(n)).isEmpty()) << n;
+        EXPECT_TRUE(spoken(form.z(n)).isEmpty()) << n;
     }
 }
 
@@ -80,7 +87,7 @@ TEST(DiscTextWindow, ADiscWithoutTitlesReadsTrackN)
     h.addDisc("/dev/sr0", numberedDisc(2));
     Form &form = h.load({"/dev/sr0"});
     EXPECT_EQ(form.z(2)->toolTip(), "Track 2");
-    EXPECT_EQ(described(form.z(2)), "Track 2, 1 minute 2 seconds, Track 2");
+    EXPECT_EQ(spoken(form.z(2)), "Track 2, 1 minute 2 seconds, Track 2");
 }
 
 TEST(DiscTextWindow, ThePlayingTrackIsCheckedBoldAndSaidAndPausedIsSaidToo)
@@ -99,9 +106,9 @@ TEST(DiscTextWindow, ThePlayingTrackIsCheckedBoldAndSaidAndPausedIsSaidToo)
         EXPECT_EQ(form.z(n)->font().bold(), n == 2) << n;
     }
     EXPECT_EQ(form.z(2)->text(), "[02]01:02");
-    EXPECT_EQ(described(form.z(2)), "Track 2, 1 minute 2 seconds, Song 2, playing");
+    EXPECT_EQ(spoken(form.z(2)), "Track 2, 1 minute 2 seconds, Song 2, playing");
     EXPECT_EQ(form.Info->toolTip(), "Song 2\nSinger 2\nTones");
-    EXPECT_EQ(described(form.Info), "Playing, Song 2");
+    EXPECT_EQ(spoken(form.Info), "Playing, Song 2");
 
     // A second click on the playing track leaves it checked, though a click toggles a button.
     QTest::mouseClick(form.z(2), Qt::LeftButton);
@@ -110,16 +117,16 @@ TEST(DiscTextWindow, ThePlayingTrackIsCheckedBoldAndSaidAndPausedIsSaidToo)
     QTest::mouseClick(form.mediaButtons->button(MediaControl::Button::Pause), Qt::LeftButton);
     ASSERT_EQ(form.M->Mode(), kModePaused);
     EXPECT_TRUE(form.z(2)->isChecked());
-    EXPECT_EQ(described(form.z(2)), "Track 2, 1 minute 2 seconds, Song 2, paused");
-    EXPECT_EQ(described(form.Info), "Paused, Song 2");
+    EXPECT_EQ(spoken(form.z(2)), "Track 2, 1 minute 2 seconds, Song 2, paused");
+    EXPECT_EQ(spoken(form.Info), "Paused, Song 2");
 
     QTest::mouseClick(form.mediaButtons->button(MediaControl::Button::Stop), Qt::LeftButton);
     ASSERT_EQ(form.M->Mode(), kModeStopped);
     EXPECT_FALSE(form.z(2)->isChecked());
     EXPECT_FALSE(form.z(2)->font().bold());
-    EXPECT_EQ(described(form.z(2)), "Track 2, 1 minute 2 seconds, Song 2");
+    EXPECT_EQ(spoken(form.z(2)), "Track 2, 1 minute 2 seconds, Song 2");
     EXPECT_TRUE(form.Info->toolTip().isEmpty());
-    EXPECT_TRUE(described(form.Info).isEmpty());
+    EXPECT_TRUE(spoken(form.Info).isEmpty());
 }
 
 TEST(DiscTextWindow, TheMarkFollowsTheDiscToTheNextTrackAndAlongTheList)
@@ -144,7 +151,7 @@ TEST(DiscTextWindow, TheMarkFollowsTheDiscToTheNextTrackAndAlongTheList)
     EXPECT_TRUE(form.z(1)->isChecked());
     EXPECT_FALSE(form.z(2)->isChecked());
     EXPECT_EQ(form.z(10)->toolTip(), "Song 11\nSinger 11");
-    EXPECT_EQ(described(form.z(10)), "Track 11, 1 minute 11 seconds, Song 11");
+    EXPECT_EQ(spoken(form.z(10)), "Track 11, 1 minute 11 seconds, Song 11");
 }
 
 TEST(DiscTextWindow, AnOpenedDriveTakesTheTitlesAway)
@@ -158,7 +165,7 @@ TEST(DiscTextWindow, AnOpenedDriveTakesTheTitlesAway)
     ASSERT_EQ(form.M->Mode(), kModeOpen);
     EXPECT_EQ(form.M->device().text(), nullptr);
     EXPECT_TRUE(form.z(1)->toolTip().isEmpty());
-    EXPECT_TRUE(described(form.z(1)).isEmpty());
+    EXPECT_TRUE(spoken(form.z(1)).isEmpty());
 }
 
 // The captions stay the same, so only the titles tell the buttons that the disc changed.
@@ -176,7 +183,7 @@ TEST(DiscTextWindow, ADiscOfTheSameLengthsWithOtherTitlesIsRetoldOnReload)
 
     EXPECT_EQ(form.z(1)->text(), "[01]01:01");
     EXPECT_EQ(form.z(1)->toolTip(), "Other");
-    EXPECT_EQ(described(form.z(1)), "Track 1, 1 minute 1 second, Other");
+    EXPECT_EQ(spoken(form.z(1)), "Track 1, 1 minute 1 second, Other");
     EXPECT_EQ(form.z(2)->toolTip(), "Track 2");
 }
 
@@ -200,9 +207,9 @@ TEST(DiscTextWindow, TitlesFromACueImageThroughLibcdioReachTheButtons)
     ASSERT_EQ(form.M->Tracks(), 2);
     EXPECT_EQ(form.z(1)->text(), "[01]03:07");
     EXPECT_EQ(form.z(1)->toolTip(), "First Light\nAlice");
-    EXPECT_EQ(described(form.z(1)), "Track 1, 3 minutes 7 seconds, First Light");
+    EXPECT_EQ(spoken(form.z(1)), "Track 1, 3 minutes 7 seconds, First Light");
     EXPECT_EQ(form.z(2)->toolTip(), "Track 2\nThe Band");
-    EXPECT_EQ(described(form.z(2)), "Track 2, 0 minutes 5 seconds, Track 2");
+    EXPECT_EQ(spoken(form.z(2)), "Track 2, 0 minutes 5 seconds, Track 2");
 }
 
 TEST(DiscTextWindow, APreEmphasisedTrackSaysSoInItsTooltipAndDescription)
@@ -221,9 +228,9 @@ TEST(DiscTextWindow, APreEmphasisedTrackSaysSoInItsTooltipAndDescription)
 
     ASSERT_EQ(form.M->Tracks(), 2);
     EXPECT_EQ(form.z(1)->toolTip(), "Track 1");
-    EXPECT_EQ(described(form.z(1)), "Track 1, 0 minutes 5 seconds, Track 1");
+    EXPECT_EQ(spoken(form.z(1)), "Track 1, 0 minutes 5 seconds, Track 1");
     EXPECT_EQ(form.z(2)->toolTip(), "Track 2\nPre-emphasis");
-    EXPECT_EQ(described(form.z(2)), "Track 2, 0 minutes 6 seconds, Track 2, pre-emphasis");
+    EXPECT_EQ(spoken(form.z(2)), "Track 2, 0 minutes 6 seconds, Track 2, pre-emphasis");
 }
 
 TEST(ScreenReader, TheStatusBarIsAStatusBarWhoseTextIsTheStatus)
@@ -275,18 +282,17 @@ TEST(ScreenReader, TheWindowIsAFrameAndEveryControlIsNamed)
     EXPECT_EQ(accessibleOf(form.mediaButtons)->text(QAccessible::Name), "Media control");
 }
 
-TEST(ScreenReader, ATrackButtonIsASwitchThatAReaderPressesToPlayIt)
+TEST(ScreenReader, ATrackButtonIsAPlainButtonReadInWordsThatAReaderPressesToPlayIt)
 {
     FormHarness h;
     h.addDisc("/dev/sr0", numberedDisc(3), songs(3));
     Form &form = h.load({"/dev/sr0"});
     QAccessibleInterface *button = accessibleOf(form.z(2));
     ASSERT_NE(button, nullptr);
-    // Read as a switch, pressed while its track is heard.
-    EXPECT_EQ(button->role(), QAccessible::CheckBox);
-    EXPECT_TRUE(button->state().checkable);
-    EXPECT_EQ(button->text(QAccessible::Name), "[02]01:02");
-    EXPECT_FALSE(button->state().checked);
+    // A plain button: whether its track plays is said in its name, never as "checked".
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    EXPECT_FALSE(button->state().checkable);
+    EXPECT_EQ(button->text(QAccessible::Name), "Track 2, 1 minute 2 seconds, Song 2");
     QAccessibleActionInterface *actions = button->actionInterface();
     ASSERT_NE(actions, nullptr);
     ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
@@ -295,8 +301,10 @@ TEST(ScreenReader, ATrackButtonIsASwitchThatAReaderPressesToPlayIt)
 
     EXPECT_EQ(form.M->Mode(), kModePlaying);
     EXPECT_EQ(form.M->Track(), 2);
-    EXPECT_TRUE(button->state().checked);
-    EXPECT_EQ(button->text(QAccessible::Description), "Track 2, 1 minute 2 seconds, Song 2, playing");
+    EXPECT_TRUE(form.z(2)->isChecked());
+    EXPECT_FALSE(button->state().checked);
+    EXPECT_EQ(button->text(QAccessible::Name), "Track 2, 1 minute 2 seconds, Song 2, playing");
+    EXPECT_TRUE(button->text(QAccessible::Description).isEmpty());
     // An empty button has no name and nothing to say.
     EXPECT_TRUE(accessibleOf(form.z(4))->text(QAccessible::Name).isEmpty());
     EXPECT_TRUE(accessibleOf(form.z(4))->text(QAccessible::Description).isEmpty());

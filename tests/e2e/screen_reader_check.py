@@ -4,8 +4,8 @@
 
 Starts the real program on a disc image with CD-TEXT that it writes itself, then checks what a
 reader finds: the application and its frame, the status bar with the status text as its text
-(and the change to "Stop" heard as a text change), the drive box and the track buttons with
-their names, descriptions and the playing track's checked state, the switches read as check
+(and the change to "Stop" heard as a text change), the drive box and the track buttons read
+in one form, in words, the playing one named so, the switches read as check
 boxes and the plain buttons as push buttons, that pressing a track button through AT-SPI plays
 it, and that a press is followed by a notification of the status it brought.
 
@@ -122,6 +122,14 @@ def click(node):
     return subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"]).returncode == 0
 
 
+def track_button(frame, track):
+    """The button of a track, read in words: "Track n, ..."."""
+    for node in descendants(frame):
+        if role(node) == Atspi.Role.PUSH_BUTTON and (node.get_name() or "").startswith("Track %d," % track):
+            return node
+    return None
+
+
 def button_named(frame, name):
     for node in descendants(frame):
         if role(node) in (Atspi.Role.PUSH_BUTTON, Atspi.Role.TOGGLE_BUTTON, Atspi.Role.CHECK_BOX) \
@@ -188,20 +196,23 @@ def run_checks(cue, program):
         node = button_named(frame, name)
         check(node is not None and role(node) == kind, "%s is a %s" % (name, kind.value_nick))
 
-    first = button_named(frame, "[01]01:05")
-    if check(first is not None, "track button 1 is named by its caption [01]01:05"):
-        description = wait_for(lambda: first.get_description() if "playing" in first.get_description() else None, 5)
-        check(description == "Track 1, 1 minute 5 seconds, First Light, playing",
-              "track button 1 is described with its title and as playing (%r)" % first.get_description())
-        check(first.get_state_set().contains(Atspi.StateType.CHECKED), "track button 1 is checked")
-    second = button_named(frame, "[02]01:07")
-    if check(second is not None, "track button 2 is named by its caption"):
-        check(second.get_description() == "Track 2, 1 minute 7 seconds, Second Wind",
-              "track button 2 is described (%r)" % second.get_description())
-    third = button_named(frame, "[03]01:13")
-    if check(third is not None, "track button 3 is named by its caption"):
-        check(third.get_description() == "Track 3, 1 minute 13 seconds, Track 3",
-              "a track without a title reads Track n (%r)" % third.get_description())
+    # Each track button is read in one form, its name in words, as a plain button: whether its
+    # track plays is in the name, not in a checked state.
+    first = track_button(frame, 1)
+    if check(first is not None, "track button 1 is named in words"):
+        name = wait_for(lambda: first.get_name() if "playing" in first.get_name() else None, 5)
+        check(name == "Track 1, 1 minute 5 seconds, First Light, playing",
+              "track button 1 is named with its title and as playing (%r)" % first.get_name())
+        check(not first.get_description(), "and has no second form (%r)" % first.get_description())
+        check(not first.get_state_set().contains(Atspi.StateType.CHECKED), "track button 1 is not read as checked")
+    second = track_button(frame, 2)
+    if check(second is not None, "track button 2 is named in words"):
+        check(second.get_name() == "Track 2, 1 minute 7 seconds, Second Wind",
+              "track button 2 is named with its title (%r)" % second.get_name())
+    third = track_button(frame, 3)
+    if check(third is not None, "track button 3 is named in words"):
+        check(third.get_name() == "Track 3, 1 minute 13 seconds, Track 3",
+              "a track without a title reads Track n (%r)" % third.get_name())
 
     # After a press, what it changed is told as a notification shown under the status bar.
     told = []
@@ -215,13 +226,12 @@ def run_checks(cue, program):
 
     # A reader presses a track button as it presses any button: the track plays.
     if second is not None and check(press(second), "track button 2 can be pressed through AT-SPI"):
-        playing = wait_for(lambda: "playing" in second.get_description(), 5)
-        check(playing, "track button 2 is then described as playing (%r)" % second.get_description())
-        check(second.get_state_set().contains(Atspi.StateType.CHECKED), "and checked")
+        playing = wait_for(lambda: "playing" in second.get_name(), 5)
+        check(playing, "track button 2 is then named as playing (%r)" % second.get_name())
         on_two = wait_for(lambda: re.match(r"^\[02\]", text_of(bar) or ""), 5)
         check(on_two is not None, "the status bar then reads track 2 (%r)" % text_of(bar))
         if first is not None:
-            check("playing" not in first.get_description(), "track button 1 is no longer playing")
+            check("playing" not in first.get_name(), "track button 1 is no longer playing")
         wait_for(lambda: "Playing, Second Wind" in told, 5)
         check("Playing, Second Wind" in told, "the press is followed by the notification "
               "'Playing, Second Wind' (%r)" % told)
@@ -244,8 +254,8 @@ def run_checks(cue, program):
         wait_for(lambda: "Stop" in told, 5)
         check("Stop" in told, "the press is followed by the notification 'Stop' (%r)" % told)
         if second is not None:
-            check(second.get_description() == "Track 2, 1 minute 7 seconds, Second Wind",
-                  "after Stop no track is described as playing (%r)" % second.get_description())
+            check(second.get_name() == "Track 2, 1 minute 7 seconds, Second Wind",
+                  "after Stop no track is named as playing (%r)" % second.get_name())
     listener.deregister("object:text-changed:insert")
     shown.deregister("object:state-changed:showing")
 

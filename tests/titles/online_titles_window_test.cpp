@@ -15,6 +15,7 @@
 #include "desktop/mpris_player_adaptor.h"
 #include "support/fake_musicbrainz.h"
 #include "support/form_harness.h"
+#include "widgets/track_button.h"
 
 namespace rondalin {
 namespace {
@@ -26,10 +27,14 @@ using testing::numberedDisc;
 // numberedDisc(5), as MusicBrainz knows it (the fixture's disc).
 const QString kDiscId = QStringLiteral("87y1Y2gnpqQ.kuKkhH8Q8k2DxJU-");
 
+// What a reader says of a control after its role: a track button is read by its name alone,
+// in words; the other controls tell a description after their name.
 QString described(QWidget *widget)
 {
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
-    return iface ? iface->text(QAccessible::Description) : QString();
+    if (!iface)
+        return {};
+    return iface->text(qobject_cast<TrackButton *>(widget) ? QAccessible::Name : QAccessible::Description);
 }
 
 // Config and cache folders of the test's own, and the web service at a local server.

@@ -22,6 +22,7 @@
 #include "device/drives/cdio_drive.h"
 #include "disc_image_writer.h"
 #include "support/manual_output.h"
+#include "widgets/track_button.h"
 
 // Disc text and designations that look like markup, through a real cue image, libcdio and the
 // real window: every tooltip and description shows them as the characters they are, and a
@@ -32,10 +33,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QString described(QWidget *widget)
+// What a reader says of a control after its role: a track button is read by its name alone,
+// in words; the other controls tell a description after their name.
+QString spoken(QWidget *widget)
 {
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
-    return iface ? iface->text(QAccessible::Description) : QString();
+    if (!iface)
+        return {};
+    return iface->text(qobject_cast<TrackButton *>(widget) ? QAccessible::Name : QAccessible::Description);
 }
 
 // Tells whether a file was opened since the last look, by the kernel's own account.
@@ -152,11 +157,11 @@ TEST(DiscTextMarkup, ShowsLiterallyInEveryTooltipAndDescriptionAndOpensNoFile)
         const QString button = c.shown + QLatin1Char('\n') + c.shown;
         EXPECT_EQ(form.z(1)->toolTip(), button);
         EXPECT_EQ(hover(form.z(1)), button);
-        EXPECT_EQ(described(form.z(1)), QStringLiteral("Track 1, 0 minutes 5 seconds, ") + c.shown + QStringLiteral(", playing"));
+        EXPECT_EQ(spoken(form.z(1)), QStringLiteral("Track 1, 0 minutes 5 seconds, ") + c.shown + QStringLiteral(", playing"));
         const QString status = button + QLatin1Char('\n') + c.shown;
         EXPECT_EQ(form.Info->toolTip(), status);
         EXPECT_EQ(hover(form.Info), status);
-        EXPECT_EQ(described(form.Info), QStringLiteral("Playing, ") + c.shown);
+        EXPECT_EQ(spoken(form.Info), QStringLiteral("Playing, ") + c.shown);
         // The performer of a track the sheet names nothing for is the disc's.
         EXPECT_EQ(hover(form.z(2)), QStringLiteral("Track 2\n") + c.shown);
     }
