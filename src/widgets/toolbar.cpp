@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/toolbar.h"
 
+#include <QEvent>
 #include <QToolButton>
 
+#include "widgets/image_list.h"
 #include "widgets/state_button.h"
 
 namespace rondalin {
@@ -16,7 +18,7 @@ Toolbar::Toolbar(QWidget *parent) : QWidget(parent)
 void Toolbar::addButton(const char *name, const QIcon &image, bool isSwitch)
 {
     auto *b = new StateButton(this);
-    b->setIcon(image);
+    m_images.push_back(image);
     b->setIconSize(QSize(16, 16));
     b->setToolTip(tr(name));
     b->setAccessibleName(tr(name));
@@ -24,8 +26,29 @@ void Toolbar::addButton(const char *name, const QIcon &image, bool isSwitch)
     b->setAutoRaise(true);
     b->setCheckable(isSwitch);
     m_buttons.push_back(b);
+    drawImages();
     const int position = buttonCount();
     connect(b, &QToolButton::clicked, this, [this, position] { emit ButtonClick(position); });
+}
+
+// Every image in the colours that read on the buttons as the palette now draws them: the least
+// contrast the glyphs of the transport buttons keep too.
+void Toolbar::drawImages()
+{
+    constexpr double kLeastContrast = 3.0;
+    for (std::size_t i = 0; i < m_buttons.size(); ++i) {
+        const QIcon &image = m_images[i];
+        const QPixmap source = image.pixmap(QSize(16, 16));
+        m_buttons[i]->setIcon(source.isNull() ? image
+                                              : QIcon(QPixmap::fromImage(readableOn(source.toImage(), palette(), kLeastContrast))));
+    }
+}
+
+void Toolbar::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        drawImages();
 }
 
 QToolButton *Toolbar::button(int position) const

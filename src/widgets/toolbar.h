@@ -12,7 +12,8 @@ namespace rondalin {
 
 // A strip of image buttons told apart by position, counted from 1. A click reports the
 // position; each button's pressed state is whatever the program last set, as a click's own
-// toggle is overwritten by the handler.
+// toggle is overwritten by the handler. The images are drawn to read on the theme's buttons,
+// light or dark (see readableOn), and drawn again when the theme changes.
 class Toolbar : public QWidget {
     Q_OBJECT
 
@@ -34,8 +35,14 @@ public:
 signals:
     void ButtonClick(int position);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void drawImages();
+
     std::vector<QToolButton *> m_buttons;
+    std::vector<QIcon> m_images;  // as given, one a button
 };
 
 }  // namespace rondalin

@@ -16,6 +16,8 @@ public:
 
 protected:
     void nextCheckState() override {}
+    // The track being heard is marked by more than a shade: a play triangle before the caption.
+    void paintEvent(QPaintEvent *event) override;
 };
 
 }  // namespace rondalin

@@ -44,9 +44,8 @@ struct Seen {
     int marks = 0;
 };
 
-Seen look(QWidget *button)
+Seen look(const QImage &image)
 {
-    const QImage image = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
     std::map<QRgb, int> counts;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -59,6 +58,16 @@ Seen look(QWidget *button)
             seen.marks += count;
     }
     return seen;
+}
+
+QImage shot(QWidget *button)
+{
+    return button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+Seen look(QWidget *button)
+{
+    return look(shot(button));
 }
 
 // The dark colour scheme of a desktop theme: light text on dark grey buttons.
@@ -123,6 +132,65 @@ TEST_P(ThemeContrast, TheFocusRingShowsOnAPressedButton)
     const int ringLength = 2 * (play->width() + play->height()) - 16;
     EXPECT_GE(focused.marks - unfocused.marks, ringLength)
         << "with the focus " << focused.marks << ", without " << unfocused.marks;
+}
+
+// The toolbar's images stand out from their buttons by 3:1 or more, a switch pressed or not:
+// the Random image, one dark red, has about 60 pixels of ink.
+TEST_P(ThemeContrast, EveryToolbarImageStandsOutFromItsButton)
+{
+    FormHarness h;
+    h.addDisc("/dev/sr0", numberedDisc(3));
+    Form &form = h.load({"/dev/sr0"});
+    if (GetParam())
+        form.setPalette(darkPalette());
+    ASSERT_TRUE(showActive(form));
+    form.z(1)->setFocus(Qt::OtherFocusReason);
+
+    for (bool pressed : {false, true}) {
+        for (int position = 1; position <= form.Toolbar1->buttonCount(); ++position) {
+            QToolButton *button = form.Toolbar1->button(position);
+            if (button->isCheckable())
+                form.Toolbar1->setPressed(position, pressed);
+            else if (pressed)
+                continue;
+            const Seen seen = look(button);
+            EXPECT_GE(seen.marks, 40) << button->objectName().toStdString() << (pressed ? " pressed" : "")
+                                      << " on face #" << std::hex << seen.face;
+        }
+    }
+}
+
+// The button of the track heard carries a mark of its own at 3:1 or more: pixels that stand
+// out by 3:1 both from the playing button's face and from what the same button showed there
+// while not playing. A mere change of shade, or of the frame, changes no pixel that much.
+TEST_P(ThemeContrast, ThePlayingTrackIsMarkedByMoreThanAShade)
+{
+    FormHarness h;
+    h.addDisc("/dev/sr0", numberedDisc(3));
+    Form &form = h.load({"/dev/sr0"});
+    if (GetParam())
+        form.setPalette(darkPalette());
+    ASSERT_TRUE(showActive(form));
+    QPushButton *button = form.z(1);
+    form.z(2)->setFocus(Qt::OtherFocusReason);
+
+    button->setChecked(false);
+    const QImage plain = shot(button);
+    button->setChecked(true);
+    const QImage playing = shot(button);
+    ASSERT_EQ(plain.size(), playing.size());
+    const QRgb face = look(playing).face;
+
+    int mark = 0;
+    for (int y = 0; y < playing.height(); ++y) {
+        for (int x = 0; x < playing.width(); ++x) {
+            const QRgb pixel = playing.pixel(x, y);
+            if (contrast(pixel, face) >= MediaButtons::kLeastContrast
+                && contrast(pixel, plain.pixel(x, y)) >= MediaButtons::kLeastContrast)
+                ++mark;
+        }
+    }
+    EXPECT_GE(mark, 20) << "on face #" << std::hex << face;
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, ThemeContrast, ::testing::Values(false, true),
