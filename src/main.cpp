@@ -31,6 +31,7 @@ int main(int argc, char **argv)
     options.opener = rondalin::cdioDriveOpener();
     options.outputFactory = &rondalin::makeSystemAudioOutput;
     rondalin::Form form(rondalin::listDriveDesignations(), std::move(options));
+    form.M->device().setRefusalExplainer(rondalin::cdioRefusalExplainer());
     // A session ending or Ctrl+C closes the window as the user would: Form_Unload stops and
     // closes the device. A signal during start-up is taken once the event loop runs, and those
     // that follow it while the player closes are dropped.

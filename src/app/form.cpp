@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "app/plain_tool_tips.h"
+#include "app/reason_notes.h"
 #include "device/time_format.h"
 #include "widgets/accessible_factory.h"
 #include "widgets/fonts.h"
@@ -71,6 +72,7 @@ Form::Form(const QStringList &drives, DeviceOptions options, QWidget *parent)
     trackListKeys = new TrackListKeys(*this, this);
     trackListKeys->watch();
     presenter.watch(this, &titles);
+    showReasons(*Info, M->device(), titles, this);
     windowMenu = new WindowMenu(titles, this);
 }
 

@@ -10,6 +10,14 @@
 
 namespace rondalin {
 
+namespace {
+// How long the sound server's return stays told: long enough to be seen.
+constexpr int kServerBackNoticeMs = 10000;
+constexpr int kReadWatchMs = 1000;
+// Reads count as failing while sectors went silent this recently.
+constexpr auto kFailingFor = std::chrono::seconds(5);
+}  // namespace
+
 CdAudioDevice::CdAudioDevice(DeviceOptions options, QObject *parent)
     : QObject(parent),
       m_options(std::move(options)),
@@ -28,6 +36,12 @@ CdAudioDevice::CdAudioDevice(DeviceOptions options, QObject *parent)
     m_boundaryTimer.setSingleShot(true);
     m_boundaryTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_boundaryTimer, &QTimer::timeout, this, &CdAudioDevice::onTrackBoundary);
+    m_serverBackTimer.setSingleShot(true);
+    m_serverBackTimer.setInterval(kServerBackNoticeMs);
+    connect(&m_serverBackTimer, &QTimer::timeout, this, &CdAudioDevice::reasonMayHaveChanged);
+    m_readWatch.setInterval(kReadWatchMs);
+    m_readWatch.setTimerType(Qt::CoarseTimer);
+    connect(&m_readWatch, &QTimer::timeout, this, &CdAudioDevice::lookAtReads);
 }
 
 CdAudioDevice::~CdAudioDevice()
@@ -58,6 +72,11 @@ void CdAudioDevice::setState(State state)
     const int before = modeOf(m_state);
     m_state = state;
     followHeardTrack();
+    if (state == State::Playing)
+        m_readWatch.start();
+    else
+        m_readWatch.stop();
+    reasonMayHaveChanged();
     if (modeOf(state) != before)
         emit modeChanged(modeOf(state));
 }
@@ -96,13 +115,19 @@ void CdAudioDevice::onTrackBoundary()
 bool CdAudioDevice::open(const QString &designation)
 {
     close();
+    m_designation = designation;
     std::unique_ptr<CdDrive> drive = m_options.opener ? m_options.opener(designation) : nullptr;
-    if (!drive)
+    if (!drive) {
+        m_openRefusal = m_explainRefusal ? m_explainRefusal(designation)
+                                                 : reasonAbout(ReasonKind::NoDrive, designation);
+        reasonMayHaveChanged();
         return false;
+    }
     m_drive = std::move(drive);
     ++m_generation;
     const DriveStatus status = m_drive->poll();
     m_driveState = status.state;
+    m_driveNotReady = status.notReady;
     switch (status.state) {
     case DriveState::TrayOpen:
         clearDisc(State::TrayOpen);
@@ -117,12 +142,14 @@ bool CdAudioDevice::open(const QString &designation)
     }
     }
     const auto interval = m_drive->canChange() ? m_options.watchInterval : std::chrono::milliseconds(0);
-    m_watch.watch(m_drive, m_driveState, interval, m_generation);
+    m_watch.watch(m_drive, status, interval, m_generation);
     return true;
 }
 
 void CdAudioDevice::close()
 {
+    m_openRefusal = {};
+    m_driveNotReady = false;
     m_watch.unwatch();
     clearDisc(State::Closed);
     m_drive.reset();
@@ -168,6 +195,7 @@ AudioOutput *CdAudioDevice::output()
         if (m_output) {
             m_output->setFinishedHandler([this] { playFinished(); });
             m_output->setVolumeHandler([this](double volume) { takeVolume(volume); });
+            m_output->setConditionHandler([this](OutputCondition condition) { takeCondition(condition); });
             if (m_volume)
                 m_output->setVolume(*m_volume);
         }
@@ -232,6 +260,8 @@ bool CdAudioDevice::play(std::optional<std::int32_t> fromLsn)
     }
 
     stopPlayback();
+    m_silencedSeen = 0;
+    m_readsFailing = false;
     m_playEndLsn = segments.back().endLsn;
     m_positionLsn = segments.front().firstLsn;
     m_requestedPlay = std::move(segments);
@@ -319,7 +349,7 @@ void CdAudioDevice::checkDrive()
 {
     if (!m_drive)
         return;
-    DriveState last = m_driveState;
+    DriveStatus last{m_driveState, false, m_driveNotReady};
     if (auto report = DriveWatch::look(*m_drive, last))
         applyReport(*report);
 }
@@ -329,6 +359,8 @@ void CdAudioDevice::applyReport(const DriveReport &report)
     const std::uint64_t changesBefore = m_discChanges;
     const DriveState wasState = m_driveState;
     m_driveState = report.status.state;
+    m_driveNotReady = report.status.notReady;
+    reasonMayHaveChanged();
     switch (report.status.state) {
     case DriveState::TrayOpen:
         if (m_state != State::TrayOpen)
@@ -413,6 +445,81 @@ void CdAudioDevice::playFinished()
     stopPlayback();
     setState(State::Stopped);
     emit playedToEnd();
+}
+
+void CdAudioDevice::takeCondition(OutputCondition condition)
+{
+    m_outputSilent = condition == OutputCondition::Silent;
+    if (condition == OutputCondition::ServerBack)
+        m_serverBackTimer.start();
+    else
+        m_serverBackTimer.stop();
+    reasonMayHaveChanged();
+}
+
+// Once a second while playing: whether the reader has had to play sectors as silence lately.
+void CdAudioDevice::lookAtReads()
+{
+    if (!m_engine)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    const std::int64_t silenced = m_engine->silencedSectors();
+    if (silenced > m_silencedSeen) {
+        m_silencedSeen = silenced;
+        m_lastSilenced = now;
+    }
+    const bool failing = m_silencedSeen >= kFailingSectors && now - m_lastSilenced < kFailingFor;
+    if (failing != m_readsFailing) {
+        m_readsFailing = failing;
+        reasonMayHaveChanged();
+    }
+}
+
+PlayerReason CdAudioDevice::reason() const
+{
+    const auto about = [this](ReasonKind kind) { return reasonAbout(kind, m_designation); };
+    switch (m_state) {
+    case State::Closed:
+        return m_openRefusal;
+    case State::TrayOpen:
+        return about(ReasonKind::TrayOpen);
+    case State::NoDisc:
+        return about(m_driveNotReady ? ReasonKind::NotReady : ReasonKind::NoDisc);
+    case State::Stopped:
+    case State::Playing:
+    case State::Paused:
+        break;
+    }
+    if (std::none_of(m_tracks.begin(), m_tracks.end(), [](const TocEntry &entry) { return entry.isAudio; }))
+        return about(ReasonKind::DataDisc);
+    // Silence told while paused too, so that a pause and Play do not tell it again.
+    if (m_state == State::Stopped)
+        return {};
+    if (m_readsFailing)
+        return about(ReasonKind::ReadFailing);
+    if (m_outputSilent)
+        return about(ReasonKind::NoSoundServer);
+    if (m_serverBackTimer.isActive())
+        return about(ReasonKind::SoundServerBack);
+    return {};
+}
+
+void CdAudioDevice::reasonMayHaveChanged()
+{
+    if (m_reasonQueued)
+        return;
+    m_reasonQueued = true;
+    QMetaObject::invokeMethod(this, &CdAudioDevice::tellReason, Qt::QueuedConnection);
+}
+
+void CdAudioDevice::tellReason()
+{
+    m_reasonQueued = false;
+    const PlayerReason now = reason();
+    if (m_toldReason == now)
+        return;
+    m_toldReason = now;
+    emit reasonChanged(now);
 }
 
 }  // namespace rondalin

@@ -17,6 +17,7 @@
 #include "device/playback_engine.h"
 #include "device/sector_reader.h"
 #include "disc/disc_limits.h"
+#include "disc/reason.h"
 #include "disc/transport.h"
 
 namespace rondalin {
@@ -43,6 +44,8 @@ public:
     ~CdAudioDevice() override;
 
     bool open(const QString &designation);
+    // Says why the opener opened nothing; without it, nothing there counts as no drive.
+    void setRefusalExplainer(RefusalExplainer explain) { m_explainRefusal = std::move(explain); }
     void close();
     bool isOpen() const { return m_drive != nullptr; }
 
@@ -83,6 +86,13 @@ public:
     // One look at the drive now, as the watch would take it.
     void checkDrive();
 
+    // Why the device is not plainly playing, as it stands now; None while it plays aloud (or
+    // stands still for want of nothing but a press).
+    PlayerReason reason() const;
+    // Sectors that could not be read and were played as silence, in the course of the play
+    // that is heard, for reason() to take as a read that keeps failing.
+    static constexpr std::int64_t kFailingSectors = 150;
+
     // The volume of the sound played, 0 to 1 on the sound server's scale: the last one set or
     // told by the output (a desktop's mixer may move it), 1 until then. It holds across plays
     // and discs; a value out of range is clamped and not-a-number ignored.
@@ -104,6 +114,9 @@ signals:
     void playedToEnd();
     // volume() changed, set here or by the output.
     void volumeChanged(double volume);
+    // reason() changed. Told once the event that changed it is done, so that a reload that
+    // closes and opens the drive again tells nothing when the reason stays.
+    void reasonChanged(const rondalin::PlayerReason &reason);
 
 private:
     enum class State { Closed, NoDisc, TrayOpen, Stopped, Playing, Paused };
@@ -121,9 +134,14 @@ private:
     void onTrackBoundary();
     void playFinished();
     void takeVolume(double volume);
+    void takeCondition(OutputCondition condition);
+    void lookAtReads();
+    void reasonMayHaveChanged();
+    void tellReason();
     AudioOutput *output();
 
     DeviceOptions m_options;
+    RefusalExplainer m_explainRefusal;
     std::shared_ptr<CdDrive> m_drive;
     std::vector<TocEntry> m_tracks;
     std::optional<DiscText> m_text;  // kept and cleared with m_tracks
@@ -147,6 +165,18 @@ private:
     // Fires about when the next track's start is heard.
     QTimer m_boundaryTimer;
     int m_heardTrack = 0;  // the track heard when the boundary timer was last set
+    // What reason() is made of, beside the state and the tracks.
+    QString m_designation;        // the one last opened, or tried
+    PlayerReason m_openRefusal;   // why the last open found nothing
+    bool m_driveNotReady = false; // the drive is spinning a disc up
+    bool m_outputSilent = false;  // the output plays silently, for want of a sound server
+    QTimer m_serverBackTimer;     // running while the server's return is told
+    QTimer m_readWatch;           // looks at the reads' failures while playing
+    std::int64_t m_silencedSeen = 0;  // of the engine heard
+    std::chrono::steady_clock::time_point m_lastSilenced;
+    bool m_readsFailing = false;
+    std::optional<PlayerReason> m_toldReason;
+    bool m_reasonQueued = false;
     SectorReader m_reader;
     DriveWatch m_watch;
 };

@@ -49,6 +49,27 @@ QUrl baseFromEnvironment()
     return url;
 }
 
+// What a broken connection says of the way to the service.
+LookupFailure connectionFailure(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+        return LookupFailure::Refused;
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyNotFoundError:
+        return LookupFailure::Offline;
+    case QNetworkReply::TimeoutError:
+        return LookupFailure::TimedOut;
+    case QNetworkReply::SslHandshakeFailedError:
+        return LookupFailure::CertificateNotTrusted;
+    default:
+        return LookupFailure::Unreachable;
+    }
+}
+
 }  // namespace
 
 MusicBrainzOptions MusicBrainzOptions::fromEnvironment()
@@ -69,7 +90,7 @@ MusicBrainzClient::MusicBrainzClient(MusicBrainzOptions options, QObject *parent
     m_timeoutTimer.setSingleShot(true);
     connect(&m_sendTimer, &QTimer::timeout, this, &MusicBrainzClient::send);
     connect(&m_timeoutTimer, &QTimer::timeout, this,
-            [this] { abortReply(tr("MusicBrainz did not answer in time")); });
+            [this] { abortReply(tr("MusicBrainz did not answer in time"), LookupFailure::TimedOut); });
 }
 
 MusicBrainzClient::~MusicBrainzClient()
@@ -151,6 +172,8 @@ void MusicBrainzClient::send()
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
 
     m_abortedBecause.clear();
+    m_abortFailure = LookupFailure::None;
+    m_certificateRefused = false;
     m_body = QByteArray();
     m_requestsSent = 0;
     countRequest(false);
@@ -167,13 +190,17 @@ void MusicBrainzClient::send()
     connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
         const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > kMaxReplyBytes)
-            abortReply(tooLarge());
+            abortReply(tooLarge(), LookupFailure::BadAnswer);
     });
     connect(m_reply, &QNetworkReply::readyRead, this, [this] {
         if (!take())
-            abortReply(tooLarge());
+            abortReply(tooLarge(), LookupFailure::BadAnswer);
     });
     connect(m_reply, &QNetworkReply::finished, this, &MusicBrainzClient::finished);
+#if QT_CONFIG(ssl)
+    // Nothing is ignored: a certificate that is not trusted ends the request, and is told.
+    connect(m_reply, &QNetworkReply::sslErrors, this, [this] { m_certificateRefused = true; });
+#endif
 }
 
 bool MusicBrainzClient::take()
@@ -192,19 +219,22 @@ bool MusicBrainzClient::take()
     return m_body.size() <= kMaxReplyBytes;
 }
 
-void MusicBrainzClient::abortReply(QString why)
+void MusicBrainzClient::abortReply(QString why, LookupFailure failure)
 {
     if (!m_reply)
         return;
     m_abortedBecause = std::move(why);
+    m_abortFailure = failure;
     m_reply->abort();
 }
 
 void MusicBrainzClient::finished()
 {
     m_timeoutTimer.stop();
-    if (m_reply && m_abortedBecause.isEmpty() && !take())
+    if (m_reply && m_abortedBecause.isEmpty() && !take()) {
         m_abortedBecause = tooLarge();
+        m_abortFailure = LookupFailure::BadAnswer;
+    }
     QNetworkReply *reply = m_reply;
     m_reply = nullptr;
     if (!reply)
@@ -213,7 +243,7 @@ void MusicBrainzClient::finished()
     const QByteArray body = std::exchange(m_body, QByteArray());
 
     if (!m_abortedBecause.isEmpty()) {
-        answer(LookupResult::Failed, m_abortedBecause);
+        fail(m_abortFailure, m_abortedBecause);
         return;
     }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -230,17 +260,21 @@ void MusicBrainzClient::finished()
         m_sendTimer.start(std::max(pause, untilFree()));
         return;
     }
-    if (status == 503) {
-        answer(LookupResult::Failed, tr("MusicBrainz is busy"));
+    if (status == 503 || status == 429) {
+        fail(LookupFailure::Busy, tr("MusicBrainz is busy"));
         return;
     }
     if (status == 404) {
         answer(LookupResult::NotFound, tr("MusicBrainz does not know this disc"));
         return;
     }
-    if (reply->error() != QNetworkReply::NoError || status != 200) {
-        answer(LookupResult::Failed, status > 0 ? tr("MusicBrainz answered %1", "an HTTP status code").arg(status)
-                                                : tr("MusicBrainz could not be reached"));
+    if (status > 0 && status != 200) {
+        fail(LookupFailure::BadAnswer, tr("MusicBrainz answered %1", "an HTTP status code").arg(status));
+        return;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        fail(m_certificateRefused ? LookupFailure::CertificateNotTrusted : connectionFailure(reply->error()),
+             tr("MusicBrainz could not be reached"));
         return;
     }
     ReplyReading reading = readDiscIdReply(body, m_discId);
@@ -252,14 +286,14 @@ void MusicBrainzClient::finished()
         answer(LookupResult::NotFound, tr("MusicBrainz does not know this disc"));
         break;
     case ReplyKind::Malformed:
-        answer(LookupResult::Failed, tr("MusicBrainz's answer could not be read"));
+        fail(LookupFailure::BadAnswer, tr("MusicBrainz's answer could not be read"));
         break;
     }
 }
 
-void MusicBrainzClient::answer(LookupResult result, QString note, DiscText text)
+void MusicBrainzClient::answer(LookupResult result, QString note, DiscText text, LookupFailure failure)
 {
-    LookupAnswer reply{m_discId, result, std::move(text), std::move(note)};
+    LookupAnswer reply{m_discId, result, std::move(text), std::move(note), failure};
     m_discId.clear();
     emit answered(reply);
 }

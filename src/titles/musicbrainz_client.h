@@ -41,11 +41,24 @@ struct MusicBrainzOptions {
 enum class LookupResult { Found, NotFound, Failed };
 
 struct LookupAnswer {
+// Why a lookup failed, as far as the connection tells.
+enum class LookupFailure {
+    None,
+    Offline,                // no route, no name service, no network at all
+    Refused,                // the server's machine refused the connection
+    TimedOut,               // no whole answer in time
+    CertificateNotTrusted,  // the server's certificate is not one this computer trusts
+    Unreachable,            // the connection broke for another reason
+    Busy,                   // the service asked us to wait (503, 429), and went on asking
+    BadAnswer,              // an answer we cannot take: another status, too large, unreadable
+};
+
     QString discId;
     LookupResult result = LookupResult::Failed;
     DiscText text;  // for Found
     QString note;   // for NotFound and Failed: a few words on what happened, to show
 };
+    LookupFailure failure = LookupFailure::None;  // for Failed
 
 // Asks the MusicBrainz web service for the titles of one disc id at a time, on the window's
 // thread without ever waiting there: the request goes out from the event loop and the answer
@@ -75,8 +88,9 @@ private:
     void send();
     bool take();
     void finished();
-    void answer(LookupResult result, QString note, DiscText text = {});
-    void abortReply(QString why);
+    void answer(LookupResult result, QString note, DiscText text = {}, LookupFailure failure = LookupFailure::None);
+    void fail(LookupFailure failure, QString note) { answer(LookupResult::Failed, std::move(note), {}, failure); }
+    void abortReply(QString why, LookupFailure failure);
     void countRequest(bool fromNow);
     std::chrono::milliseconds untilFree() const;
 
@@ -86,6 +100,8 @@ private:
     QString m_discId;
     QString m_abortedBecause;
     QByteArray m_body;  // what has arrived of the answer, never more than kMaxReplyBytes + 1
+    LookupFailure m_abortFailure = LookupFailure::None;
+    bool m_certificateRefused = false;  // the reply under way was refused for its certificate
     int m_busyRetriesLeft = 0;
     int m_requestsSent = 0;  // by Qt for the reply under way, its resends among them
     QTimer m_sendTimer;

@@ -38,6 +38,28 @@ std::filesystem::path pathOf(const QString &file)
                                                         : std::filesystem::path(QFile::encodeName(file).toStdString());
 }
 
+LookupStatus failedStatus(LookupFailure failure)
+{
+    switch (failure) {
+    case LookupFailure::Offline:
+        return LookupStatus::Offline;
+    case LookupFailure::Refused:
+        return LookupStatus::Refused;
+    case LookupFailure::TimedOut:
+        return LookupStatus::TimedOut;
+    case LookupFailure::CertificateNotTrusted:
+        return LookupStatus::CertificateNotTrusted;
+    case LookupFailure::Busy:
+        return LookupStatus::Busy;
+    case LookupFailure::Unreachable:
+    case LookupFailure::None:
+        return LookupStatus::Unreachable;
+    case LookupFailure::BadAnswer:
+        break;
+    }
+    return LookupStatus::BadAnswer;
+}
+
 }  // namespace
 
 OnlineTitlesOptions OnlineTitlesOptions::fromEnvironment()
@@ -109,15 +131,18 @@ void OnlineTitles::resolve()
 {
     if (!m_enabled || m_hasDiscText || !m_toc) {
         m_discId.clear();
+        setStatus(LookupStatus::Idle);
         show(std::nullopt, {});
         return;
     }
     m_discId = musicBrainzDiscId(*m_toc).value_or(QString());
     if (m_discId.isEmpty()) {
+        setStatus(LookupStatus::Idle);
         show(std::nullopt, {});
         return;
     }
     if (const std::optional<CachedTitles> cached = cache().find(m_discId, QDateTime::currentDateTimeUtc())) {
+        setStatus(cached->text ? LookupStatus::FoundInCache : LookupStatus::NotFound);
         show(cached->text, cached->text ? QString() : MusicBrainzClient::tr("MusicBrainz does not know this disc"));
         return;
     }
@@ -127,6 +152,7 @@ void OnlineTitles::resolve()
 
 void OnlineTitles::lookUp()
 {
+    setStatus(LookupStatus::LookingUp);
     client().lookUp(m_discId);
 }
 
@@ -156,15 +182,18 @@ void OnlineTitles::answered(const LookupAnswer &answer)
     const QDateTime now = QDateTime::currentDateTimeUtc();
     switch (answer.result) {
     case LookupResult::Found:
+        setStatus(LookupStatus::Found);
         cache().store(m_discId, CachedTitles{answer.text}, now);
         show(answer.text, {});
         break;
     case LookupResult::NotFound:
+        setStatus(LookupStatus::NotFound);
         cache().store(m_discId, CachedTitles{}, now);
         show(std::nullopt, answer.note);
         break;
     case LookupResult::Failed:
         // Not kept: the next time this disc is taken, it is asked for again.
+        setStatus(failedStatus(answer.failure));
         show(std::nullopt, answer.note);
         break;
     }
@@ -184,6 +213,24 @@ void OnlineTitles::show(std::optional<DiscText> text, QString note)
     m_note = std::move(note);
     ++m_changes;
     emit changed();
+}
+
+void OnlineTitles::setStatus(LookupStatus status)
+{
+    m_status = status;
+    if (m_statusQueued)
+        return;
+    m_statusQueued = true;
+    QMetaObject::invokeMethod(this, &OnlineTitles::tellStatus, Qt::QueuedConnection);
+}
+
+void OnlineTitles::tellStatus()
+{
+    m_statusQueued = false;
+    if (m_status == m_toldStatus)
+        return;
+    m_toldStatus = m_status;
+    emit statusChanged(m_status);
 }
 
 TitleCache &OnlineTitles::cache()

@@ -11,6 +11,7 @@
 #include "device/drives/cd_drive.h"
 #include "disc/disc_text.h"
 #include "files/held_folder.h"
+#include "titles/lookup_status.h"
 #include "titles/musicbrainz_client.h"
 
 namespace rondalin {
@@ -62,10 +63,15 @@ public:
     const QString &note() const { return m_note; }
     // Counts the changes of text() and note().
     std::uint64_t changes() const { return m_changes; }
+    // What the lookup is doing for the disc in the drive; Idle whenever the option is off.
+    LookupStatus status() const { return m_status; }
     const QString &discId() const { return m_discId; }
 
 signals:
     void changed();
+    // status() changed. Told once the event that changed it is done, so that a disc read
+    // afresh (closed and opened again in one event) tells nothing when it stays.
+    void statusChanged(rondalin::LookupStatus status);
 
 private:
     // Writes the choice to the settings file.
@@ -75,6 +81,8 @@ private:
     void lookUp();
     void answered(const LookupAnswer &answer);
     void show(std::optional<DiscText> text, QString note);
+    void setStatus(LookupStatus status);
+    void tellStatus();
     TitleCache &cache();
     MusicBrainzClient &client();
 
@@ -88,6 +96,9 @@ private:
     std::optional<DiscText> m_text;
     QString m_note;
     std::uint64_t m_changes = 0;
+    LookupStatus m_status = LookupStatus::Idle;
+    LookupStatus m_toldStatus = LookupStatus::Idle;
+    bool m_statusQueued = false;
     std::unique_ptr<TitleCache> m_cache;  // made when first needed, as is the client
     std::unique_ptr<MusicBrainzClient> m_client;
 };

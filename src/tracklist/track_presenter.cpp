@@ -119,8 +119,7 @@ void TrackPresenter::showOnStatusBar(const DiscText *text, Running now)
     }
     if (c.Info->toolTip() != toolTip)
         c.Info->setToolTip(toolTip);
-    if (c.Info->accessibleDescription() != description)
-        c.Info->setAccessibleDescription(description);
+    c.Info->setStatusDescription(description);
 }
 
 }  // namespace rondalin

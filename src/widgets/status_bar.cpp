@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <QAccessible>
+#include <QStringList>
 #include <QPainter>
 #include <QPaintEvent>
 #include <qdrawutil.h>
@@ -30,7 +31,122 @@ StatusBar::StatusBar(QWidget *parent) : QWidget(parent)
     m_announceTimer.setSingleShot(true);
     m_announceTimer.setInterval(kAnnounceDelayMs);
     connect(&m_announceTimer, &QTimer::timeout, this,
-            [this] { announce(accessibleDescription().isEmpty() ? m_text : accessibleDescription()); });
+            [this] { announce(m_statusDescription.isEmpty() ? m_text : m_statusDescription); });
+}
+
+void StatusBar::setNote(NoteFrom from, const QString &mark, const QString &sentence, bool trouble)
+{
+    Note &note = m_notes[static_cast<std::size_t>(from)];
+    if (note.sentence == sentence && note.mark == mark && note.trouble == trouble)
+        return;
+    const bool isNew = !sentence.isEmpty() && sentence != note.sentence;
+    note = sentence.isEmpty() ? Note{} : Note{mark, sentence, trouble};
+    describe();
+    update();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent renamed(this, QAccessible::NameChanged);
+        renamed.setChild(2);
+        QAccessible::updateAccessibility(&renamed);
+    }
+    if (isNew)
+        announce(sentence);
+}
+
+const StatusBar::Note *StatusBar::shownNote() const
+{
+    for (const Note &note : m_notes) {
+        if (!note.sentence.isEmpty())
+            return &note;
+    }
+    return nullptr;
+}
+
+QString StatusBar::noteMark() const
+{
+    const Note *note = shownNote();
+    return note ? note->mark : QString();
+}
+
+QString StatusBar::noteSentences() const
+{
+    QStringList sentences;
+    for (const Note &note : m_notes) {
+        if (!note.sentence.isEmpty())
+            sentences.append(note.sentence);
+    }
+    return sentences.join(QLatin1Char(' '));
+}
+
+void StatusBar::setStatusDescription(const QString &description)
+{
+    if (description == m_statusDescription)
+        return;
+    m_statusDescription = description;
+    describe();
+}
+
+void StatusBar::describe()
+{
+    const QString notes = noteSentences();
+    QString description = m_statusDescription;
+    if (!description.isEmpty() && !notes.isEmpty())
+        description += QStringLiteral(". ");
+    description += notes;
+    if (accessibleDescription() != description)
+        setAccessibleDescription(description);
+}
+
+QFont StatusBar::noteFont() const
+{
+    // A point smaller than the status text, so that a word fits beside the running status line.
+    QFont smaller = font();
+    if (smaller.pointSizeF() > 7)
+        smaller.setPointSizeF(smaller.pointSizeF() - 1);
+    return smaller;
+}
+
+QRect StatusBar::noteRect() const
+{
+    if (!shownNote())
+        return {};
+    const QRect text = textRect();
+    const QFontMetrics metrics(noteFont());
+    const int markSize = std::min(text.height(), metrics.height());
+    const int natural = markSize + kIndent + metrics.horizontalAdvance(noteMark()) + kIndent;
+    // Never over the status text: the word gives way, the mark stays.
+    const int room = text.width() - QFontMetrics(font()).horizontalAdvance(m_text) - metrics.averageCharWidth();
+    const int width = std::clamp(natural, markSize + kIndent, std::max(room, markSize + kIndent));
+    return QRect(text.right() - width + 1, text.top(), width, text.height());
+}
+
+// A filled disc with "!" (or "i" for a note that only informs) in the text's own colour, so that
+// it keeps the text's contrast in every theme, then the note's word.
+void StatusBar::drawNote(QPainter &painter) const
+{
+    const QRect area = noteRect();
+    if (area.isEmpty())
+        return;
+    painter.save();
+    painter.setClipRect(area);
+    painter.setFont(noteFont());
+    const QFontMetrics metrics(painter.font());
+    const int markSize = std::min(area.height(), metrics.height()) - 2;
+    const QRect mark(area.left(), area.top() + (area.height() - markSize) / 2, markSize, markSize);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette().color(QPalette::WindowText));
+    painter.drawEllipse(mark);
+    painter.setPen(palette().color(QPalette::Window));
+    QFont bold = painter.font();
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.drawText(mark, Qt::AlignCenter, shownNote()->trouble ? QStringLiteral("!") : QStringLiteral("i"));
+    painter.setFont(noteFont());
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QRect word = area.adjusted(markSize + kIndent, 0, 0, 0);
+    painter.drawText(word, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     metrics.elidedText(noteMark(), Qt::ElideRight, word.width()));
+    painter.restore();
 }
 
 void StatusBar::announce(const QString &message)
@@ -53,6 +169,7 @@ void StatusBar::setPanelText(int panel, const QString &text)
 {
     if (panel != 1 || text == m_text)
         return;
+    const QRect noteBefore = noteRect();
     const QString before = std::exchange(m_text, text);
     if (QAccessible::isActive()) {
         // A reader hears the status line change as the bar's text changing, and its panel's name.
@@ -64,7 +181,11 @@ void StatusBar::setPanelText(int panel, const QString &text)
     }
     if (!canBeSeen())
         return;  // showEvent draws it when the window is seen again
-    update(changedRect(m_painted, m_text));
+    // A longer or shorter text leaves the note another width.
+    if (noteRect() != noteBefore)
+        update();
+    else
+        update(changedRect(m_painted, m_text));
     m_painted = m_text;
 }
 
@@ -132,7 +253,9 @@ void StatusBar::paintEvent(QPaintEvent *event)
     // Only a change in the text asks for a part inside the frame; anything else, all of it.
     if (!text.contains(event->rect()))
         qDrawShadePanel(&painter, panelRect(), palette(), true, kFrameWidth);
-    painter.setClipRect(text);
+    drawNote(painter);
+    const QRect note = noteRect();
+    painter.setClipRect(note.isEmpty() ? text : text.adjusted(0, 0, -(text.right() - note.left() + 1), 0));
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_text);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
+
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -13,11 +15,33 @@ namespace rondalin {
 // bar draws its panel itself and repaints only the characters that changed, and nothing at
 // all for the same text or while the window cannot be seen (minimised or hidden); what was
 // held back is drawn when it is shown again.
+//
+// Beside the text, at the panel's end, it shows a note when the player is not plainly
+// playing or the titles are being looked up: a mark and a word or two, with a sentence that
+// says what is wrong and what to do in the bar's description. A note that is new is announced.
 class StatusBar : public QWidget {
     Q_OBJECT
 
 public:
+    // Who a note comes from; the player's is shown before the titles'.
+    enum class NoteFrom { Player, Titles };
+
     explicit StatusBar(QWidget *parent = nullptr);
+
+    // Shows a note (`mark` beside the text, `sentence` told); an empty sentence takes it away.
+    // A note that only informs (`trouble` false) is marked "i", any other "!".
+    void setNote(NoteFrom from, const QString &mark, const QString &sentence, bool trouble = true);
+    // The mark shown, or empty: the player's note before the titles'.
+    QString noteMark() const;
+    // The sentences of every note shown, in order, or empty.
+    QString noteSentences() const;
+    // Where the note's mark and word are drawn; empty when there is none.
+    QRect noteRect() const;
+
+    // What plays ("Playing, Second Wind"), or empty: the bar's description is this followed
+    // by the notes' sentences, and a press is followed by this, not by the notes again.
+    void setStatusDescription(const QString &description);
+    QString statusDescription() const { return m_statusDescription; }
 
     // A panel that does not exist takes no text and reads empty.
     void setPanelText(int panel, const QString &text);
@@ -46,11 +70,22 @@ private:
     QRect textRect() const;
     // Where `before` and `after` differ once drawn: from their first different character on.
     QRect changedRect(const QString &before, const QString &after) const;
+    void describe();
+    void drawNote(QPainter &painter) const;
+    QFont noteFont() const;
 
     QString m_text;     // the panel's text
     QString m_painted;  // the text the screen shows, or was last asked to show
     QString m_announcement;
     QTimer m_announceTimer;
+    QString m_statusDescription;
+    struct Note {
+        QString mark;
+        QString sentence;
+        bool trouble = true;
+    };
+    const Note *shownNote() const;
+    std::array<Note, 2> m_notes;
 };
 
 }  // namespace rondalin

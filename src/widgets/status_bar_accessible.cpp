@@ -71,6 +71,43 @@ public:
     QAccessible::Role role() const override { return QAccessible::Notification; }
 };
 
+// The note beside the status text: why the player is not plainly playing, or what the lookup of
+// titles does. Its word as its name, its sentences as its description; empty and invisible
+// while there is none.
+class StatusNoteAccessible : public StatusBarPartAccessible {
+public:
+    using StatusBarPartAccessible::StatusBarPartAccessible;
+
+    QString text(QAccessible::Text type) const override
+    {
+        const StatusBar *bar = statusBar();
+        if (!bar)
+            return {};
+        if (type == QAccessible::Name)
+            return bar->noteMark();
+        if (type == QAccessible::Description)
+            return bar->noteSentences();
+        return {};
+    }
+    QRect rect() const override
+    {
+        const StatusBar *bar = statusBar();
+        if (!bar)
+            return {};
+        const QRect note = bar->noteRect();
+        return note.isEmpty() ? QRect() : QRect(bar->mapToGlobal(note.topLeft()), note.size());
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = StatusBarPartAccessible::state();
+        const StatusBar *bar = statusBar();
+        if (!bar || bar->noteRect().isEmpty())
+            state.invisible = true;
+        return state;
+    }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+};
+
 }  // namespace
 
 StatusBarAccessible::StatusBarAccessible(StatusBar *bar) : QAccessibleWidget(bar, QAccessible::StatusBar) {}
@@ -81,6 +118,8 @@ StatusBarAccessible::~StatusBarAccessible()
         QAccessible::deleteAccessibleInterface(m_panel);
     if (m_announcement)
         QAccessible::deleteAccessibleInterface(m_announcement);
+    if (m_note)
+        QAccessible::deleteAccessibleInterface(m_note);
 }
 
 QAccessibleInterface *StatusBarAccessible::child(int index) const
@@ -95,6 +134,11 @@ QAccessibleInterface *StatusBarAccessible::child(int index) const
             m_announcement = QAccessible::registerAccessibleInterface(new StatusAnnouncementAccessible(this));
         return QAccessible::accessibleInterface(m_announcement);
     }
+    if (index == 2) {
+        if (!m_note)
+            m_note = QAccessible::registerAccessibleInterface(new StatusNoteAccessible(this));
+        return QAccessible::accessibleInterface(m_note);
+    }
     return nullptr;
 }
 
@@ -106,6 +150,8 @@ int StatusBarAccessible::indexOfChild(const QAccessibleInterface *child) const
         return 0;
     if (m_announcement && child == QAccessible::accessibleInterface(m_announcement))
         return 1;
+    if (m_note && child == QAccessible::accessibleInterface(m_note))
+        return 2;
     return -1;
 }
 

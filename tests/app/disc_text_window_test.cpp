@@ -251,8 +251,9 @@ TEST(ScreenReader, TheStatusBarIsAStatusBarWhoseTextIsTheStatus)
     EXPECT_EQ(text->characterCount(), 7);
     EXPECT_EQ(text->text(3, 100), "disk");
     EXPECT_EQ(text->text(5, 2), "");
-    // The panel inside reads its text, which is what readers that list a bar's items speak.
-    ASSERT_EQ(bar->childCount(), 2);
+    // The panel inside reads its text, which is what readers that list a bar's items speak;
+    // beside it, the notification and the note.
+    ASSERT_EQ(bar->childCount(), 3);
     EXPECT_EQ(bar->child(0)->text(QAccessible::Name), "No disk");
 
     form.Info->setPanelText(1, QStringLiteral("Stop"));
@@ -355,7 +356,7 @@ TEST(ScreenReader, APressIsFollowedByTheStatusItBrought)
     ASSERT_TRUE(testing::spinUntil([&] { return form.Info->announcement() == "Stop"; }, std::chrono::seconds(5)))
         << form.Info->announcement().toStdString();
     QAccessibleInterface *bar = accessibleOf(form.Info);
-    ASSERT_EQ(bar->childCount(), 2);
+    ASSERT_EQ(bar->childCount(), 3);
     EXPECT_EQ(bar->child(1)->role(), QAccessible::Notification);
     EXPECT_EQ(bar->child(1)->text(QAccessible::Name), "Stop");
     EXPECT_EQ(bar->indexOfChild(bar->child(1)), 1);

@@ -9,7 +9,12 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "support/fake_musicbrainz.h"
@@ -219,6 +224,93 @@ TEST(MusicBrainzClient, AClosedPortIsAFailure)
 
 TEST(MusicBrainzClient, ANewLookupReplacesTheOneUnderWay)
 {
+// A server on 127.0.0.1 that speaks TLS with a certificate it made for itself, which no one trusts.
+class UntrustedTlsServer {
+public:
+    bool listen()
+    {
+        if (!m_folder.isValid())
+            return false;
+        const QString key = m_folder.filePath(QStringLiteral("key.pem"));
+        const QString certificate = m_folder.filePath(QStringLiteral("certificate.pem"));
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                       QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
+                       QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-keyout"), key, QStringLiteral("-out"), certificate});
+        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+            return false;
+        QFile keyFile(key), certificateFile(certificate);
+        if (!keyFile.open(QIODevice::ReadOnly) || !certificateFile.open(QIODevice::ReadOnly))
+            return false;
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+        configuration.setLocalCertificate(QSslCertificate(certificateFile.readAll()));
+        m_server.setSslConfiguration(configuration);
+        return m_server.listen(QHostAddress::LocalHost);
+    }
+    QUrl baseUrl() const { return QUrl(QStringLiteral("https://127.0.0.1:%1/ws/2/").arg(m_server.serverPort())); }
+
+private:
+    QTemporaryDir m_folder;
+    QSslServer m_server;
+};
+
+// A lookup that fails says what stood in the way, so that the window can tell the user.
+TEST(MusicBrainzClient, AFailureSaysWhatStoodInTheWay)
+{
+    struct Case {
+        const char *name;
+        std::function<QUrl(FakeMusicBrainz &)> serve;  // the address to ask
+        LookupFailure failure;
+    };
+    const auto answering = [](QList<FakeMusicBrainz::Answer> answers) {
+        return [answers](FakeMusicBrainz &server) {
+            server.answer(kDiscId, answers);
+            return QUrl(server.baseUrl());
+        };
+    };
+    const Case cases[] = {
+        {"busy for good", answering({FakeMusicBrainz::status(503)}), LookupFailure::Busy},
+        {"too many requests", answering({FakeMusicBrainz::status(429)}), LookupFailure::Busy},
+        {"server error", answering({FakeMusicBrainz::status(500)}), LookupFailure::BadAnswer},
+        {"malformed", answering({FakeMusicBrainz::json("{\"releases\": [")}), LookupFailure::BadAnswer},
+        {"never answers", answering({FakeMusicBrainz::silence()}), LookupFailure::TimedOut},
+        {"resets the connection", answering({FakeMusicBrainz::shaped(Shape::Reset)}), LookupFailure::Unreachable},
+        {"nothing listens", [](FakeMusicBrainz &server) {
+             const QUrl url(server.baseUrl());
+             server.close();
+             return url;
+         }, LookupFailure::Refused},
+        // A name that never resolves (RFC 6761), as on a computer without a network.
+        {"offline", [](FakeMusicBrainz &) { return QUrl(QStringLiteral("http://musicbrainz.invalid/ws/2/")); },
+         LookupFailure::Offline},
+    };
+    for (const Case &c : cases) {
+        FakeMusicBrainz server;
+        ASSERT_TRUE(server.listen());
+        MusicBrainzOptions options = localOptions(server);
+        options.base = c.serve(server);
+        options.timeout = std::chrono::milliseconds(1500);
+        MusicBrainzClient client(options);
+        const std::optional<LookupAnswer> answer = lookUp(client, kDiscId);
+        ASSERT_TRUE(answer) << c.name;
+        EXPECT_EQ(answer->result, LookupResult::Failed) << c.name;
+        EXPECT_EQ(answer->failure, c.failure) << c.name;
+    }
+
+    UntrustedTlsServer untrusted;
+    if (!untrusted.listen())
+        GTEST_SKIP() << "openssl could not make a certificate";
+    MusicBrainzOptions options = MusicBrainzOptions::fromEnvironment();
+    options.base = untrusted.baseUrl();
+    MusicBrainzClient client(options);
+    const std::optional<LookupAnswer> answer = lookUp(client, kDiscId);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->result, LookupResult::Failed);
+    EXPECT_EQ(answer->failure, LookupFailure::CertificateNotTrusted);
+}
+
     FakeMusicBrainz server;
     ASSERT_TRUE(server.listen());
     server.answer(kOtherId, {FakeMusicBrainz::FakeMusicBrainz::silence()});

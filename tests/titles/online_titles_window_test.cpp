@@ -97,6 +97,8 @@ TEST_F(OnlineTitlesWindow, OffByDefaultItSendsAndWritesNothing)
     EXPECT_FALSE(form.windowMenu->lookAgain()->isEnabled());
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_TRUE(filesWritten().isEmpty()) << filesWritten().join(' ').toStdString();
+    // Nor does it say anything of a lookup.
+    EXPECT_TRUE(form.Info->noteSentences().isEmpty()) << form.Info->noteSentences().toStdString();
 }
 
 TEST_F(OnlineTitlesWindow, TheContextMenuOpensByRightClickMenuKeyAndShiftF10)
@@ -146,7 +148,9 @@ TEST_F(OnlineTitlesWindow, TurnedOnADiscWithoutCdTextShowsItsTitlesAndTheNextSta
         QTest::mouseClick(form.z(2), Qt::LeftButton);
         ASSERT_EQ(form.M->Mode(), kModePlaying);
         EXPECT_EQ(form.Info->toolTip(), "B Flat <b>bold</b>\nFriends\nFive Tones");
-        EXPECT_EQ(described(form.Info), "Playing, B Flat <b>bold</b>");
+        // What plays, then what the lookup did, which the note beside the status line shows too.
+        EXPECT_EQ(described(form.Info), "Playing, B Flat <b>bold</b>. Titles found at MusicBrainz.");
+        EXPECT_EQ(form.Info->noteMark(), "Titles");
         const QVariantMap metadata = player->Metadata();
         EXPECT_EQ(metadata.value("xesam:title").toString(), "B Flat <b>bold</b>");
         EXPECT_EQ(metadata.value("xesam:artist").toStringList(), QStringList{"Friends"});
@@ -173,6 +177,9 @@ TEST_F(OnlineTitlesWindow, TurnedOnADiscWithoutCdTextShowsItsTitlesAndTheNextSta
     EXPECT_TRUE(form.windowMenu->lookUpOnline()->isChecked());
     ASSERT_TRUE(showsLookedUpTitles(form));
     EXPECT_EQ(form.z(4)->toolTip(), "C Sharp Minor\nThe Sine Waves & Friends");
+    // Told once the start is done with the disc.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.Info->noteSentences().isEmpty(); }, 3000));
+    EXPECT_EQ(form.Info->noteSentences(), "Titles found in the cache of earlier lookups.");
     EXPECT_EQ(server.requests().size(), 2);
 }
 
@@ -200,6 +207,9 @@ TEST_F(OnlineTitlesWindow, AFailedLookupLeavesTrackNWithANoteAndTheNextReadOfThe
     QTest::mouseClick(form.z(1), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.Info->toolTip().contains("Titles: "); }, 10000));
     EXPECT_EQ(form.Info->toolTip(), "Track 1\nTitles: MusicBrainz could not be reached");
+    EXPECT_EQ(form.Info->noteMark(), "Offline");
+    EXPECT_EQ(form.Info->noteSentences(), "MusicBrainz could not be reached: the connection was refused. The titles are "
+                                          "looked up again the next time this disc is read.");
     EXPECT_EQ(form.z(1)->toolTip(), "Track 1");
     EXPECT_EQ(form.M->Mode(), kModePlaying);
 
@@ -236,6 +246,7 @@ TEST_F(OnlineTitlesWindow, TurnedOffTheLookedUpTitlesGoAndTheChoiceIsKept)
     ASSERT_TRUE(showsLookedUpTitles(form));
     form.windowMenu->lookUpOnline()->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.z(1)->toolTip() == "Track 1"; }, 3000));
+    EXPECT_TRUE(form.Info->noteSentences().isEmpty()) << form.Info->noteSentences().toStdString();
     const QSettings settings(configHome() + QStringLiteral("/rondalin/rondalin.conf"), QSettings::IniFormat);
     EXPECT_EQ(settings.value("titles/lookUpOnline").toString(), "false");
 }

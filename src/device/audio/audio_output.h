@@ -34,11 +34,16 @@ public:
     virtual bool exhausted() const = 0;
 };
 
+// What an output tells of how it plays: silently, for want of a sound server, or aloud again
+// on a server that answers after it played silently.
+enum class OutputCondition { Silent, ServerBack };
+
 // Plays what it pulls from a PcmSource. Lives and is driven on the window's thread.
 class AudioOutput {
 public:
     using FinishedHandler = std::function<void()>;
     using VolumeHandler = std::function<void(double)>;
+    using ConditionHandler = std::function<void(OutputCondition)>;
 
     virtual ~AudioOutput() = default;
 
@@ -50,6 +55,9 @@ public:
     // Called on the window's thread when the volume of the output's sound changed other than
     // through setVolume (a desktop's mixer moved it, or the server told it for the first time).
     void setVolumeHandler(VolumeHandler handler) { m_volumeChanged = std::move(handler); }
+
+    // Called on the window's thread when the output begins to play silently, or aloud again.
+    void setConditionHandler(ConditionHandler handler) { m_conditionChanged = std::move(handler); }
 
     // Begins pulling from `source`, which outlives the output's use of it. False when no
     // device can be had; the caller may then try another output.
@@ -75,10 +83,16 @@ protected:
         if (m_volumeChanged)
             m_volumeChanged(volume);
     }
+    void reportCondition(OutputCondition condition)
+    {
+        if (m_conditionChanged)
+            m_conditionChanged(condition);
+    }
 
 private:
     FinishedHandler m_finished;
     VolumeHandler m_volumeChanged;
+    ConditionHandler m_conditionChanged;
 };
 
 using AudioOutputFactory = std::function<std::unique_ptr<AudioOutput>()>;

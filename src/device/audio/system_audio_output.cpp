@@ -57,8 +57,6 @@ bool SystemAudioOutput::start(PcmSource &source)
     if (!m_pulse)
         adopt(PulseAudioOutput::connect());
     playOnServerOrClock();
-    if (m_active == &m_clock)
-        qInfo("No sound server: playing silently");
     return true;
 }
 
@@ -70,6 +68,7 @@ void SystemAudioOutput::playOnServerOrClock()
         m_active = m_pulse.get();
         if (m_paused)
             m_pulse->pause();
+        tellSilent(false);
         return;
     }
     retire();
@@ -80,6 +79,7 @@ void SystemAudioOutput::useClock()
 {
     m_active = &m_clock;
     m_clock.start(m_replay);
+    tellSilent(true);
     if (m_paused)
         m_clock.pause();
     else
@@ -151,7 +151,6 @@ void SystemAudioOutput::onPulseFailed(const PulseAudioOutput *from)
     retire();
     if (!wasActive)
         return;  // between plays, or the clock's look for a server: the next look asks again
-    qInfo("No sound server answers: playing silently until one does");
     useClock();
     // A server that went away mid-play is often restarted at once; one that takes
     // connections but refuses streams is left to the clock's usual pace.
@@ -187,6 +186,15 @@ void SystemAudioOutput::handOverToServer()
     m_base += m_clock.playedBytes();
     m_clock.stop();
     playOnServerOrClock();
+}
+
+// Told once when it begins, as the window shows and says it once.
+void SystemAudioOutput::tellSilent(bool silent)
+{
+    if (silent == m_toldSilent)
+        return;
+    m_toldSilent = silent;
+    reportCondition(silent ? OutputCondition::Silent : OutputCondition::ServerBack);
 }
 
 std::unique_ptr<AudioOutput> makeSystemAudioOutput()

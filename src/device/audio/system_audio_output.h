@@ -55,6 +55,7 @@ private:
     void probe();
     void handOverToServer();
     void onFinished(const AudioOutput *from);
+    void tellSilent(bool silent);
 
     // Declared first: both outputs pull from it, so it goes last.
     ReplaySource m_replay;
@@ -72,6 +73,7 @@ private:
     // Failures of a fresh stream before it played anything: a server that takes connections
     // but refuses streams is left to the clock's probe instead of being asked again at once.
     int m_barrenFailures = 0;
+    bool m_toldSilent = false;  // what was last told of how it plays
     QTimer m_probe;
 };
 

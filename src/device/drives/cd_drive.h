@@ -12,6 +12,7 @@
 #include <QString>
 
 #include "disc/disc_text.h"
+#include "disc/reason.h"
 
 namespace rondalin {
 
@@ -45,6 +46,8 @@ enum class DriveState {
 struct DriveStatus {
     DriveState state = DriveState::NoDisc;
     bool discChanged = false;  // a disc was swapped since the previous poll, where the drive can tell
+    // With NoDisc: a disc is in, but the drive is still spinning it up.
+    bool notReady = false;
 };
 
 // One CD drive or disc image. Every member may be called from any thread: the window's
@@ -91,5 +94,7 @@ public:
 
 // Opens the drive or disc image named by a designation; null when nothing can be opened there.
 using DriveOpener = std::function<std::unique_ptr<CdDrive>(const QString &designation)>;
+// Says why an opener found nothing to open at a designation.
+using RefusalExplainer = std::function<PlayerReason(const QString &designation)>;
 
 }  // namespace rondalin

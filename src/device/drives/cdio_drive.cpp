@@ -5,7 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "files/checked_file.h"
 #include "device/drives/cue_sheet.h"
@@ -136,6 +141,53 @@ std::unique_ptr<CdDrive> CdioDrive::open(const QString &designation)
     return drive;
 }
 
+PlayerReason CdioDrive::whyNotOpened(const QString &designation)
+{
+    PlayerReason reason = reasonAbout(ReasonKind::NoDrive, designation);
+    const auto bytes = designationBytes(designation);
+    if (!bytes || bytes->empty() || bytes->find('\0') != std::string::npos)
+        return reason;
+    const std::string &path = *bytes;
+    if (CheckedImage::isImageName(path)) {
+        reason.kind = ReasonKind::ImageRefused;
+        // Passing every check of ours, it was libcdio that read it otherwise.
+        reason.check = ImageCheck::LibraryDisagrees;
+        CheckedImage::prepare(path, &reason.check);
+        return reason;
+    }
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return reason;
+    if (!S_ISBLK(info.st_mode)) {
+        reason.kind = ReasonKind::ImageRefused;
+        reason.check = path.ends_with(".nrg") || path.ends_with(".NRG") ? ImageCheck::NeroImage : ImageCheck::NotAnImage;
+        return reason;
+    }
+    // Opened as libcdio opens a drive, without waiting for a disc, to learn what it was told.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return reason;
+    }
+    if (errno != EACCES && errno != EPERM)
+        return reason;
+    return permissionReason(designation, info);
+}
+
+PlayerReason permissionReason(const QString &designation, const struct stat &node)
+{
+    PlayerReason reason = reasonAbout(ReasonKind::NoPermission, designation);
+    // Root's group gives no one a way in: there is no group to join then.
+    if (node.st_gid == 0 || (node.st_mode & S_IRGRP) == 0)
+        return reason;
+    struct group entry {};
+    struct group *found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getgrgid_r(node.st_gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->gr_name)
+        reason.group = QString::fromLocal8Bit(found->gr_name);
+    return reason;
+}
+
 bool CdioDrive::openImage()
 {
     m_handle = CdioHandle();
@@ -198,6 +250,7 @@ DriveStatus CdioDrive::poll()
         status.state = DriveState::TrayOpen;
     else
         status.state = currentToc() ? DriveState::DiscPresent : DriveState::NoDisc;
+    status.notReady = status.state == DriveState::NoDisc && m_notReady;
     status.discChanged = std::exchange(m_changePending, false);
     return status;
 }
@@ -384,7 +437,15 @@ const std::optional<TableOfContents> &CdioDrive::currentToc()
     // A drive without a readable disc is asked again next time: one may have been put in.
     // One that is not ready yet counts as empty until it is, rather than holding the caller
     // for its spin-up.
-    if (!m_toc && (m_image || m_handle.unitReady()))
+    m_notReady = false;
+    if (m_toc || m_image) {
+        if (!m_toc)
+            m_toc = tocFrom(m_handle);
+        return m_toc;
+    }
+    const CdioHandle::Readiness readiness = m_handle.readiness();
+    m_notReady = readiness == CdioHandle::Readiness::BecomingReady;
+    if (readiness == CdioHandle::Readiness::Ready)
         m_toc = tocFrom(m_handle);
     return m_toc;
 }

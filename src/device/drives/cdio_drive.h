@@ -10,8 +10,15 @@
 #include "device/drives/cd_drive.h"
 #include "device/drives/cdio_handle.h"
 #include "device/drives/checked_image.h"
+#include "disc/reason.h"
+
+struct stat;
 
 namespace rondalin {
+
+// A user may not read the device node `node` at `designation`: the reason, naming the group
+// that may read it when joining one would help.
+PlayerReason permissionReason(const QString &designation, const struct stat &node);
 
 // A real CD drive or a disc image (cue/bin, cdrdao toc) read through libcdio.
 //
@@ -28,6 +35,9 @@ public:
     // Null when nothing can be opened at `designation`: not a block device nor the name of
     // an image, or an image that is missing, malformed or inconsistent with its data.
     static std::unique_ptr<CdDrive> open(const QString &designation);
+    // Why open() found nothing at `designation`, looked at afresh: no drive there, one this
+    // user may not read (and the group that may), or the check a disc image did not pass.
+    static PlayerReason whyNotOpened(const QString &designation);
 
     DriveStatus poll() override;
     std::optional<TableOfContents> readToc() override;
@@ -61,6 +71,7 @@ private:
     CdioHandle m_handle;
     std::optional<TableOfContents> m_toc;  // the disc in the drive, once read
     bool m_trayOpen = false;
+    bool m_notReady = false;  // the drive said its disc is spinning up at the last look
     bool m_changePending = false;  // a disc change seen since poll() last reported one
 };
 

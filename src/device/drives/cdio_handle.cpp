@@ -11,6 +11,7 @@
 #include <cdio/cdio.h>
 #include <cdio/cdtext.h>
 #include <cdio/logging.h>
+#include <cdio/memory.h>
 #include <cdio/mmc.h>
 #include <cdio/mmc_ll_cmds.h>
 #include <cdio/mmc.h>
@@ -142,17 +143,25 @@ CdioHandle::Tray CdioHandle::trayStatus() const
     }
 }
 
-bool CdioHandle::unitReady() const
+CdioHandle::Readiness CdioHandle::readiness() const
 {
     if (!m_cdio)
-        return false;
+        return Readiness::NoMedium;
     std::lock_guard guard(libraryLock());
     // A drive answers the first question after a disc change with the news of the change
     // instead, so it is asked twice. A driver that cannot ask counts the drive as ready.
     driver_return_code_t answer = DRIVER_OP_ERROR;
     for (int attempt = 0; attempt < 2 && answer == DRIVER_OP_ERROR; ++attempt)
         answer = mmc_test_unit_ready(m_cdio, 0);
-    return answer != DRIVER_OP_ERROR;
+    if (answer != DRIVER_OP_ERROR)
+        return Readiness::Ready;
+    // NOT READY with "becoming ready" (04h): a disc is in and spinning up; anything else,
+    // "medium not present" (3Ah) among it, is a drive without a disc to read.
+    cdio_mmc_request_sense_t *sense = nullptr;
+    const int length = mmc_last_cmd_sense(m_cdio, &sense);
+    const bool becoming = length >= 13 && sense && sense->sense_key == 0x02 && sense->asc == 0x04;
+    cdio_free(sense);
+    return becoming ? Readiness::BecomingReady : Readiness::NoMedium;
 }
 
 CdioHandle::MediaChange CdioHandle::mediaChanged()

@@ -27,6 +27,7 @@ class CdioHandle {
 public:
     enum class Tray { Open, Closed, Unknown };
     enum class MediaChange { Changed, Unchanged, Unknown };
+    enum class Readiness { Ready, NoMedium, BecomingReady };
     enum class TrackKind { Audio, Data };
     enum class TextField { Title, Performer };
 
@@ -55,7 +56,9 @@ public:
     Tray trayStatus() const;
     // False only when the drive answers that it is not ready (no disc, or one still spinning
     // up); the answer comes at once, where reading the table would wait for the spin-up.
-    bool unitReady() const;
+    bool unitReady() const { return readiness() == Readiness::Ready; }
+    // The same, telling a drive that has no disc from one whose disc is still spinning up.
+    Readiness readiness() const;
     MediaChange mediaChanged();
 
     std::optional<int> firstTrackNumber() const;

@@ -85,10 +85,15 @@ std::vector<std::string> CheckedImage::filesNamedBy(const std::string &designati
     return {};
 }
 
-std::optional<CheckedImage> CheckedImage::prepare(const std::string &designation)
+std::optional<CheckedImage> CheckedImage::prepare(const std::string &designation, ImageCheck *refused)
 {
-    if (!isImageName(designation))
+    const auto refuse = [refused](ImageCheck check) -> std::optional<CheckedImage> {
+        if (refused)
+            *refused = check;
         return std::nullopt;
+    };
+    if (!isImageName(designation))
+        return refuse(ImageCheck::NotAnImage);
     const bool toc = isToc(designation);
     const std::string sheetPath =
         endsWithEither(designation, ".bin", ".BIN") ? cueSheetOfBin(designation) : designation;
@@ -96,29 +101,33 @@ std::optional<CheckedImage> CheckedImage::prepare(const std::string &designation
     const auto sheetFile = CheckedFile::open(sheetPath, kMaxSheetBytes);
     const auto text = sheetFile ? sheetFile->readAll() : std::nullopt;
     if (!text)
-        return std::nullopt;
+        return refuse(ImageCheck::SheetUnreadable);
     const std::filesystem::path folder = std::filesystem::path(sheetPath).parent_path();
     auto sheet = toc ? cueSheetFromToc(*text, folder) : CueSheet::parse(*text, folder);
     if (!sheet)
-        return std::nullopt;
+        return refuse(ImageCheck::SheetMalformed);
 
     const std::filesystem::path binPath = toc ? sheet->file : std::filesystem::path(binOfCueSheet(sheetPath));
     auto bin = CheckedFile::open(binPath, kMaxBinBytes);
     // A cue sheet's bin is found by the sheet's name, so its FILE line must name that same
     // file; a toc file's bin was opened by the very name its track lines give.
-    if (!bin || (!toc && !bin->isSameFileAs(sheet->file)) || !sheet->fitsBin(bin->size()))
-        return std::nullopt;
+    if (!bin)
+        return refuse(ImageCheck::BinUnreadable);
+    if (!toc && !bin->isSameFileAs(sheet->file))
+        return refuse(ImageCheck::BinNotNamed);
+    if (!sheet->fitsBin(bin->size()))
+        return refuse(ImageCheck::BinTooShort);
 
     CheckedImage image(std::move(*sheet), std::move(*bin));
     image.m_folder = PrivateFolder::create();
     if (!image.m_folder)
-        return std::nullopt;
+        return refuse(ImageCheck::NoPrivateFolder);
     // Both reach the checked bin through the descriptor held here: libcdio reads the bin named
     // like the sheet, newer releases the one its FILE line names.
     const std::string binLink = "/proc/self/fd/" + std::to_string(image.m_bin.descriptor());
     if (!image.m_folder->makeLink("image.bin", binLink)
         || !image.m_folder->writeFile("image.cue", image.m_sheet.canonicalText(binLink)))
-        return std::nullopt;
+        return refuse(ImageCheck::NoPrivateFolder);
     image.m_cuePath = image.m_folder->pathOf("image.cue");
     return image;
 }

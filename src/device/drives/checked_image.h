@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "disc/reason.h"
 #include "files/checked_file.h"
 #include "device/drives/cue_sheet.h"
 #include "files/private_folder.h"
@@ -29,8 +30,9 @@ public:
 
     // Null unless `designation` is a cue sheet, the bin beside one, or a cdrdao toc file,
     // each a regular file of a sane size, whose description passes the checks and whose bin
-    // is a regular file that holds the start of every track.
-    static std::optional<CheckedImage> prepare(const std::string &designation);
+    // is a regular file that holds the start of every track. `refused`, when given, is set to
+    // the check that turned it away.
+    static std::optional<CheckedImage> prepare(const std::string &designation, ImageCheck *refused = nullptr);
 
     // The sheet and the bin beside it that `designation` names (a toc file only itself).
     static std::vector<std::string> filesNamedBy(const std::string &designation);

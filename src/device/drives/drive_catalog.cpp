@@ -31,4 +31,9 @@ DriveOpener cdioDriveOpener()
     return [](const QString &designation) { return CdioDrive::open(designation); };
 }
 
+RefusalExplainer cdioRefusalExplainer()
+{
+    return [](const QString &designation) { return CdioDrive::whyNotOpened(designation); };
+}
+
 }  // namespace rondalin

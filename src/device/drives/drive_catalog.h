@@ -13,5 +13,7 @@ QStringList listDriveDesignations();
 
 // Opens designations with CdioDrive.
 DriveOpener cdioDriveOpener();
+// Says why CdioDrive opened nothing at a designation.
+RefusalExplainer cdioRefusalExplainer();
 
 }  // namespace rondalin

@@ -21,7 +21,7 @@ DriveWatch::~DriveWatch()
     m_thread.request_stop();
 }
 
-void DriveWatch::watch(std::shared_ptr<CdDrive> drive, DriveState initial, std::chrono::milliseconds interval,
+void DriveWatch::watch(std::shared_ptr<CdDrive> drive, DriveStatus initial, std::chrono::milliseconds interval,
                        std::uint64_t generation)
 {
     {
@@ -53,11 +53,11 @@ void DriveWatch::request(TrayCommand command)
     m_wake.notify_one();
 }
 
-std::optional<DriveReport> DriveWatch::look(CdDrive &drive, DriveState &lastState)
+std::optional<DriveReport> DriveWatch::look(CdDrive &drive, DriveStatus &last)
 {
     const DriveStatus status = drive.poll();
-    const bool changed = status.state != lastState || status.discChanged;
-    lastState = status.state;
+    const bool changed = status.state != last.state || status.notReady != last.notReady || status.discChanged;
+    last = status;
     if (!changed)
         return std::nullopt;
     DriveReport report{0, status, std::nullopt, std::nullopt};
@@ -75,13 +75,13 @@ void DriveWatch::carryOut(Watched &watched, TrayCommand command)
         if (!watched.drive->eject())
             return;
         // Some drives still report the tray closed for a moment after it has opened.
-        watched.lastState = DriveState::TrayOpen;
+        watched.last = {DriveState::TrayOpen, false, false};
         m_publish({watched.generation, {DriveState::TrayOpen, false}, std::nullopt, std::nullopt});
         return;
     }
     if (!watched.drive->closeTray())
         return;
-    if (auto report = look(*watched.drive, watched.lastState)) {
+    if (auto report = look(*watched.drive, watched.last)) {
         report->generation = watched.generation;
         m_publish(*report);
     }
@@ -119,7 +119,7 @@ void DriveWatch::run(std::stop_token stop)
         if (command) {
             carryOut(*watched, *command);
         } else if (watched->interval.count() > 0 && now >= nextLook) {
-            if (auto report = look(*watched->drive, watched->lastState)) {
+            if (auto report = look(*watched->drive, watched->last)) {
                 report->generation = watched->generation;
                 m_publish(*report);
             }

@@ -44,18 +44,19 @@ public:
 
     // Watches `drive` from now on, every `interval` (none when 0: only tray commands are
     // carried out), reporting under `generation`. Never waits for the thread.
-    void watch(std::shared_ptr<CdDrive> drive, DriveState initial, std::chrono::milliseconds interval,
+    void watch(std::shared_ptr<CdDrive> drive, DriveStatus initial, std::chrono::milliseconds interval,
                std::uint64_t generation);
     void unwatch();
     void request(TrayCommand command);
 
     // One look, for the window's thread: what the watch would report, or nothing new.
-    static std::optional<DriveReport> look(CdDrive &drive, DriveState &lastState);
+    // A drive that starts or stops spinning up a disc counts as a change.
+    static std::optional<DriveReport> look(CdDrive &drive, DriveStatus &last);
 
 private:
     struct Watched {
         std::shared_ptr<CdDrive> drive;
-        DriveState lastState = DriveState::NoDisc;
+        DriveStatus last;
         std::chrono::milliseconds interval{0};
         std::uint64_t generation = 0;
     };

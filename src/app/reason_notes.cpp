@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/reason_notes.h"
+
+#include <QObject>
+
+#include "device/cd_audio_device.h"
+#include "titles/online_titles.h"
+#include "widgets/status_bar.h"
+
+namespace rondalin {
+
+namespace {
+
+void printReason(const QString &sentence)
+{
+    if (sentence.isEmpty())
+        return;
+    const QByteArray line = reasonLine(sentence).toLocal8Bit();
+    std::fprintf(stderr, "%s\n", line.constData());
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+QString reasonLine(const QString &sentence)
+{
+    QString line = QStringLiteral("rondalin: ");
+    line.reserve(line.size() + sentence.size());
+    for (const QChar c : sentence)
+        line.append(c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ? QChar(u'?') : c);
+    return line;
+}
+
+void showReasons(StatusBar &bar, CdAudioDevice &device, OnlineTitles &titles, QObject *context)
+{
+    const auto showPlayer = [&bar](const PlayerReason &reason) {
+        const ReasonWords words = reasonWords(reason);
+        bar.setNote(StatusBar::NoteFrom::Player, words.mark, words.sentence, words.trouble);
+        printReason(words.sentence);
+    };
+    const auto showLookup = [&bar](LookupStatus status) {
+        const ReasonWords words = lookupWords(status);
+        bar.setNote(StatusBar::NoteFrom::Titles, words.mark, words.sentence, words.trouble);
+        printReason(words.sentence);
+    };
+    QObject::connect(&device, &CdAudioDevice::reasonChanged, context, showPlayer);
+    QObject::connect(&titles, &OnlineTitles::statusChanged, context, showLookup);
+}
+
+}  // namespace rondalin
