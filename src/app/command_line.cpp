@@ -20,16 +20,37 @@ namespace rondalin {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: rondalin [OPTION]\n"
+    "Usage: rondalin [OPTION]... [URI]\n"
     "Plays the audio CD in the computer's drive, round and round, in order or at random.\n"
     "\n"
     "  -h, --help     show this help and exit\n"
-    "  -v, --version  show the version and exit\n"
+    "  -v, --version  show the version and the licence, and exit\n"
+    "  URI            the disc the desktop offers, such as cdda://sr0/; the player\n"
+    "                 finds the disc in the drives itself, so it is taken and not needed\n"
     "\n"
     "Qt's own options, such as -style NAME or -platform NAME, are taken as well;\n"
     "-stylesheet FILE and -qwindowicon FILE take a regular file of at most 1 MiB.\n"
     "Started while the player runs, it brings the player's window to the front.\n"
-    "RONDALIN_DRIVES=FILE.cue rondalin plays a disc image when there is no drive.\n";
+    "\n"
+    "Environment:\n"
+    "  RONDALIN_DRIVES           colon-separated device paths or disc images (.cue,\n"
+    "                            .toc) to use instead of the system's CD drives\n"
+    "  RONDALIN_MUSICBRAINZ_URL  another http(s) server for online title lookups\n"
+    "  RONDALIN_CDIO_LOG         when set, libcdio's warnings go to the standard error\n"
+    "  XDG_CONFIG_HOME           where rondalin/rondalin.conf is kept (~/.config)\n"
+    "  XDG_CACHE_HOME            where titles found online are kept (~/.cache)\n"
+    "  XDG_RUNTIME_DIR, TMPDIR   where a disc image's sheet is put for libcdio\n"
+    "  PULSE_SERVER              the sound server to play to (libpulse's own)\n"
+    "  DBUS_SESSION_BUS_ADDRESS  the session bus of the desktop's media controls\n"
+    "\n"
+    "See rondalin(1). Home page: " RONDALIN_HOMEPAGE "\n";
+
+// What --version prints under the version: who holds the copyright and the licence.
+constexpr std::string_view kAbout =
+    "Copyright (C) 2026-2027 The Rondalin developers\n"
+    "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 // Qt's options that take a value, and those that stand alone (QGuiApplication, QApplication
 // and the X11 platform).
@@ -103,6 +124,7 @@ std::optional<int> readCommandLine(int argc, char **argv)
         }
         if (argument == "-v" || argument == "--version") {
             std::printf("rondalin %s\n", RONDALIN_VERSION);
+            std::fwrite(kAbout.data(), 1, kAbout.size(), stdout);
             return 0;
         }
         // The desktop's entry passes the disc it offers the player as a URI (a CD put in: cdda://sr0/).

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/ini_text.h"
 
+#include <utility>
 #include <vector>
 
 namespace rondalin {
@@ -103,7 +104,11 @@ std::string withIniValue(std::string_view text, std::string_view section, std::s
     } else if (!set) {
         if (!lines.empty() && !trimmed(lines.back()).empty())
             lines.emplace_back();
-        lines.push_back("[" + std::string(section) + "]");
+        // Appended piece by piece: GCC 12 at -O3 sees an overlap in "[" + std::string(...)
+        // that is not there (-Wrestrict).
+        std::string header = "[";
+        header.append(section).append("]");
+        lines.push_back(std::move(header));
         lines.push_back(setting);
     }
     std::string result;

@@ -268,7 +268,7 @@ TEST(TitleCache, AFolderSwappedUnderItNeverTurnsAWriteElsewhere)
         const QByteArray link = b + '/' + QFile::encodeName(kDiscId) + ".json";
         while (!done) {
             // A link taken away by a forget is put back, in whichever folder has the decoy's name.
-            ::symlink(target.constData(), link.constData());
+            [[maybe_unused]] const int linked = ::symlink(target.constData(), link.constData());
             if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) == 0)
                 ++swaps;
         }

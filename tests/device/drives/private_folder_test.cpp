@@ -182,7 +182,8 @@ TEST(PrivateFolder, AFolderSwapperNeitherRedirectsWritesNorChangesWhatLibcdioRea
                     fs::create_symlink(decoyBin, fake / "image.bin");
                     ::rename(fake.c_str(), (runtime / name).c_str());
                 } else {
-                    ::symlink(victim.c_str(), (runtime / name).c_str());
+                    // A name already taken keeps what stands there; the race goes on either way.
+                    [[maybe_unused]] const int linked = ::symlink(victim.c_str(), (runtime / name).c_str());
                 }
                 planted.insert(name);
                 ++n;

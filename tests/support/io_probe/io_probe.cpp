@@ -16,7 +16,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -213,9 +216,18 @@ int connect(int fd, const struct sockaddr *address, socklen_t length)
         line += "(null)";
     } else if (address->sa_family == AF_UNIX) {
         const auto *local = reinterpret_cast<const sockaddr_un *>(address);
+        // The name fills what the length leaves after the family, and need not end in a NUL.
+        const std::size_t room = length > offsetof(sockaddr_un, sun_path)
+            ? std::min<std::size_t>(length - offsetof(sockaddr_un, sun_path), sizeof local->sun_path)
+            : 0;
+        std::string_view name(local->sun_path, room);
         line += "unix ";
         // An abstract socket's name starts with a NUL byte.
-        line += local->sun_path[0] ? local->sun_path : "@" + std::string(local->sun_path + 1);
+        if (!name.empty() && name.front() == '\0') {
+            line += '@';
+            name.remove_prefix(1);
+        }
+        line.append(name.substr(0, name.find('\0')));
     } else if (address->sa_family == AF_INET || address->sa_family == AF_INET6) {
         char text[INET6_ADDRSTRLEN] = {};
         const void *where = address->sa_family == AF_INET
