@@ -15,7 +15,7 @@
 #define RONDALIN_VERSION "0"
 #endif
 #ifndef RONDALIN_CONTACT
-#define RONDALIN_CONTACT "rondalin@example.org"
+#define RONDALIN_CONTACT "https://github.com/rondalin/rondalin"
 #endif
 
 namespace rondalin {

@@ -23,7 +23,8 @@ struct MusicBrainzOptions {
     // The web service's address, ending in '/': https://musicbrainz.org/ws/2/ unless
     // RONDALIN_MUSICBRAINZ_URL names another http or https address.
     QUrl base;
-    // "Rondalin/<version> ( <contact> )", as MusicBrainz asks every program to say who it is.
+    // "Rondalin/<version> ( <contact> )", as MusicBrainz asks every program to say who it is;
+    // the contact is the project's home page unless the build named another.
     QByteArray userAgent;
     // The whole answer, from the request going out to its last byte, however slowly it comes.
     std::chrono::milliseconds timeout{15000};

@@ -73,6 +73,8 @@ TEST(MusicBrainzClient, AsksTheWebServiceAsItAsksToBeAskedAndReadsItsAnswer)
     EXPECT_TRUE(server.requests()[0].userAgent.startsWith("Rondalin/")) << server.requests()[0].userAgent.constData();
     EXPECT_TRUE(server.requests()[0].userAgent.endsWith(" )")) << server.requests()[0].userAgent.constData();
     EXPECT_TRUE(server.requests()[0].userAgent.contains(" ( ")) << server.requests()[0].userAgent.constData();
+    // The version and the contact the build was given, the project's home page unless it named another.
+    EXPECT_EQ(server.requests()[0].userAgent, QByteArray("Rondalin/" RONDALIN_VERSION " ( " RONDALIN_CONTACT " )"));
 }
 
 TEST(MusicBrainzClient, EveryKindOfFailureIsAnAnswerWithANote)
