@@ -268,7 +268,9 @@ bool PulseAudioOutput::openStream()
     // library's ten times a second, and counted on from the server's own figures (see
     // heardLocked), not from the library's interpolation.
     const auto flags = PA_STREAM_NOFLAGS;
-    // A new play keeps the volume of the last.
+    // A new play keeps the volume of the last. The first of a run asks for none, so that the
+    // server gives it the volume it remembers for us from the last run (module-stream-restore
+    // keeps it, as for every program), not a volume of our own.
     pa_cvolume volume{};
     m_streamMadeWith = m_volumeKnown ? m_serverVolume : PA_VOLUME_INVALID;
     if (m_volumeKnown)
