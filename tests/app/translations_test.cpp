@@ -48,5 +48,15 @@ TEST(PlayerTranslator, EnglishGivesTheSingularForOne)
     EXPECT_EQ(english->translate("TrackDescription", "%n second(s)", nullptr, 0), QStringLiteral("%n seconds"));
 }
 
+// The scroll bar's own menu comes from Qt's translations, where the system has them.
+TEST(QtTranslator, GivesQtsOwnTextsInTheLocalesLanguageWhenInstalled)
+{
+    const auto german = qtTranslator(QLocale(QStringLiteral("de_DE")));
+    if (!german)
+        GTEST_SKIP() << "Qt's translations are not installed (package qt6-translations-l10n)";
+    EXPECT_EQ(german->translate("QScrollBar", "Scroll here"), QStringLiteral("Hierher scrollen"));
+    EXPECT_EQ(qtTranslator(QLocale::c()), nullptr);
+}
+
 }  // namespace
 }  // namespace rondalin
