@@ -41,7 +41,6 @@ struct MusicBrainzOptions {
 
 enum class LookupResult { Found, NotFound, Failed };
 
-struct LookupAnswer {
 // Why a lookup failed, as far as the connection tells.
 enum class LookupFailure {
     None,
@@ -54,12 +53,13 @@ enum class LookupFailure {
     BadAnswer,              // an answer we cannot take: another status, too large, unreadable
 };
 
+struct LookupAnswer {
     QString discId;
     LookupResult result = LookupResult::Failed;
     DiscText text;  // for Found
     QString note;   // for NotFound and Failed: a few words on what happened, to show
-};
     LookupFailure failure = LookupFailure::None;  // for Failed
+};
 
 // Asks the MusicBrainz web service for the titles of one disc id at a time, on the window's
 // thread without ever waiting there: the request goes out from the event loop and the answer
@@ -100,9 +100,9 @@ private:
     QPointer<QNetworkReply> m_reply;
     QString m_discId;
     QString m_abortedBecause;
-    QByteArray m_body;  // what has arrived of the answer, never more than kMaxReplyBytes + 1
     LookupFailure m_abortFailure = LookupFailure::None;
     bool m_certificateRefused = false;  // the reply under way was refused for its certificate
+    QByteArray m_body;  // what has arrived of the answer, never more than kMaxReplyBytes + 1
     int m_busyRetriesLeft = 0;
     int m_requestsSent = 0;  // by Qt for the reply under way, its resends among them
     QTimer m_sendTimer;

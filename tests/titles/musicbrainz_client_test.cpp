@@ -224,8 +224,6 @@ TEST(MusicBrainzClient, AClosedPortIsAFailure)
     EXPECT_EQ(answer->note, "MusicBrainz could not be reached");
 }
 
-TEST(MusicBrainzClient, ANewLookupReplacesTheOneUnderWay)
-{
 // A server on 127.0.0.1 that speaks TLS with a certificate it made for itself, which no one trusts.
 class UntrustedTlsServer {
 public:
@@ -313,6 +311,8 @@ TEST(MusicBrainzClient, AFailureSaysWhatStoodInTheWay)
     EXPECT_EQ(answer->failure, LookupFailure::CertificateNotTrusted);
 }
 
+TEST(MusicBrainzClient, ANewLookupReplacesTheOneUnderWay)
+{
     FakeMusicBrainz server;
     ASSERT_TRUE(server.listen());
     server.answer(kOtherId, {FakeMusicBrainz::FakeMusicBrainz::silence()});
