@@ -101,6 +101,19 @@ DiscText mediumText(const QJsonObject &release, const QJsonObject &medium)
 
 }  // namespace
 
+bool isMusicBrainzId(QStringView text)
+{
+    if (text.size() != 36)
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? c != QLatin1Char('-') : !((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
+            return false;
+    }
+    return true;
+}
+
 ReplyReading readDiscIdReply(QByteArrayView body, QStringView discId)
 {
     ReplyReading reading;
@@ -126,6 +139,9 @@ ReplyReading readDiscIdReply(QByteArrayView body, QStringView discId)
             DiscText text = mediumText(release, mediumValue.toObject());
             if (text.isEmpty())
                 return reading;
+            const QJsonValue id = release.value(QLatin1StringView("id"));
+            if (id.isString() && isMusicBrainzId(id.toString()))
+                text.releaseId = id.toString();
             reading.kind = ReplyKind::Found;
             reading.text = std::move(text);
             return reading;

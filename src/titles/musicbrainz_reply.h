@@ -20,8 +20,15 @@ enum class ReplyKind {
 
 struct ReplyReading {
     ReplyKind kind = ReplyKind::Malformed;
-    DiscText text;  // for Found: tidied titles, tracks by their position on the medium
+    // For Found: tidied titles, tracks by their position on the medium, and the release's id
+    // when it is shaped as one (isMusicBrainzId), else none.
+    DiscText text;
 };
+
+// Whether `text` is shaped as a MusicBrainz id (a release's, say): 36 characters, lower-case
+// hexadecimal digits in groups of 8, 4, 4, 4 and 12 parted by '-'. Only such an id goes into an
+// address or a file name.
+bool isMusicBrainzId(QStringView text);
 
 // Reads MusicBrainz's answer to `discid/<discId>?inc=recordings+artist-credits` (web service
 // version 2, JSON). Of several releases, the first with a medium that lists `discId` among its

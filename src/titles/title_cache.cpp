@@ -13,6 +13,7 @@
 
 #include "disc/disc_limits.h"
 #include "titles/disc_id.h"
+#include "titles/musicbrainz_reply.h"
 
 namespace rondalin {
 
@@ -87,7 +88,7 @@ std::optional<CachedTitles> readEntry(const QByteArray &bytes, const QDateTime &
         return CachedTitles{};
     }
 
-    DiscText text = {textOf(root, QLatin1StringView("title")), textOf(root, QLatin1StringView("performer")), {}};
+    DiscText text = {textOf(root, QLatin1StringView("title")), textOf(root, QLatin1StringView("performer")), {}, {}};
     const QJsonValue tracks = root.value(QLatin1StringView("tracks"));
     if (!tracks.isArray())
         return std::nullopt;
@@ -99,6 +100,9 @@ std::optional<CachedTitles> readEntry(const QByteArray &bytes, const QDateTime &
     }
     if (text.isEmpty())
         return std::nullopt;
+    const QJsonValue release = root.value(QLatin1StringView("release"));
+    if (release.isString() && isMusicBrainzId(release.toString()))
+        text.releaseId = release.toString();
     return CachedTitles{std::move(text)};
 }
 
@@ -154,6 +158,8 @@ bool TitleCache::store(const QString &discId, const CachedTitles &titles, const 
         for (const TrackText &track : titles.text->tracks)
             tracks.append(namesObject(track.title, track.performer));
         root.insert(QLatin1StringView("tracks"), tracks);
+        if (isMusicBrainzId(titles.text->releaseId))
+            root.insert(QLatin1StringView("release"), titles.text->releaseId);
     }
     const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Compact);
     if (bytes.size() > kMaxEntryBytes)

@@ -72,8 +72,8 @@ TEST(DiscText, ADiscWithoutTextReadsTrackN)
     EXPECT_TRUE(names.performer.isEmpty());
     EXPECT_TRUE(names.album.isEmpty());
     EXPECT_TRUE(DiscText{}.isEmpty());
-    EXPECT_TRUE((DiscText{{}, {}, {{}, {}}}).isEmpty());
-    EXPECT_FALSE((DiscText{{}, {}, {{{}, QStringLiteral("x")}}}).isEmpty());
+    EXPECT_TRUE((DiscText{{}, {}, {{}, {}}, {}}).isEmpty());
+    EXPECT_FALSE((DiscText{{}, {}, {{{}, QStringLiteral("x")}}, {}}).isEmpty());
 }
 
 }  // namespace

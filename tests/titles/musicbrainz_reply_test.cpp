@@ -37,6 +37,34 @@ TEST(MusicBrainzReply, TheFirstReleaseWithAMediumHoldingTheDiscGivesTidiedTitles
     EXPECT_EQ(text.tracks[3].title, "C Sharp Minor");
     EXPECT_EQ(text.tracks[4].title, QString::fromUtf8("Dé Natural"));
     EXPECT_TRUE(text.tracks[4].performer.isEmpty());
+    EXPECT_EQ(text.releaseId, "6f1e4c9e-7d6e-4a8b-8d55-3f7b1c2a9e01");
+}
+
+// Only an id of MusicBrainz's shape goes into a cover's address or a file's name.
+TEST(MusicBrainzReply, AReleaseIdIsTakenOnlyInItsOwnShape)
+{
+    struct Case {
+        const char *id;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"6f1e4c9e-7d6e-4a8b-8d55-3f7b1c2a9e01", true},
+        {"6F1E4C9E-7D6E-4A8B-8D55-3F7B1C2A9E01", false},  // MusicBrainz writes them in lower case
+        {"6f1e4c9e-7d6e-4a8b-8d55-3f7b1c2a9e0", false},
+        {"6f1e4c9e-7d6e-4a8b-8d55-3f7b1c2a9e011", false},
+        {"6f1e4c9e07d6e-4a8b-8d55-3f7b1c2a9e01", false},
+        {"../../../../etc/passwd-aaaa-bbbb-cccc", false},
+        {"6f1e4c9e-7d6e-4a8b-8d55-3f7b1c2a9e/1", false},
+        {"", false},
+    };
+    for (const Case &c : cases) {
+        const QByteArray body = replyWith(R"([{"position": 1, "title": "One"}])",
+                                          R"("title": "T", "id": ")" + QByteArray(c.id) + '"');
+        const ReplyReading reading = readDiscIdReply(body, kDiscId);
+        ASSERT_EQ(reading.kind, ReplyKind::Found) << c.id;
+        EXPECT_EQ(reading.text.releaseId == QLatin1String(c.id) && !reading.text.releaseId.isEmpty(), c.taken) << c.id;
+        EXPECT_EQ(isMusicBrainzId(QString::fromLatin1(c.id)), c.taken) << c.id;
+    }
 }
 
 TEST(MusicBrainzReply, EveryFieldIsTypeCheckedAndWhatIsNotADiscIdReplyIsMalformed)

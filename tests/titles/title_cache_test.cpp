@@ -25,7 +25,8 @@ const QDateTime kNow = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
 DiscText album()
 {
     return {QStringLiteral("Five Tones"), QStringLiteral("The Sine Waves"),
-            {{QStringLiteral("A Above"), {}}, {}, {QStringLiteral("C"), QStringLiteral("Friends")}}};
+            {{QStringLiteral("A Above"), {}}, {}, {QStringLiteral("C"), QStringLiteral("Friends")}},
+            QStringLiteral("6f1e4c9e-7d6e-4a8b-8d55-3f7b1c2a9e01")};
 }
 
 QString idNumbered(int n)
@@ -56,6 +57,7 @@ TEST(TitleCache, KeepsTitlesFoundAndNotFoundForADayInAFolderOfItsOwn)
     EXPECT_EQ(found->text->tracks[0].title, "A Above");
     EXPECT_TRUE(found->text->tracks[1].title.isEmpty());
     EXPECT_EQ(found->text->tracks[2].performer, "Friends");
+    EXPECT_EQ(found->text->releaseId, "6f1e4c9e-7d6e-4a8b-8d55-3f7b1c2a9e01") << "its cover is found by it";
 
     const QString other = idNumbered(1);
     ASSERT_TRUE(cache.store(other, CachedTitles{}, kNow));
