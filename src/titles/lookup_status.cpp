@@ -7,17 +7,18 @@ namespace rondalin {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("rondalin::LookupStatus", text);
-}
+// The texts in the user's language; lupdate finds them by this class's context.
+struct Words {
+    Q_DECLARE_TR_FUNCTIONS(rondalin::LookupStatus)
+};
 
 // Each way the service cannot be reached, said the same way and then why.
 ReasonWords unreachable(const char *why)
 {
-    return {tr("Offline"),
-            tr("MusicBrainz could not be reached: %1. The titles are looked up again the next time this disc is read.")
-                .arg(tr(why)),
+    return {Words::tr("Offline"),
+            Words::tr("MusicBrainz could not be reached: %1. "
+                      "The titles are looked up again the next time this disc is read.")
+                .arg(Words::tr(why)),
             true};
 }
 
@@ -29,13 +30,13 @@ ReasonWords lookupWords(LookupStatus status)
     case LookupStatus::Idle:
         break;
     case LookupStatus::LookingUp:
-        return {tr("Lookup"), tr("Looking up this disc's titles at MusicBrainz."), false};
+        return {Words::tr("Lookup"), Words::tr("Looking up this disc's titles at MusicBrainz."), false};
     case LookupStatus::FoundInCache:
-        return {tr("Titles"), tr("Titles found in the cache of earlier lookups."), false};
+        return {Words::tr("Titles"), Words::tr("Titles found in the cache of earlier lookups."), false};
     case LookupStatus::Found:
-        return {tr("Titles"), tr("Titles found at MusicBrainz."), false};
+        return {Words::tr("Titles"), Words::tr("Titles found at MusicBrainz."), false};
     case LookupStatus::NotFound:
-        return {tr("Unknown"), tr("MusicBrainz does not know this disc."), true};
+        return {Words::tr("Unknown"), Words::tr("MusicBrainz does not know this disc."), true};
     case LookupStatus::Offline:
         return unreachable(QT_TRANSLATE_NOOP("rondalin::LookupStatus", "this computer seems to be offline"));
     case LookupStatus::Refused:
@@ -47,9 +48,12 @@ ReasonWords lookupWords(LookupStatus status)
     case LookupStatus::Unreachable:
         return unreachable(QT_TRANSLATE_NOOP("rondalin::LookupStatus", "the connection broke"));
     case LookupStatus::Busy:
-        return {tr("Busy"), tr("MusicBrainz is busy: no titles this time. Forget this disc's titles to ask again later."), true};
+        return {Words::tr("Busy"),
+                Words::tr("MusicBrainz is busy: no titles this time. Forget this disc's titles to ask again later."),
+                true};
     case LookupStatus::BadAnswer:
-        return {tr("No titles"), tr("MusicBrainz's answer could not be taken: no titles this time."), true};
+        return {Words::tr("No titles"), Words::tr("MusicBrainz's answer could not be taken: no titles this time."),
+                true};
     }
     return {};
 }
