@@ -418,4 +418,11 @@
         <translation>Titelnamen dieser CD vergessen und neu nachschlagen</translation>
     </message>
 </context>
+<context>
+    <name>rondalin::PlayAnnouncer</name>
+    <message>
+        <source>End of the disc</source>
+        <translation>Ende der CD</translation>
+    </message>
+</context>
 </TS>

@@ -418,4 +418,11 @@
         <translation>Olvidar los títulos de este disco y volver a buscarlos</translation>
     </message>
 </context>
+<context>
+    <name>rondalin::PlayAnnouncer</name>
+    <message>
+        <source>End of the disc</source>
+        <translation>Fin del disco</translation>
+    </message>
+</context>
 </TS>

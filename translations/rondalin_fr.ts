@@ -418,4 +418,11 @@
         <translation>Oublier les titres de ce disque et les rechercher à nouveau</translation>
     </message>
 </context>
+<context>
+    <name>rondalin::PlayAnnouncer</name>
+    <message>
+        <source>End of the disc</source>
+        <translation>Fin du disque</translation>
+    </message>
+</context>
 </TS>

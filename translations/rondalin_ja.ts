@@ -416,4 +416,11 @@
         <translation>このディスクの曲名を破棄して再検索</translation>
     </message>
 </context>
+<context>
+    <name>rondalin::PlayAnnouncer</name>
+    <message>
+        <source>End of the disc</source>
+        <translation>ディスクの終わり</translation>
+    </message>
+</context>
 </TS>

@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "app/plain_tool_tips.h"
+#include "app/play_announcer.h"
 #include "app/reason_notes.h"
 #include "device/time_format.h"
 #include "widgets/accessible_factory.h"
@@ -179,6 +180,8 @@ void Form::connectHandlers()
         if (state.RandomFlag() == 1)
             M->updateStatusNow();
     });
+    // What the player does by itself is told to a screen reader, as a press is.
+    new PlayAnnouncer(M->device(), state, *Info, this);
 }
 
 // The keyboard's media keys press the transport buttons while the window has the focus;

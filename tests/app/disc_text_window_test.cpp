@@ -368,6 +368,32 @@ TEST(ScreenReader, APressIsFollowedByTheStatusItBrought)
     EXPECT_EQ(bar->child(1)->text(QAccessible::Name), "Playing, Song 2");
 }
 
+// What the player does by itself is told as a press's change is: a track that begins on its
+// own by the track, the end of the disc, and the play that starts it again.
+TEST(ScreenReader, ATrackThatBeginsByItselfAndTheEndOfTheDiscAreTold)
+{
+    FormHarness h;
+    h.addDisc("/dev/sr0", testing::ScriptedDisc::uniform(2, 1), songs(2));
+    Form &form = h.load({"/dev/sr0"});
+    form.M->setUpdateInterval(0);
+    ASSERT_TRUE(form.M->setCommand("Play"));
+    testing::settle();
+    EXPECT_TRUE(form.Info->announcement().isEmpty());
+
+    h.clock().advanceSectors(kFramesPerSecond + 5);
+    ASSERT_TRUE(testing::spinUntil([&] { return form.Info->announcement() == "Playing, Song 2"; }, std::chrono::seconds(5)))
+        << form.Info->announcement().toStdString();
+
+    h.clock().playToEnd();
+    ASSERT_TRUE(testing::spinUntil([&] { return form.M->Mode() == kModeStopped; }, std::chrono::seconds(5)));
+    EXPECT_EQ(form.Info->announcement(), "End of the disc");
+    // The next status run starts it again, which is told as well.
+    form.M->setUpdateInterval(MediaControl::kDefaultUpdateInterval);
+    form.M->updateStatusNow();
+    ASSERT_TRUE(testing::spinUntil([&] { return form.Info->announcement() == "Playing, Song 1"; }, std::chrono::seconds(5)))
+        << form.Info->announcement().toStdString();
+}
+
 // Down on the last button shown and Page Down scroll the list beneath the focused button: the
 // track it now shows is told, since the focus did not move.
 TEST(ScreenReader, TheTrackBeneathTheFocusIsToldWhenTheListScrolls)

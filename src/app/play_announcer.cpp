@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/play_announcer.h"
+
+#include <utility>
+
+#include "device/cd_audio_device.h"
+#include "state/player_state.h"
+#include "widgets/status_bar.h"
+
+namespace rondalin {
+
+PlayAnnouncer::PlayAnnouncer(CdAudioDevice &device, const PlayerState &state, StatusBar &bar, QObject *parent)
+    : QObject(parent), m_bar(bar)
+{
+    // Told once the status line has moved on to it, as after a press.
+    connect(&device, &CdAudioDevice::heardTrackChanged, this, [this] { m_bar.announceStatusSoon(); });
+    connect(&device, &CdAudioDevice::playedToEnd, this, [this, &state] {
+        // Random play: a play is one track, and the next one has been asked for by now.
+        if (state.RandomFlag() == 1) {
+            m_bar.announceStatusSoon();
+            return;
+        }
+        m_bar.announce(endOfDiscText());
+        m_discEnded = true;
+    });
+    // The status run that finds the disc at its end plays it again.
+    connect(&device, &CdAudioDevice::playRequested, this, [this] {
+        if (std::exchange(m_discEnded, false))
+            m_bar.announceStatusSoon();
+    });
+}
+
+QString PlayAnnouncer::endOfDiscText()
+{
+    return tr("End of the disc");
+}
+
+}  // namespace rondalin
