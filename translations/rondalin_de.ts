@@ -71,193 +71,6 @@
     </message>
 </context>
 <context>
-    <name>rondalin</name>
-    <message>
-        <source>it is neither a CD drive nor a cue, bin or toc image</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Nero images are not taken; convert it to cue/bin</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>its sheet is missing, not a regular file, or larger than 256 KiB</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>its sheet is not one the player takes (one FILE of 2352-byte sectors, tracks from 01 without a gap)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>its bin is missing, not a regular file, or larger than a disc</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>its FILE line names another file than the bin beside it</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>its bin ends before one of its tracks starts</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>no private folder could be made to read it from</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>libcdio read it otherwise than its sheet says</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>it did not pass the player&apos;s checks</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the drive</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No drive</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No CD drive was found: connect one, or name a disc image in RONDALIN_DRIVES.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>There is no CD drive at %1.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Denied</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>You may not read %1: ask for read access to it.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>You may not read %1: add yourself to the %2 group (sudo usermod -aG %2 $USER), then log out and in again.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Tray open</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The tray of %1 is open: put a disc in and close it.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Empty</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>There is no disc in %1.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The disc in %1 holds only data: there is no music on it to play.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Refused</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The disc image %1 was not taken: %2.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not ready</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 is not ready yet: its disc is spinning up.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Errors</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The disc in %1 keeps failing to read: those parts play as silence. Clean the disc, or try another drive.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Silent</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No sound server answers: playing silently until one does.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sound</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>A sound server answers again: playing aloud.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Offline</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MusicBrainz could not be reached: %1. The titles are looked up again the next time this disc is read.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Lookup</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Looking up this disc&apos;s titles at MusicBrainz.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Titles</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Titles found in the cache of earlier lookups.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Titles found at MusicBrainz.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Unknown</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MusicBrainz does not know this disc.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Busy</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MusicBrainz is busy: no titles this time. Forget this disc&apos;s titles to ask again later.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No titles</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MusicBrainz&apos;s answer could not be taken: no titles this time.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>rondalin::DriveSelector</name>
     <message>
         <source>Drive</source>
@@ -291,23 +104,75 @@
     <name>rondalin::LookupStatus</name>
     <message>
         <source>this computer seems to be offline</source>
-        <translation type="unfinished"></translation>
+        <translation>dieser Rechner scheint offline zu sein</translation>
     </message>
     <message>
         <source>the connection was refused</source>
-        <translation type="unfinished"></translation>
+        <translation>die Verbindung wurde abgelehnt</translation>
     </message>
     <message>
         <source>it did not answer in time</source>
-        <translation type="unfinished"></translation>
+        <translation>es kam keine Antwort in der erwarteten Zeit</translation>
     </message>
     <message>
         <source>its certificate is not trusted here</source>
-        <translation type="unfinished"></translation>
+        <translation>sein Zertifikat gilt hier nicht als vertrauenswürdig</translation>
     </message>
     <message>
         <source>the connection broke</source>
-        <translation type="unfinished"></translation>
+        <translation>die Verbindung ist abgebrochen</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>MusicBrainz could not be reached: %1. The titles are looked up again the next time this disc is read.</source>
+        <translation>MusicBrainz ist nicht erreichbar: %1. Die Titel werden beim nächsten Einlesen dieser CD erneut nachgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Lookup</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>Looking up this disc&apos;s titles at MusicBrainz.</source>
+        <translation>Die Titel dieser CD werden bei MusicBrainz nachgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Titles</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Titles found in the cache of earlier lookups.</source>
+        <translation>Titel im Zwischenspeicher früherer Abfragen gefunden.</translation>
+    </message>
+    <message>
+        <source>Titles found at MusicBrainz.</source>
+        <translation>Titel bei MusicBrainz gefunden.</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
+    <message>
+        <source>MusicBrainz does not know this disc.</source>
+        <translation>MusicBrainz kennt diese CD nicht.</translation>
+    </message>
+    <message>
+        <source>Busy</source>
+        <translation>Ausgelastet</translation>
+    </message>
+    <message>
+        <source>MusicBrainz is busy: no titles this time. Forget this disc&apos;s titles to ask again later.</source>
+        <translation>MusicBrainz ist ausgelastet: diesmal keine Titel. Um später erneut zu fragen, lassen Sie die Titelnamen dieser CD vergessen.</translation>
+    </message>
+    <message>
+        <source>No titles</source>
+        <translation>Keine Titel</translation>
+    </message>
+    <message>
+        <source>MusicBrainz&apos;s answer could not be taken: no titles this time.</source>
+        <translation>Die Antwort von MusicBrainz war nicht verwendbar: diesmal keine Titel.</translation>
     </message>
 </context>
 <context>
@@ -370,6 +235,148 @@
     </message>
 </context>
 <context>
+    <name>rondalin::PlayAnnouncer</name>
+    <message>
+        <source>End of the disc</source>
+        <translation>Ende der CD</translation>
+    </message>
+</context>
+<context>
+    <name>rondalin::PlayerReason</name>
+    <message>
+        <source>it is neither a CD drive nor a cue, bin or toc image</source>
+        <translation>es ist weder ein CD-Laufwerk noch ein cue-, bin- oder toc-Abbild</translation>
+    </message>
+    <message>
+        <source>Nero images are not taken; convert it to cue/bin</source>
+        <translation>Nero-Abbilder werden nicht angenommen; wandeln Sie es in cue/bin um</translation>
+    </message>
+    <message>
+        <source>its sheet is missing, not a regular file, or larger than 256 KiB</source>
+        <translation>seine Cue-Datei fehlt, ist keine reguläre Datei oder ist größer als 256 KiB</translation>
+    </message>
+    <message>
+        <source>its sheet is not one the player takes (one FILE of 2352-byte sectors, tracks from 01 without a gap)</source>
+        <translation>seine Cue-Datei hat keine Form, die der Player annimmt (eine FILE-Zeile mit Sektoren zu 2352 Byte, Titel ab 01 ohne Lücke)</translation>
+    </message>
+    <message>
+        <source>its bin is missing, not a regular file, or larger than a disc</source>
+        <translation>seine Bin-Datei fehlt, ist keine reguläre Datei oder ist größer als eine CD</translation>
+    </message>
+    <message>
+        <source>its FILE line names another file than the bin beside it</source>
+        <translation>seine FILE-Zeile nennt eine andere Datei als die Bin-Datei daneben</translation>
+    </message>
+    <message>
+        <source>its bin ends before one of its tracks starts</source>
+        <translation>seine Bin-Datei endet, bevor einer seiner Titel beginnt</translation>
+    </message>
+    <message>
+        <source>no private folder could be made to read it from</source>
+        <translation>es ließ sich kein privater Ordner anlegen, aus dem es gelesen werden könnte</translation>
+    </message>
+    <message>
+        <source>libcdio read it otherwise than its sheet says</source>
+        <translation>libcdio las es anders, als seine Cue-Datei angibt</translation>
+    </message>
+    <message>
+        <source>it did not pass the player&apos;s checks</source>
+        <translation>es hat die Prüfungen des Players nicht bestanden</translation>
+    </message>
+    <message>
+        <source>the drive</source>
+        <translation>(ohne Namen)</translation>
+    </message>
+    <message>
+        <source>No drive</source>
+        <translation>Kein Laufwerk</translation>
+    </message>
+    <message>
+        <source>No CD drive was found: connect one, or name a disc image in RONDALIN_DRIVES.</source>
+        <translation>Es wurde kein CD-Laufwerk gefunden: Schließen Sie eines an oder nennen Sie ein CD-Abbild in RONDALIN_DRIVES.</translation>
+    </message>
+    <message>
+        <source>There is no CD drive at %1.</source>
+        <translation>Unter %1 gibt es kein CD-Laufwerk.</translation>
+    </message>
+    <message>
+        <source>Denied</source>
+        <translation>Verweigert</translation>
+    </message>
+    <message>
+        <source>You may not read %1: ask for read access to it.</source>
+        <translation>Sie dürfen Laufwerk %1 nicht lesen: Bitten Sie um Lesezugriff darauf.</translation>
+    </message>
+    <message>
+        <source>You may not read %1: add yourself to the %2 group (sudo usermod -aG %2 $USER), then log out and in again.</source>
+        <translation>Sie dürfen Laufwerk %1 nicht lesen: Fügen Sie sich der Gruppe %2 hinzu (sudo usermod -aG %2 $USER) und melden Sie sich danach ab und wieder an.</translation>
+    </message>
+    <message>
+        <source>Tray open</source>
+        <translation>Lade offen</translation>
+    </message>
+    <message>
+        <source>The tray of %1 is open: put a disc in and close it.</source>
+        <translation>Die Lade von Laufwerk %1 ist offen: Legen Sie eine CD ein und schließen Sie die Lade.</translation>
+    </message>
+    <message>
+        <source>Empty</source>
+        <translation>Leer</translation>
+    </message>
+    <message>
+        <source>There is no disc in %1.</source>
+        <translation>Im Laufwerk %1 liegt keine CD.</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Daten</translation>
+    </message>
+    <message>
+        <source>The disc in %1 holds only data: there is no music on it to play.</source>
+        <translation>Die CD im Laufwerk %1 enthält nur Daten: Darauf ist keine Musik, die sich abspielen ließe.</translation>
+    </message>
+    <message>
+        <source>Refused</source>
+        <translation>Abgelehnt</translation>
+    </message>
+    <message>
+        <source>The disc image %1 was not taken: %2.</source>
+        <translation>Das CD-Abbild %1 wurde nicht angenommen: %2.</translation>
+    </message>
+    <message>
+        <source>Not ready</source>
+        <translation>Nicht bereit</translation>
+    </message>
+    <message>
+        <source>%1 is not ready yet: its disc is spinning up.</source>
+        <translation>Laufwerk %1 ist noch nicht bereit: Die CD läuft an.</translation>
+    </message>
+    <message>
+        <source>Errors</source>
+        <translation>Lesefehler</translation>
+    </message>
+    <message>
+        <source>The disc in %1 keeps failing to read: those parts play as silence. Clean the disc, or try another drive.</source>
+        <translation>Die CD im Laufwerk %1 lässt sich immer wieder nicht lesen: Diese Stellen bleiben stumm. Reinigen Sie die CD oder versuchen Sie ein anderes Laufwerk.</translation>
+    </message>
+    <message>
+        <source>Silent</source>
+        <translation>Stumm</translation>
+    </message>
+    <message>
+        <source>No sound server answers: playing silently until one does.</source>
+        <translation>Kein Soundserver antwortet: Die Wiedergabe bleibt stumm, bis einer antwortet.</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Ton</translation>
+    </message>
+    <message>
+        <source>A sound server answers again: playing aloud.</source>
+        <translation>Ein Soundserver antwortet wieder: Die Wiedergabe ist wieder hörbar.</translation>
+    </message>
+</context>
+<context>
     <name>rondalin::StatusBar</name>
     <message>
         <source>No disk</source>
@@ -416,13 +423,6 @@
     <message>
         <source>Forget this disc&apos;s titles and look them up again</source>
         <translation>Titelnamen dieser CD vergessen und neu nachschlagen</translation>
-    </message>
-</context>
-<context>
-    <name>rondalin::PlayAnnouncer</name>
-    <message>
-        <source>End of the disc</source>
-        <translation>Ende der CD</translation>
     </message>
 </context>
 </TS>

@@ -71,193 +71,6 @@
     </message>
 </context>
 <context>
-    <name>rondalin</name>
-    <message>
-        <source>it is neither a CD drive nor a cue, bin or toc image</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Nero images are not taken; convert it to cue/bin</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>its sheet is missing, not a regular file, or larger than 256 KiB</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>its sheet is not one the player takes (one FILE of 2352-byte sectors, tracks from 01 without a gap)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>its bin is missing, not a regular file, or larger than a disc</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>its FILE line names another file than the bin beside it</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>its bin ends before one of its tracks starts</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>no private folder could be made to read it from</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>libcdio read it otherwise than its sheet says</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>it did not pass the player&apos;s checks</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the drive</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No drive</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No CD drive was found: connect one, or name a disc image in RONDALIN_DRIVES.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>There is no CD drive at %1.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Denied</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>You may not read %1: ask for read access to it.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>You may not read %1: add yourself to the %2 group (sudo usermod -aG %2 $USER), then log out and in again.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Tray open</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The tray of %1 is open: put a disc in and close it.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Empty</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>There is no disc in %1.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The disc in %1 holds only data: there is no music on it to play.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Refused</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The disc image %1 was not taken: %2.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not ready</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 is not ready yet: its disc is spinning up.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Errors</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The disc in %1 keeps failing to read: those parts play as silence. Clean the disc, or try another drive.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Silent</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No sound server answers: playing silently until one does.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sound</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>A sound server answers again: playing aloud.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Offline</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MusicBrainz could not be reached: %1. The titles are looked up again the next time this disc is read.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Lookup</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Looking up this disc&apos;s titles at MusicBrainz.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Titles</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Titles found in the cache of earlier lookups.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Titles found at MusicBrainz.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Unknown</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MusicBrainz does not know this disc.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Busy</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MusicBrainz is busy: no titles this time. Forget this disc&apos;s titles to ask again later.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No titles</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MusicBrainz&apos;s answer could not be taken: no titles this time.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>rondalin::DriveSelector</name>
     <message>
         <source>Drive</source>
@@ -291,23 +104,75 @@
     <name>rondalin::LookupStatus</name>
     <message>
         <source>this computer seems to be offline</source>
-        <translation type="unfinished"></translation>
+        <translation>este equipo parece no tener conexión</translation>
     </message>
     <message>
         <source>the connection was refused</source>
-        <translation type="unfinished"></translation>
+        <translation>se rechazó la conexión</translation>
     </message>
     <message>
         <source>it did not answer in time</source>
-        <translation type="unfinished"></translation>
+        <translation>no respondió a tiempo</translation>
     </message>
     <message>
         <source>its certificate is not trusted here</source>
-        <translation type="unfinished"></translation>
+        <translation>su certificado no es de confianza en este equipo</translation>
     </message>
     <message>
         <source>the connection broke</source>
-        <translation type="unfinished"></translation>
+        <translation>se interrumpió la conexión</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>Sin conexión</translation>
+    </message>
+    <message>
+        <source>MusicBrainz could not be reached: %1. The titles are looked up again the next time this disc is read.</source>
+        <translation>No se pudo contactar con MusicBrainz: %1. Los títulos se buscarán de nuevo la próxima vez que se lea este disco.</translation>
+    </message>
+    <message>
+        <source>Lookup</source>
+        <translation>Búsqueda</translation>
+    </message>
+    <message>
+        <source>Looking up this disc&apos;s titles at MusicBrainz.</source>
+        <translation>Buscando los títulos de este disco en MusicBrainz.</translation>
+    </message>
+    <message>
+        <source>Titles</source>
+        <translation>Títulos</translation>
+    </message>
+    <message>
+        <source>Titles found in the cache of earlier lookups.</source>
+        <translation>Títulos encontrados en la caché de búsquedas anteriores.</translation>
+    </message>
+    <message>
+        <source>Titles found at MusicBrainz.</source>
+        <translation>Títulos encontrados en MusicBrainz.</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Desconocido</translation>
+    </message>
+    <message>
+        <source>MusicBrainz does not know this disc.</source>
+        <translation>MusicBrainz no conoce este disco.</translation>
+    </message>
+    <message>
+        <source>Busy</source>
+        <translation>Ocupado</translation>
+    </message>
+    <message>
+        <source>MusicBrainz is busy: no titles this time. Forget this disc&apos;s titles to ask again later.</source>
+        <translation>MusicBrainz está saturado: esta vez no hay títulos. Para volver a preguntar más tarde, olvide los títulos de este disco.</translation>
+    </message>
+    <message>
+        <source>No titles</source>
+        <translation>Sin títulos</translation>
+    </message>
+    <message>
+        <source>MusicBrainz&apos;s answer could not be taken: no titles this time.</source>
+        <translation>No se pudo usar la respuesta de MusicBrainz: esta vez no hay títulos.</translation>
     </message>
 </context>
 <context>
@@ -370,6 +235,148 @@
     </message>
 </context>
 <context>
+    <name>rondalin::PlayAnnouncer</name>
+    <message>
+        <source>End of the disc</source>
+        <translation>Fin del disco</translation>
+    </message>
+</context>
+<context>
+    <name>rondalin::PlayerReason</name>
+    <message>
+        <source>it is neither a CD drive nor a cue, bin or toc image</source>
+        <translation>no es una unidad de CD ni una imagen cue, bin o toc</translation>
+    </message>
+    <message>
+        <source>Nero images are not taken; convert it to cue/bin</source>
+        <translation>las imágenes de Nero no se admiten; conviértala a cue/bin</translation>
+    </message>
+    <message>
+        <source>its sheet is missing, not a regular file, or larger than 256 KiB</source>
+        <translation>su hoja cue falta, no es un archivo normal o supera los 256 KiB</translation>
+    </message>
+    <message>
+        <source>its sheet is not one the player takes (one FILE of 2352-byte sectors, tracks from 01 without a gap)</source>
+        <translation>su hoja cue no tiene una forma que el reproductor admita (un solo FILE de sectores de 2352 bytes, pistas desde la 01 sin huecos)</translation>
+    </message>
+    <message>
+        <source>its bin is missing, not a regular file, or larger than a disc</source>
+        <translation>su archivo bin falta, no es un archivo normal o es mayor que un disco</translation>
+    </message>
+    <message>
+        <source>its FILE line names another file than the bin beside it</source>
+        <translation>su línea FILE nombra un archivo distinto del bin que la acompaña</translation>
+    </message>
+    <message>
+        <source>its bin ends before one of its tracks starts</source>
+        <translation>su archivo bin termina antes de que empiece una de sus pistas</translation>
+    </message>
+    <message>
+        <source>no private folder could be made to read it from</source>
+        <translation>no se pudo crear una carpeta privada desde la que leerla</translation>
+    </message>
+    <message>
+        <source>libcdio read it otherwise than its sheet says</source>
+        <translation>libcdio la leyó de forma distinta a lo que indica su hoja cue</translation>
+    </message>
+    <message>
+        <source>it did not pass the player&apos;s checks</source>
+        <translation>no superó las comprobaciones del reproductor</translation>
+    </message>
+    <message>
+        <source>the drive</source>
+        <translation>(sin nombre)</translation>
+    </message>
+    <message>
+        <source>No drive</source>
+        <translation>Sin unidad</translation>
+    </message>
+    <message>
+        <source>No CD drive was found: connect one, or name a disc image in RONDALIN_DRIVES.</source>
+        <translation>No se encontró ninguna unidad de CD: conecte una o indique una imagen de disco en RONDALIN_DRIVES.</translation>
+    </message>
+    <message>
+        <source>There is no CD drive at %1.</source>
+        <translation>No hay ninguna unidad de CD en %1.</translation>
+    </message>
+    <message>
+        <source>Denied</source>
+        <translation>Denegado</translation>
+    </message>
+    <message>
+        <source>You may not read %1: ask for read access to it.</source>
+        <translation>No tiene permiso para leer la unidad %1: solicite acceso de lectura.</translation>
+    </message>
+    <message>
+        <source>You may not read %1: add yourself to the %2 group (sudo usermod -aG %2 $USER), then log out and in again.</source>
+        <translation>No tiene permiso para leer la unidad %1: añádase al grupo %2 (sudo usermod -aG %2 $USER) y después cierre la sesión y vuelva a entrar.</translation>
+    </message>
+    <message>
+        <source>Tray open</source>
+        <translation>Bandeja abierta</translation>
+    </message>
+    <message>
+        <source>The tray of %1 is open: put a disc in and close it.</source>
+        <translation>La bandeja de la unidad %1 está abierta: introduzca un disco y ciérrela.</translation>
+    </message>
+    <message>
+        <source>Empty</source>
+        <translation>Vacía</translation>
+    </message>
+    <message>
+        <source>There is no disc in %1.</source>
+        <translation>No hay ningún disco en la unidad %1.</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Datos</translation>
+    </message>
+    <message>
+        <source>The disc in %1 holds only data: there is no music on it to play.</source>
+        <translation>El disco de la unidad %1 solo contiene datos: no hay música que reproducir.</translation>
+    </message>
+    <message>
+        <source>Refused</source>
+        <translation>Rechazada</translation>
+    </message>
+    <message>
+        <source>The disc image %1 was not taken: %2.</source>
+        <translation>No se aceptó la imagen de disco %1: %2.</translation>
+    </message>
+    <message>
+        <source>Not ready</source>
+        <translation>No lista</translation>
+    </message>
+    <message>
+        <source>%1 is not ready yet: its disc is spinning up.</source>
+        <translation>La unidad %1 aún no está lista: el disco está arrancando.</translation>
+    </message>
+    <message>
+        <source>Errors</source>
+        <translation>Errores</translation>
+    </message>
+    <message>
+        <source>The disc in %1 keeps failing to read: those parts play as silence. Clean the disc, or try another drive.</source>
+        <translation>El disco de la unidad %1 falla una y otra vez al leerse: esas partes suenan en silencio. Limpie el disco o pruebe otra unidad.</translation>
+    </message>
+    <message>
+        <source>Silent</source>
+        <translation>Silencio</translation>
+    </message>
+    <message>
+        <source>No sound server answers: playing silently until one does.</source>
+        <translation>Ningún servidor de sonido responde: se reproduce en silencio hasta que alguno responda.</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Sonido</translation>
+    </message>
+    <message>
+        <source>A sound server answers again: playing aloud.</source>
+        <translation>Un servidor de sonido vuelve a responder: se reproduce con sonido.</translation>
+    </message>
+</context>
+<context>
     <name>rondalin::StatusBar</name>
     <message>
         <source>No disk</source>
@@ -416,13 +423,6 @@
     <message>
         <source>Forget this disc&apos;s titles and look them up again</source>
         <translation>Olvidar los títulos de este disco y volver a buscarlos</translation>
-    </message>
-</context>
-<context>
-    <name>rondalin::PlayAnnouncer</name>
-    <message>
-        <source>End of the disc</source>
-        <translation>Fin del disco</translation>
     </message>
 </context>
 </TS>

@@ -71,193 +71,6 @@
     </message>
 </context>
 <context>
-    <name>rondalin</name>
-    <message>
-        <source>it is neither a CD drive nor a cue, bin or toc image</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Nero images are not taken; convert it to cue/bin</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>its sheet is missing, not a regular file, or larger than 256 KiB</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>its sheet is not one the player takes (one FILE of 2352-byte sectors, tracks from 01 without a gap)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>its bin is missing, not a regular file, or larger than a disc</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>its FILE line names another file than the bin beside it</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>its bin ends before one of its tracks starts</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>no private folder could be made to read it from</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>libcdio read it otherwise than its sheet says</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>it did not pass the player&apos;s checks</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the drive</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No drive</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No CD drive was found: connect one, or name a disc image in RONDALIN_DRIVES.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>There is no CD drive at %1.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Denied</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>You may not read %1: ask for read access to it.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>You may not read %1: add yourself to the %2 group (sudo usermod -aG %2 $USER), then log out and in again.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Tray open</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The tray of %1 is open: put a disc in and close it.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Empty</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>There is no disc in %1.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The disc in %1 holds only data: there is no music on it to play.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Refused</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The disc image %1 was not taken: %2.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not ready</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 is not ready yet: its disc is spinning up.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Errors</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The disc in %1 keeps failing to read: those parts play as silence. Clean the disc, or try another drive.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Silent</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No sound server answers: playing silently until one does.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sound</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>A sound server answers again: playing aloud.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Offline</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MusicBrainz could not be reached: %1. The titles are looked up again the next time this disc is read.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Lookup</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Looking up this disc&apos;s titles at MusicBrainz.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Titles</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Titles found in the cache of earlier lookups.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Titles found at MusicBrainz.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Unknown</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MusicBrainz does not know this disc.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Busy</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MusicBrainz is busy: no titles this time. Forget this disc&apos;s titles to ask again later.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No titles</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MusicBrainz&apos;s answer could not be taken: no titles this time.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>rondalin::DriveSelector</name>
     <message>
         <source>Drive</source>
@@ -291,23 +104,75 @@
     <name>rondalin::LookupStatus</name>
     <message>
         <source>this computer seems to be offline</source>
-        <translation type="unfinished"></translation>
+        <translation>cet ordinateur semble hors ligne</translation>
     </message>
     <message>
         <source>the connection was refused</source>
-        <translation type="unfinished"></translation>
+        <translation>la connexion a été refusée</translation>
     </message>
     <message>
         <source>it did not answer in time</source>
-        <translation type="unfinished"></translation>
+        <translation>il n’a pas répondu à temps</translation>
     </message>
     <message>
         <source>its certificate is not trusted here</source>
-        <translation type="unfinished"></translation>
+        <translation>son certificat n’est pas reconnu comme fiable ici</translation>
     </message>
     <message>
         <source>the connection broke</source>
-        <translation type="unfinished"></translation>
+        <translation>la connexion a été interrompue</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>Hors ligne</translation>
+    </message>
+    <message>
+        <source>MusicBrainz could not be reached: %1. The titles are looked up again the next time this disc is read.</source>
+        <translation>MusicBrainz est injoignable&#xa0;: %1. Les titres seront recherchés à nouveau à la prochaine lecture de ce disque.</translation>
+    </message>
+    <message>
+        <source>Lookup</source>
+        <translation>Recherche</translation>
+    </message>
+    <message>
+        <source>Looking up this disc&apos;s titles at MusicBrainz.</source>
+        <translation>Recherche des titres de ce disque sur MusicBrainz.</translation>
+    </message>
+    <message>
+        <source>Titles</source>
+        <translation>Titres</translation>
+    </message>
+    <message>
+        <source>Titles found in the cache of earlier lookups.</source>
+        <translation>Titres trouvés dans le cache des recherches précédentes.</translation>
+    </message>
+    <message>
+        <source>Titles found at MusicBrainz.</source>
+        <translation>Titres trouvés sur MusicBrainz.</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Inconnu</translation>
+    </message>
+    <message>
+        <source>MusicBrainz does not know this disc.</source>
+        <translation>MusicBrainz ne connaît pas ce disque.</translation>
+    </message>
+    <message>
+        <source>Busy</source>
+        <translation>Occupé</translation>
+    </message>
+    <message>
+        <source>MusicBrainz is busy: no titles this time. Forget this disc&apos;s titles to ask again later.</source>
+        <translation>MusicBrainz est surchargé&#xa0;: pas de titres cette fois. Pour redemander plus tard, faites oublier les titres de ce disque.</translation>
+    </message>
+    <message>
+        <source>No titles</source>
+        <translation>Sans titres</translation>
+    </message>
+    <message>
+        <source>MusicBrainz&apos;s answer could not be taken: no titles this time.</source>
+        <translation>La réponse de MusicBrainz est inutilisable&#xa0;: pas de titres cette fois.</translation>
     </message>
 </context>
 <context>
@@ -370,6 +235,148 @@
     </message>
 </context>
 <context>
+    <name>rondalin::PlayAnnouncer</name>
+    <message>
+        <source>End of the disc</source>
+        <translation>Fin du disque</translation>
+    </message>
+</context>
+<context>
+    <name>rondalin::PlayerReason</name>
+    <message>
+        <source>it is neither a CD drive nor a cue, bin or toc image</source>
+        <translation>ce n’est ni un lecteur de CD ni une image cue, bin ou toc</translation>
+    </message>
+    <message>
+        <source>Nero images are not taken; convert it to cue/bin</source>
+        <translation>les images Nero ne sont pas acceptées&#xa0;; convertissez-la en cue/bin</translation>
+    </message>
+    <message>
+        <source>its sheet is missing, not a regular file, or larger than 256 KiB</source>
+        <translation>sa feuille cue est absente, n’est pas un fichier ordinaire ou dépasse 256&#xa0;Kio</translation>
+    </message>
+    <message>
+        <source>its sheet is not one the player takes (one FILE of 2352-byte sectors, tracks from 01 without a gap)</source>
+        <translation>sa feuille cue n’a pas une forme que le lecteur accepte (un seul FILE de secteurs de 2352&#xa0;octets, pistes depuis 01 sans trou)</translation>
+    </message>
+    <message>
+        <source>its bin is missing, not a regular file, or larger than a disc</source>
+        <translation>son fichier bin est absent, n’est pas un fichier ordinaire ou dépasse la taille d’un disque</translation>
+    </message>
+    <message>
+        <source>its FILE line names another file than the bin beside it</source>
+        <translation>sa ligne FILE nomme un autre fichier que le bin placé à côté</translation>
+    </message>
+    <message>
+        <source>its bin ends before one of its tracks starts</source>
+        <translation>son fichier bin s’arrête avant le début d’une de ses pistes</translation>
+    </message>
+    <message>
+        <source>no private folder could be made to read it from</source>
+        <translation>aucun dossier privé n’a pu être créé pour la lire</translation>
+    </message>
+    <message>
+        <source>libcdio read it otherwise than its sheet says</source>
+        <translation>libcdio l’a lue autrement que ne l’indique sa feuille cue</translation>
+    </message>
+    <message>
+        <source>it did not pass the player&apos;s checks</source>
+        <translation>elle n’a pas passé les vérifications du lecteur</translation>
+    </message>
+    <message>
+        <source>the drive</source>
+        <translation>(sans nom)</translation>
+    </message>
+    <message>
+        <source>No drive</source>
+        <translation>Aucun lecteur</translation>
+    </message>
+    <message>
+        <source>No CD drive was found: connect one, or name a disc image in RONDALIN_DRIVES.</source>
+        <translation>Aucun lecteur de CD n’a été trouvé&#xa0;: branchez-en un ou indiquez une image de disque dans RONDALIN_DRIVES.</translation>
+    </message>
+    <message>
+        <source>There is no CD drive at %1.</source>
+        <translation>Il n’y a pas de lecteur de CD à l’emplacement %1.</translation>
+    </message>
+    <message>
+        <source>Denied</source>
+        <translation>Refusé</translation>
+    </message>
+    <message>
+        <source>You may not read %1: ask for read access to it.</source>
+        <translation>Vous n’avez pas le droit de lire le lecteur %1&#xa0;: demandez-en l’accès en lecture.</translation>
+    </message>
+    <message>
+        <source>You may not read %1: add yourself to the %2 group (sudo usermod -aG %2 $USER), then log out and in again.</source>
+        <translation>Vous n’avez pas le droit de lire le lecteur %1&#xa0;: ajoutez-vous au groupe %2 (sudo usermod -aG %2 $USER), puis déconnectez-vous et reconnectez-vous.</translation>
+    </message>
+    <message>
+        <source>Tray open</source>
+        <translation>Tiroir ouvert</translation>
+    </message>
+    <message>
+        <source>The tray of %1 is open: put a disc in and close it.</source>
+        <translation>Le tiroir du lecteur %1 est ouvert&#xa0;: insérez un disque et refermez-le.</translation>
+    </message>
+    <message>
+        <source>Empty</source>
+        <translation>Vide</translation>
+    </message>
+    <message>
+        <source>There is no disc in %1.</source>
+        <translation>Il n’y a pas de disque dans le lecteur %1.</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Données</translation>
+    </message>
+    <message>
+        <source>The disc in %1 holds only data: there is no music on it to play.</source>
+        <translation>Le disque du lecteur %1 ne contient que des données&#xa0;: il n’y a aucune musique à lire.</translation>
+    </message>
+    <message>
+        <source>Refused</source>
+        <translation>Refusée</translation>
+    </message>
+    <message>
+        <source>The disc image %1 was not taken: %2.</source>
+        <translation>L’image de disque %1 n’a pas été acceptée&#xa0;: %2.</translation>
+    </message>
+    <message>
+        <source>Not ready</source>
+        <translation>Pas prêt</translation>
+    </message>
+    <message>
+        <source>%1 is not ready yet: its disc is spinning up.</source>
+        <translation>Le lecteur %1 n’est pas encore prêt&#xa0;: son disque démarre.</translation>
+    </message>
+    <message>
+        <source>Errors</source>
+        <translation>Erreurs</translation>
+    </message>
+    <message>
+        <source>The disc in %1 keeps failing to read: those parts play as silence. Clean the disc, or try another drive.</source>
+        <translation>La lecture du disque du lecteur %1 échoue sans cesse&#xa0;: ces passages sont joués en silence. Nettoyez le disque ou essayez un autre lecteur.</translation>
+    </message>
+    <message>
+        <source>Silent</source>
+        <translation>Muet</translation>
+    </message>
+    <message>
+        <source>No sound server answers: playing silently until one does.</source>
+        <translation>Aucun serveur de son ne répond&#xa0;: lecture silencieuse jusqu’à ce qu’un serveur réponde.</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Son</translation>
+    </message>
+    <message>
+        <source>A sound server answers again: playing aloud.</source>
+        <translation>Un serveur de son répond à nouveau&#xa0;: la lecture est de nouveau audible.</translation>
+    </message>
+</context>
+<context>
     <name>rondalin::StatusBar</name>
     <message>
         <source>No disk</source>
@@ -416,13 +423,6 @@
     <message>
         <source>Forget this disc&apos;s titles and look them up again</source>
         <translation>Oublier les titres de ce disque et les rechercher à nouveau</translation>
-    </message>
-</context>
-<context>
-    <name>rondalin::PlayAnnouncer</name>
-    <message>
-        <source>End of the disc</source>
-        <translation>Fin du disque</translation>
     </message>
 </context>
 </TS>

@@ -69,193 +69,6 @@
     </message>
 </context>
 <context>
-    <name>rondalin</name>
-    <message>
-        <source>it is neither a CD drive nor a cue, bin or toc image</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Nero images are not taken; convert it to cue/bin</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>its sheet is missing, not a regular file, or larger than 256 KiB</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>its sheet is not one the player takes (one FILE of 2352-byte sectors, tracks from 01 without a gap)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>its bin is missing, not a regular file, or larger than a disc</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>its FILE line names another file than the bin beside it</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>its bin ends before one of its tracks starts</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>no private folder could be made to read it from</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>libcdio read it otherwise than its sheet says</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>it did not pass the player&apos;s checks</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the drive</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No drive</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No CD drive was found: connect one, or name a disc image in RONDALIN_DRIVES.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>There is no CD drive at %1.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Denied</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>You may not read %1: ask for read access to it.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>You may not read %1: add yourself to the %2 group (sudo usermod -aG %2 $USER), then log out and in again.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Tray open</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The tray of %1 is open: put a disc in and close it.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Empty</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>There is no disc in %1.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Data</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The disc in %1 holds only data: there is no music on it to play.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Refused</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The disc image %1 was not taken: %2.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not ready</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 is not ready yet: its disc is spinning up.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Errors</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The disc in %1 keeps failing to read: those parts play as silence. Clean the disc, or try another drive.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Silent</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No sound server answers: playing silently until one does.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sound</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>A sound server answers again: playing aloud.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Offline</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MusicBrainz could not be reached: %1. The titles are looked up again the next time this disc is read.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Lookup</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Looking up this disc&apos;s titles at MusicBrainz.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Titles</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Titles found in the cache of earlier lookups.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Titles found at MusicBrainz.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Unknown</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MusicBrainz does not know this disc.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Busy</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MusicBrainz is busy: no titles this time. Forget this disc&apos;s titles to ask again later.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No titles</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MusicBrainz&apos;s answer could not be taken: no titles this time.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>rondalin::DriveSelector</name>
     <message>
         <source>Drive</source>
@@ -289,23 +102,75 @@
     <name>rondalin::LookupStatus</name>
     <message>
         <source>this computer seems to be offline</source>
-        <translation type="unfinished"></translation>
+        <translation>このコンピューターはオフラインのようです</translation>
     </message>
     <message>
         <source>the connection was refused</source>
-        <translation type="unfinished"></translation>
+        <translation>接続が拒否されました</translation>
     </message>
     <message>
         <source>it did not answer in time</source>
-        <translation type="unfinished"></translation>
+        <translation>時間内に応答がありませんでした</translation>
     </message>
     <message>
         <source>its certificate is not trusted here</source>
-        <translation type="unfinished"></translation>
+        <translation>証明書が信頼されていません</translation>
     </message>
     <message>
         <source>the connection broke</source>
-        <translation type="unfinished"></translation>
+        <translation>接続が切れました</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>オフライン</translation>
+    </message>
+    <message>
+        <source>MusicBrainz could not be reached: %1. The titles are looked up again the next time this disc is read.</source>
+        <translation>MusicBrainz に接続できません (%1)。次にこのディスクを読み込んだときに曲名を再検索します。</translation>
+    </message>
+    <message>
+        <source>Lookup</source>
+        <translation>検索中</translation>
+    </message>
+    <message>
+        <source>Looking up this disc&apos;s titles at MusicBrainz.</source>
+        <translation>MusicBrainz でこのディスクの曲名を検索しています。</translation>
+    </message>
+    <message>
+        <source>Titles</source>
+        <translation>曲名</translation>
+    </message>
+    <message>
+        <source>Titles found in the cache of earlier lookups.</source>
+        <translation>以前の検索結果のキャッシュに曲名が見つかりました。</translation>
+    </message>
+    <message>
+        <source>Titles found at MusicBrainz.</source>
+        <translation>MusicBrainz で曲名が見つかりました。</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>不明</translation>
+    </message>
+    <message>
+        <source>MusicBrainz does not know this disc.</source>
+        <translation>MusicBrainz にこのディスクの情報はありません。</translation>
+    </message>
+    <message>
+        <source>Busy</source>
+        <translation>混雑</translation>
+    </message>
+    <message>
+        <source>MusicBrainz is busy: no titles this time. Forget this disc&apos;s titles to ask again later.</source>
+        <translation>MusicBrainz が混み合っているため、今回は曲名を取得できません。後で問い合わせ直すには、このディスクの曲名を破棄してください。</translation>
+    </message>
+    <message>
+        <source>No titles</source>
+        <translation>曲名なし</translation>
+    </message>
+    <message>
+        <source>MusicBrainz&apos;s answer could not be taken: no titles this time.</source>
+        <translation>MusicBrainz の応答を利用できないため、今回は曲名を取得できません。</translation>
     </message>
 </context>
 <context>
@@ -368,6 +233,148 @@
     </message>
 </context>
 <context>
+    <name>rondalin::PlayAnnouncer</name>
+    <message>
+        <source>End of the disc</source>
+        <translation>ディスクの終わり</translation>
+    </message>
+</context>
+<context>
+    <name>rondalin::PlayerReason</name>
+    <message>
+        <source>it is neither a CD drive nor a cue, bin or toc image</source>
+        <translation>CD ドライブでも cue、bin、toc イメージでもありません</translation>
+    </message>
+    <message>
+        <source>Nero images are not taken; convert it to cue/bin</source>
+        <translation>Nero イメージには対応していません。cue/bin に変換してください</translation>
+    </message>
+    <message>
+        <source>its sheet is missing, not a regular file, or larger than 256 KiB</source>
+        <translation>cue シートが見つからないか、通常のファイルでないか、256 KiB を超えています</translation>
+    </message>
+    <message>
+        <source>its sheet is not one the player takes (one FILE of 2352-byte sectors, tracks from 01 without a gap)</source>
+        <translation>cue シートの形式に対応していません (2352 バイトのセクターからなる FILE が 1 つ、トラックは 01 から欠番なし)</translation>
+    </message>
+    <message>
+        <source>its bin is missing, not a regular file, or larger than a disc</source>
+        <translation>bin ファイルが見つからないか、通常のファイルでないか、ディスク 1 枚分より大きくなっています</translation>
+    </message>
+    <message>
+        <source>its FILE line names another file than the bin beside it</source>
+        <translation>FILE 行が隣の bin ファイルとは別のファイルを指しています</translation>
+    </message>
+    <message>
+        <source>its bin ends before one of its tracks starts</source>
+        <translation>bin ファイルがトラックの開始位置より前で終わっています</translation>
+    </message>
+    <message>
+        <source>no private folder could be made to read it from</source>
+        <translation>読み込み用の専用フォルダーを作成できませんでした</translation>
+    </message>
+    <message>
+        <source>libcdio read it otherwise than its sheet says</source>
+        <translation>libcdio の読み取り結果が cue シートの内容と一致しません</translation>
+    </message>
+    <message>
+        <source>it did not pass the player&apos;s checks</source>
+        <translation>プレーヤーの検査に通りませんでした</translation>
+    </message>
+    <message>
+        <source>the drive</source>
+        <translation>(名前なし)</translation>
+    </message>
+    <message>
+        <source>No drive</source>
+        <translation>ドライブなし</translation>
+    </message>
+    <message>
+        <source>No CD drive was found: connect one, or name a disc image in RONDALIN_DRIVES.</source>
+        <translation>CD ドライブが見つかりません。ドライブを接続するか、RONDALIN_DRIVES にディスクイメージを指定してください。</translation>
+    </message>
+    <message>
+        <source>There is no CD drive at %1.</source>
+        <translation>%1 に CD ドライブがありません。</translation>
+    </message>
+    <message>
+        <source>Denied</source>
+        <translation>権限なし</translation>
+    </message>
+    <message>
+        <source>You may not read %1: ask for read access to it.</source>
+        <translation>ドライブ %1 を読み取る権限がありません。読み取り権限を求めてください。</translation>
+    </message>
+    <message>
+        <source>You may not read %1: add yourself to the %2 group (sudo usermod -aG %2 $USER), then log out and in again.</source>
+        <translation>ドライブ %1 を読み取る権限がありません。%2 グループに自分を追加し (sudo usermod -aG %2 $USER)、ログインし直してください。</translation>
+    </message>
+    <message>
+        <source>Tray open</source>
+        <translation>トレイ開放</translation>
+    </message>
+    <message>
+        <source>The tray of %1 is open: put a disc in and close it.</source>
+        <translation>ドライブ %1 のトレイが開いています。ディスクを入れてトレイを閉じてください。</translation>
+    </message>
+    <message>
+        <source>Empty</source>
+        <translation>空</translation>
+    </message>
+    <message>
+        <source>There is no disc in %1.</source>
+        <translation>ドライブ %1 にディスクがありません。</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>データ</translation>
+    </message>
+    <message>
+        <source>The disc in %1 holds only data: there is no music on it to play.</source>
+        <translation>ドライブ %1 のディスクはデータ専用です。再生できる音楽がありません。</translation>
+    </message>
+    <message>
+        <source>Refused</source>
+        <translation>使用不可</translation>
+    </message>
+    <message>
+        <source>The disc image %1 was not taken: %2.</source>
+        <translation>ディスクイメージ %1 は使用できません (%2)。</translation>
+    </message>
+    <message>
+        <source>Not ready</source>
+        <translation>準備中</translation>
+    </message>
+    <message>
+        <source>%1 is not ready yet: its disc is spinning up.</source>
+        <translation>ドライブ %1 はまだ準備ができていません。ディスクの回転を待っています。</translation>
+    </message>
+    <message>
+        <source>Errors</source>
+        <translation>読取エラー</translation>
+    </message>
+    <message>
+        <source>The disc in %1 keeps failing to read: those parts play as silence. Clean the disc, or try another drive.</source>
+        <translation>ドライブ %1 のディスクで読み取りエラーが続いています。その部分は無音で再生されます。ディスクを拭くか、別のドライブをお試しください。</translation>
+    </message>
+    <message>
+        <source>Silent</source>
+        <translation>無音</translation>
+    </message>
+    <message>
+        <source>No sound server answers: playing silently until one does.</source>
+        <translation>サウンドサーバーが応答しません。応答があるまで無音で再生します。</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>音声</translation>
+    </message>
+    <message>
+        <source>A sound server answers again: playing aloud.</source>
+        <translation>サウンドサーバーが再び応答しました。音声付きで再生します。</translation>
+    </message>
+</context>
+<context>
     <name>rondalin::StatusBar</name>
     <message>
         <source>No disk</source>
@@ -414,13 +421,6 @@
     <message>
         <source>Forget this disc&apos;s titles and look them up again</source>
         <translation>このディスクの曲名を破棄して再検索</translation>
-    </message>
-</context>
-<context>
-    <name>rondalin::PlayAnnouncer</name>
-    <message>
-        <source>End of the disc</source>
-        <translation>ディスクの終わり</translation>
     </message>
 </context>
 </TS>
