@@ -82,4 +82,10 @@ std::int64_t ManualClock::playToEnd()
     return advanceBytes(std::int64_t{1} << 40);
 }
 
+void ManualClock::tellCondition(OutputCondition condition)
+{
+    if (m_log->current)
+        m_log->current->tellCondition(condition);
+}
+
 }  // namespace rondalin::testing

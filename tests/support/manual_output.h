@@ -40,6 +40,7 @@ public:
     void stop() override;
     std::int64_t playedBytes() const override { return m_played; }
     void setVolume(double volume) override { m_log->volume = volume; }
+    void tellCondition(OutputCondition condition) { reportCondition(condition); }
 
 private:
     friend class ManualClock;
@@ -65,6 +66,9 @@ public:
     // The output tells of a volume set elsewhere, as the sound server's mixer would; nothing
     // while no output plays.
     void mixerSetsVolume(double volume);
+    // The output tells that it plays silently, or aloud again, as the system's output does
+    // when the sound server goes and comes back; nothing while no output plays.
+    void tellCondition(OutputCondition condition);
 
 private:
     std::shared_ptr<ManualOutputLog> m_log;

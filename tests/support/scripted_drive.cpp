@@ -60,6 +60,7 @@ DriveStatus ScriptedDrive::poll()
         : m_state->hasDisc           ? DriveState::DiscPresent
                                      : DriveState::NoDisc;
     status.discChanged = m_state->pendingChange && !m_state->trayOpen;
+    status.notReady = status.state == DriveState::NoDisc && m_state->spinningUp;
     if (status.discChanged)
         m_state->pendingChange = false;
     return status;

@@ -39,6 +39,7 @@ struct ScriptedDriveState {
     bool trayOpen = false;
     bool hasDisc = false;
     bool pendingChange = false;
+    bool spinningUp = false;  // with no disc ready: one is in, the drive still spinning it up
     ScriptedDisc disc;
     std::optional<DiscText> discText;  // the CD-TEXT of the disc in the drive, if it carries any
     std::set<std::int32_t> badSectors;

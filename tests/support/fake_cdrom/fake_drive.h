@@ -79,6 +79,9 @@ public:
     bool c2() const { return m_c2; }
     void setVanished(bool vanished) { m_vanished = vanished; }
     bool vanished() const { return m_vanished; }
+    // A node the program's user may not open, as /dev/sr0 is to one outside the cdrom group.
+    void setDenied(bool denied) { m_denied = denied; }
+    bool denied() const { return m_denied; }
 
     // Tray and state, as the drive's firmware keeps them.
     bool trayOpen() const { return m_trayOpen; }
@@ -156,6 +159,7 @@ private:
     bool m_keepLocked = false;
     bool m_preventRemoval = false;
     bool m_vanished = false;
+    bool m_denied = false;
     std::chrono::milliseconds m_spinUp{0};
     Clock::time_point m_readyAt{};
     std::vector<Scratch> m_scratches;

@@ -208,6 +208,9 @@ void Simulation::apply(const std::string &line)
         drive->setC2(argument == "on");
     } else if (command == "slow") {
         drive->setSlowFactor(std::atof(argument.c_str()));
+    } else if (command == "deny" || command == "allow") {
+        drive->setDenied(command == "deny");
+        log(device, "control " + command);
     } else if (command == "vanish" || command == "return") {
         drive->setVanished(command == "vanish");
         log(device, "control " + command);
@@ -257,6 +260,11 @@ std::optional<int> Simulation::open(const char *path, int flags)
         return std::nullopt;
     if (drive->vanished()) {
         errno = ENOENT;
+        return -1;
+    }
+    if (drive->denied()) {
+        log(drive->path(), "open refused denied");
+        errno = EACCES;
         return -1;
     }
     if (!(flags & O_NONBLOCK)) {

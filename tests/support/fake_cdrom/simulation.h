@@ -51,6 +51,8 @@ namespace fake_cdrom {
 // A track whose cue sheet says FLAGS PRE carries the pre-emphasis bit in every table of
 // contents the drive gives; the sheet's TITLE and PERFORMER lines are the disc's CD-TEXT.
 //   vanish DEV / return DEV   the drive is unplugged (ENOENT, ENODEV) and plugged back
+//   deny DEV / allow DEV      opening the node fails with EACCES, as for a user outside its
+//                             group (root:cdrom, 0660), or works again
 //   reset                     every drive gone, for a fresh start in the same process
 //   trace on / trace off      log every ioctl and packet command
 class Simulation {
