@@ -2,6 +2,7 @@
 #include "tracklist/track_list_keys.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QKeyEvent>
 #include <QPointer>
@@ -78,12 +79,10 @@ bool TrackListKeys::onTrackButtonKey(int index, const QKeyEvent &event)
             scrollTo(c.x->value() + 1);
         break;
     case Qt::Key_PageUp:
-        if (!scrollTo(c.x->value() - kTrackButtonCount))
-            focusTo = 1;
+        focusTo = pageTo(index, -kTrackButtonCount);
         break;
     case Qt::Key_PageDown:
-        if (!scrollTo(c.x->value() + kTrackButtonCount))
-            focusTo = last;
+        focusTo = pageTo(index, kTrackButtonCount);
         break;
     case Qt::Key_Home:
         scrollTo(c.x->minimum());
@@ -107,6 +106,18 @@ bool TrackListKeys::onTrackButtonKey(int index, const QKeyEvent &event)
         c.Info->announce(button->accessibleDescription().isEmpty() ? button->text() : button->accessibleDescription());
     }
     return true;
+}
+
+int TrackListKeys::pageTo(int index, int step)
+{
+    const std::optional<int> track = c.state.trackOnButton(index);
+    if (!track)
+        return index;
+    const int target = std::clamp(*track + step, 1, std::max(c.state.trackCount(), 1));
+    // The list moves by as many tracks as the focus, as far as it goes; the focus then lands
+    // on the target's button wherever that is.
+    scrollTo(c.x->value() + (target - *track));
+    return std::clamp(target - c.state.firstShown() + 1, 1, kTrackButtonCount);
 }
 
 bool TrackListKeys::onScrollBarKey(QObject *bar, QKeyEvent *event)

@@ -64,7 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"PageUpByTen", 99, {{Qt::Key_End, 1}, {Qt::Key_PageUp, 3}}, 60, 69},
         KeyCase{"TheNinetyNinthTrackByDown", 99, {{Qt::Key_Down, 98}}, 90, 99},
         KeyCase{"FiveTracksStayOnTheirButtons", 5, {{Qt::Key_Down, 7}}, 1, 5},
-        KeyCase{"FiveTracksPageDownGoesToTheLast", 5, {{Qt::Key_PageDown, 1}}, 1, 5}),
+        KeyCase{"FiveTracksPageDownGoesToTheLast", 5, {{Qt::Key_PageDown, 1}}, 1, 5},
+        // Ten tracks on, as many as the list shows, from any button, and no further than the ends.
+        KeyCase{"PageDownFromTheFirstOfTwelveGoesToTheEleventh", 12, {{Qt::Key_PageDown, 1}}, 3, 11},
+        KeyCase{"PageDownTwiceFromTheFirstOfTwelveStopsAtTheLast", 12, {{Qt::Key_PageDown, 2}}, 3, 12},
+        KeyCase{"PageUpFromTheLastOfTwelveGoesToTheSecond", 12, {{Qt::Key_End, 1}, {Qt::Key_PageUp, 1}}, 1, 2},
+        KeyCase{"PageUpTwiceFromTheLastOfTwelveStopsAtTheFirst", 12, {{Qt::Key_End, 1}, {Qt::Key_PageUp, 2}}, 1, 1},
+        KeyCase{"PageDownThenUpComesBack", 40, {{Qt::Key_Down, 6}, {Qt::Key_PageDown, 2}, {Qt::Key_PageUp, 2}}, 1, 7},
+        KeyCase{"PageDownFromTheSixthOfFourteenGoesToTheLast", 14, {{Qt::Key_Down, 5}, {Qt::Key_PageDown, 1}}, 5, 14}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ListKeys, SpaceOnATrackReachedByKeysPlaysIt)
