@@ -84,8 +84,20 @@ bool FaithfulDrive::readConcealed(std::int32_t lsn, int count, std::span<std::by
     if (!m_abilities.c2Pointers)
         return m_drive->readAudio(lsn, count, out);
     m_errors.resize(static_cast<std::size_t>(count) * kC2BytesPerSector);
-    if (m_drive->readAudioWithErrors(lsn, count, out, m_errors)) {
-        m_errorsWorked = true;
+    // In commands of at most what libcdio sends a plain read as: a long read with its C2
+    // field is more than some drives' bridges take in one transfer.
+    bool read = true;
+    for (int done = 0; done < count && read;) {
+        const int n = std::min(count - done, kSectorsPerCommand);
+        read = m_drive->readAudioWithErrors(lsn + done, n,
+                                            out.subspan(static_cast<std::size_t>(done) * kBytesPerSector,
+                                                        static_cast<std::size_t>(n) * kBytesPerSector),
+                                            std::span(m_errors).subspan(static_cast<std::size_t>(done) * kC2BytesPerSector,
+                                                                        static_cast<std::size_t>(n) * kC2BytesPerSector));
+        m_errorsWorked = m_errorsWorked || read;
+        done += n;
+    }
+    if (read) {
         const ConcealmentCount concealed = concealFlaggedSamples(out, m_errors);
         m_report.concealedSamples += static_cast<std::int64_t>(concealed.bridged + concealed.faded);
         return true;

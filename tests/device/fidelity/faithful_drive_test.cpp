@@ -150,7 +150,15 @@ TEST_F(FaithfulDriveReads, FlaggedSamplesAreConcealedOnlyWhereTheDriveFlagsThem)
 {
     drive->damaged = true;
     drive->c2 = true;
-    const std::vector<std::byte> concealed = readRange(0, 100);
+    // In the engine's longest reads, each sent to the drive in commands of at most 16 sectors.
+    const std::vector<std::byte> concealed = readRange(0, 100, 75);
+    std::int32_t next = 0;
+    for (const auto &[lsn, count] : drive->asked) {
+        EXPECT_EQ(lsn, next);
+        EXPECT_LE(count, 16);
+        next = lsn + count;
+    }
+    EXPECT_EQ(next, 100);
     const std::vector<std::byte> clean = drive->clean(0, 100);
     std::size_t changed = 0;
     for (std::size_t i = 0; i < clean.size(); ++i) {
