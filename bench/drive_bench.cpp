@@ -7,8 +7,9 @@
 //   - start to first sound with a disc in a ready drive;
 //   - dropouts (runs of 2 ms or more of digital silence) per minute at 1x, and at 1.2x with
 //     every core kept busy;
-//   - with them, and at 4x, the drive's reads a minute and their mean length in sectors, as
-//     the simulated drive logs its READ CD commands;
+//   - with them, and at 4x, the player's reads a minute and their mean length in sectors, and
+//     the READ CD commands a minute they were sent to the drive as (libcdio's, of at most 16
+//     sectors each), from the simulated drive's log;
 //   - track click to first sound on a drive at 1x;
 //   - the silence a one-second band of unreadable sectors costs (each failing after 100 ms);
 //   - the time from a track that began by itself being heard to MPRIS's PropertiesChanged
@@ -92,21 +93,33 @@ std::int64_t firstSoundFrom(const QByteArray &pcm, std::int64_t from)
     return f;
 }
 
-// The simulated drive's READ CD commands so far and the sectors they asked for.
+// The player's reads from the simulated drive so far, the READ CD commands they were sent as
+// and the sectors they asked for. libcdio sends a read as commands of at most 16 sectors, so a
+// command that goes on where a full one ended belongs to the same read. (A read of a multiple
+// of 16 sectors followed by one from where it ended counts as one; the player's reads are of
+// 8, 38 and 75 sectors but for a segment's last.)
 struct ReadCount {
     std::size_t reads = 0;
+    std::size_t commands = 0;
     std::int64_t sectors = 0;
 };
 
 ReadCount readsSoFar(const FakeCdromControl &control)
 {
+    constexpr long kLongestCommand = 16;
     ReadCount count;
+    long end = -1;
+    long last = 0;
     for (const std::string &line : control.logOf(kDrive, "read-cd ")) {
         long lba = 0, sectors = 0;
-        if (std::sscanf(line.c_str(), "read-cd %ld %ld", &lba, &sectors) == 2) {
+        if (std::sscanf(line.c_str(), "read-cd %ld %ld", &lba, &sectors) != 2)
+            continue;
+        ++count.commands;
+        count.sectors += sectors;
+        if (!(lba == end && last == kLongestCommand))
             ++count.reads;
-            count.sectors += sectors;
-        }
+        end = lba + sectors;
+        last = sectors;
     }
     return count;
 }
@@ -228,10 +241,12 @@ void dropouts(const QTemporaryDir &dir, double speed, bool loaded, int seconds)
     std::printf("dropouts at %.1fx%s: %zu in %d s, %.1f a minute, longest %lld ms\n", speed,
                 loaded ? " under load" : "", runs.size(), seconds, 60.0 * static_cast<double>(runs.size()) / seconds,
                 static_cast<long long>(longest / kFramesPerMs));
+    const auto perMinute = [&](std::size_t n) { return 60.0 * static_cast<double>(n) / seconds; };
     const std::size_t reads = after.reads - before.reads;
-    std::printf("reads at %.1fx%s: %.0f a minute of %.1f sectors on average\n", speed, loaded ? " under load" : "",
-                60.0 * static_cast<double>(reads) / seconds,
-                reads ? static_cast<double>(after.sectors - before.sectors) / static_cast<double>(reads) : 0.0);
+    std::printf("reads at %.1fx%s: %.0f a minute of %.1f sectors on average, as %.0f commands a minute\n", speed,
+                loaded ? " under load" : "", perMinute(reads),
+                reads ? static_cast<double>(after.sectors - before.sectors) / static_cast<double>(reads) : 0.0,
+                perMinute(after.commands - before.commands));
 }
 
 void scratchSilence(const QTemporaryDir &dir)
