@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "device/sector_reader.h"
 
+#include <pthread.h>
+
 namespace rondalin {
 
 SectorReader::SectorReader() : m_thread([this](std::stop_token stop) { run(stop); }) {}
@@ -16,6 +18,8 @@ void SectorReader::read(std::shared_ptr<PlaybackEngine> engine)
 
 void SectorReader::run(std::stop_token stop)
 {
+    // Named so that a system monitor or a profile tells it from the window's thread.
+    pthread_setname_np(pthread_self(), "rondalin-reader");
     while (!stop.stop_requested()) {
         std::shared_ptr<PlaybackEngine> engine;
         {
