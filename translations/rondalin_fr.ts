@@ -289,7 +289,7 @@
     </message>
     <message>
         <source>No drive</source>
-        <translation>Aucun lecteur</translation>
+        <translation>Absent</translation>
     </message>
     <message>
         <source>No CD drive was found: connect one, or name a disc image in RONDALIN_DRIVES.</source>

@@ -287,7 +287,7 @@
     </message>
     <message>
         <source>No drive</source>
-        <translation>ドライブなし</translation>
+        <translation>未検出</translation>
     </message>
     <message>
         <source>No CD drive was found: connect one, or name a disc image in RONDALIN_DRIVES.</source>
