@@ -211,7 +211,10 @@ std::optional<int> ServerStreams::setVolumeOfAll(std::int64_t pid, std::uint32_t
     if (!ours)
         return std::nullopt;
     int set = 0;
-    for (const auto &[index, channels] : ours->volumes) {
+    for (const auto &entry : ours->volumes) {
+        // Named apart from the binding: clang 14 cannot capture a structured binding.
+        const auto index = entry.first;
+        const pa_cvolume &channels = entry.second;
         pa_cvolume wanted = channels;
         pa_cvolume_set(&wanted, channels.channels, volume);
         const auto done = succeeds([index, &wanted](pa_context *context, pa_context_success_cb_t answer, void *userdata) {

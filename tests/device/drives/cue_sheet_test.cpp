@@ -57,8 +57,8 @@ TEST(CueSheet, TurnsAwayWhatLibcdioCannotTakeOrWouldMisread)
         "  TRACK 01 AUDIO\n    INDEX 00 00:00:00\n    INDEX 02 00:00:01\n",                       // skips 01
         "  TRACK 01 AUDIO\n",                                                                     // no index
         "  TRACK 01 AUDIO\n    INDEX 01 00:01:00\n  TRACK 02 AUDIO\n    INDEX 01 00:01:00\n",     // same start
-        "  TRACK 01 AUDIO\n    INDEX 01 00:02:00\n  TRACK 02 AUDIO\n    INDEX 00 00:01:00\n"
-        "    INDEX 01 00:03:00\n",                                                                // back in time
+        ("  TRACK 01 AUDIO\n    INDEX 01 00:02:00\n  TRACK 02 AUDIO\n    INDEX 00 00:01:00\n"
+         "    INDEX 01 00:03:00\n"),                                                              // back in time
         "  TRACK 01 MODE1/2048\n    INDEX 01 00:00:00\n",                                         // cooked sectors
         "  TRACK 01 AUDIO extra\n    INDEX 01 00:00:00\n",                                        // trailing word
         "  TRACK 01 AUDIO\n    INDEX 01 00:00:00 extra\n",
