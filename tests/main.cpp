@@ -20,6 +20,7 @@ int main(int argc, char **argv)
         qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath(QStringLiteral("cache"))));
     }
     qunsetenv("RONDALIN_MUSICBRAINZ_URL");
+    qunsetenv("RONDALIN_COVER_ART_URL");
     QApplication app(argc, argv);
     // The English plural forms the program always loads ("1 minute"), and no other language,
     // whatever the machine's locale: the tests read the source texts.

@@ -64,7 +64,8 @@ LookupStatus failedStatus(LookupFailure failure)
 
 OnlineTitlesOptions OnlineTitlesOptions::fromEnvironment()
 {
-    return {defaultSettingsFile(), TitleCache::defaultFolder(), MusicBrainzOptions::fromEnvironment()};
+    return {defaultSettingsFile(), TitleCache::defaultFolder(), MusicBrainzOptions::fromEnvironment(),
+            CoverArtOptions::fromEnvironment()};
 }
 
 OnlineTitles::OnlineTitles(OnlineTitlesOptions options, QObject *parent)
@@ -203,6 +204,7 @@ void OnlineTitles::show(std::optional<DiscText> text, QString note)
 {
     const bool sameText = (!text && !m_text)
         || (text && m_text && text->title == m_text->title && text->performer == m_text->performer
+            && text->releaseId == m_text->releaseId
             && std::equal(text->tracks.begin(), text->tracks.end(), m_text->tracks.begin(), m_text->tracks.end(),
                           [](const TrackText &a, const TrackText &b) {
                               return a.title == b.title && a.performer == b.performer;
@@ -212,7 +214,26 @@ void OnlineTitles::show(std::optional<DiscText> text, QString note)
     m_text = std::move(text);
     m_note = std::move(note);
     ++m_changes;
+    showCover();
     emit changed();
+}
+
+// The cover of the titles shown, asked for only once titles with a release are shown, so that
+// nothing is asked while the option is off.
+void OnlineTitles::showCover()
+{
+    const QString releaseId = m_text ? m_text->releaseId : QString();
+    if (!m_cover && releaseId.isEmpty())
+        return;
+    if (!m_cover) {
+        const QString folder = m_options.cacheFolder.isEmpty() ? QString() : m_options.cacheFolder + QStringLiteral("/covers");
+        m_cover = std::make_unique<CoverArt>(m_options.covers, folder);
+        connect(m_cover.get(), &CoverArt::changed, this, [this] {
+            ++m_changes;
+            emit changed();
+        });
+    }
+    m_cover->show(releaseId);
 }
 
 void OnlineTitles::setStatus(LookupStatus status)

@@ -11,6 +11,7 @@
 #include "device/drives/cd_drive.h"
 #include "disc/disc_text.h"
 #include "files/held_folder.h"
+#include "titles/cover_art.h"
 #include "titles/lookup_status.h"
 #include "titles/musicbrainz_client.h"
 
@@ -26,6 +27,9 @@ struct OnlineTitlesOptions {
     // The cache's folder (TitleCache::defaultFolder()); empty keeps nothing.
     QString cacheFolder;
     MusicBrainzOptions service;
+    // Where front covers are asked for; none by default, so that only the player's own
+    // options (fromEnvironment) ever reach the archive. They are kept in `cacheFolder`/covers.
+    CoverArtOptions covers;
 
     static OnlineTitlesOptions fromEnvironment();
 };
@@ -61,7 +65,10 @@ public:
     const DiscText *text() const { return m_text ? &*m_text : nullptr; }
     // A few words on why no titles came, for the status line's tooltip; empty otherwise.
     const QString &note() const { return m_note; }
-    // Counts the changes of text() and note().
+    // The front cover of the release the titles shown came from, a file of the cache (an
+    // absolute path); empty while there is none.
+    QString coverFile() const { return m_cover && m_text ? m_cover->file() : QString(); }
+    // Counts the changes of text(), note() and coverFile().
     std::uint64_t changes() const { return m_changes; }
     // What the lookup is doing for the disc in the drive; Idle whenever the option is off.
     LookupStatus status() const { return m_status; }
@@ -81,6 +88,7 @@ private:
     void lookUp();
     void answered(const LookupAnswer &answer);
     void show(std::optional<DiscText> text, QString note);
+    void showCover();
     void setStatus(LookupStatus status);
     void tellStatus();
     TitleCache &cache();
@@ -101,6 +109,7 @@ private:
     bool m_statusQueued = false;
     std::unique_ptr<TitleCache> m_cache;  // made when first needed, as is the client
     std::unique_ptr<MusicBrainzClient> m_client;
+    std::unique_ptr<CoverArt> m_cover;  // made for the first titles with a release
 };
 
 // What a player shows for the disc in `device`: its own CD-TEXT where it carries any, else the

@@ -21,6 +21,8 @@ QByteArray reason(int status)
     switch (status) {
     case 200:
         return "OK";
+    case 307:
+        return "Temporary Redirect";
     case 404:
         return "Not Found";
     case 503:
@@ -67,6 +69,11 @@ void FakeMusicBrainz::answer(const QString &discId, QList<Answer> answers)
     m_answers[discId] = std::deque<Answer>(answers.begin(), answers.end());
 }
 
+void FakeMusicBrainz::answerPath(const QString &path, QList<Answer> answers)
+{
+    m_pathAnswers[path] = std::deque<Answer>(answers.begin(), answers.end());
+}
+
 void FakeMusicBrainz::serve(QTcpSocket *socket)
 {
     socket->setParent(this);
@@ -103,7 +110,11 @@ FakeMusicBrainz::Answer FakeMusicBrainz::answerFor(const QByteArray &path)
     const QUrl url(QString::fromLatin1(path));
     const QString prefix = QStringLiteral("/ws/2/discid/");
     Answer answer{404, R"({"error":"Not Found","help":"For usage, please see: https://musicbrainz.org/development/mmd"})", {}, true};
-    if (url.path().startsWith(prefix)) {
+    if (const auto found = m_pathAnswers.find(url.path()); found != m_pathAnswers.end() && !found->second.empty()) {
+        answer = found->second.front();
+        if (found->second.size() > 1)
+            found->second.pop_front();
+    } else if (url.path().startsWith(prefix)) {
         const auto found = m_answers.find(url.path().mid(prefix.size()));
         if (found != m_answers.end() && !found->second.empty()) {
             answer = found->second.front();

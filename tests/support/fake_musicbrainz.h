@@ -57,11 +57,16 @@ public:
     // The answers for `discId`, one a request, the last repeated; a disc without answers gets
     // MusicBrainz's 404.
     void answer(const QString &discId, QList<Answer> answers);
+    // The answers for any other `path` (without its query), as for a disc id: a cover
+    // archive's, say. A path without answers gets a 404.
+    void answerPath(const QString &path, QList<Answer> answers);
     static Answer json(const QByteArray &body) { return {200, body, {}, true}; }
     static Answer status(int code, QList<std::pair<QByteArray, QByteArray>> headers = {})
     {
         return {code, {}, std::move(headers), true};
     }
+    // Sends the request on to `location`.
+    static Answer redirect(const QByteArray &location) { return {307, {}, {{"Location", location}}, true}; }
     static Answer unsized(const QByteArray &body) { return {200, body, {}, false}; }
     static Answer silence() { return shaped(Shape::Silent); }
     static Answer endless(bool chunked) { return {200, {}, {}, false, Shape::Endless, chunked}; }
@@ -83,6 +88,7 @@ private:
     quint16 m_port = 0;
     QElapsedTimer m_clock;
     std::map<QString, std::deque<Answer>> m_answers;
+    std::map<QString, std::deque<Answer>> m_pathAnswers;
     QList<Request> m_requests;
     qint64 m_bytesTaken = 0;
 };

@@ -28,7 +28,7 @@ bool write(const QString &path, const QByteArray &bytes)
 
 OnlineTitlesOptions optionsIn(const QTemporaryDir &home)
 {
-    return {home.filePath(QStringLiteral("config/rondalin/rondalin.conf")), home.filePath(QStringLiteral("cache")), {}};
+    return {home.filePath(QStringLiteral("config/rondalin/rondalin.conf")), home.filePath(QStringLiteral("cache")), {}, {}};
 }
 
 // What a start reads and what turning lookups on writes, with the settings file tampered with.

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <set>
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+
+#include "titles/cover_cache.h"
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace rondalin {
+
+struct CoverArtOptions {
+    // The Cover Art Archive's address, ending in '/': https://coverartarchive.org/, or
+    // RONDALIN_COVER_ART_URL when that is a plain http or https address. Empty, and no covers
+    // asked for at all, when only the MusicBrainz address is another (RONDALIN_MUSICBRAINZ_URL,
+    // a test's server): its releases are not the archive's to show.
+    QUrl base;
+    QByteArray userAgent;
+    // The whole answer, redirects and all.
+    std::chrono::milliseconds timeout{15000};
+    // The archive sends a request on to the image's place on archive.org, once or twice.
+    int maxRedirects = 3;
+
+    static CoverArtOptions fromEnvironment();
+};
+
+// The address of the 250-pixel front cover of `releaseId` under `base`.
+QUrl coverUrl(const QUrl &base, const QString &releaseId);
+
+// Whether a reply from `base` may be sent on to `to`: by the same scheme (so never from https
+// to anything else), to `base`'s own host, or, from the Cover Art Archive, to archive.org's
+// hosts, where it keeps its images.
+bool coverRedirectAllowed(const QUrl &base, const QUrl &to);
+
+// The front cover of the release the shown titles came from, from the cache or else asked of
+// the Cover Art Archive once a run for each release, on the window's thread without waiting:
+// the answer is read as outside input (capped as it arrives, its type judged by its bytes,
+// sent on only as coverRedirectAllowed says) and kept in the cache before it is shown. No
+// socket is opened before the first request.
+class CoverArt : public QObject {
+    Q_OBJECT
+
+public:
+    // `folder` holds the covers (CoverCache); empty keeps and asks for nothing.
+    CoverArt(CoverArtOptions options, QString folder, QObject *parent = nullptr);
+    ~CoverArt() override;
+
+    // The cover of `releaseId` is wanted now, or none for an empty one; a request for another
+    // release under way is dropped.
+    void show(const QString &releaseId);
+    // The cover shown, an absolute file path; empty when there is none.
+    const QString &file() const { return m_file; }
+    // Whether a request is under way.
+    bool asking() const { return !m_reply.isNull(); }
+
+signals:
+    // file() changed.
+    void changed();
+
+private:
+    void request();
+    bool take();
+    void finished();
+    void abortReply();
+    void cancel();
+    void setFile(QString file);
+
+    CoverArtOptions m_options;
+    CoverCache m_cache;
+    QString m_releaseId;
+    QString m_file;
+    std::set<QString> m_asked;  // the releases asked for in this run
+    QNetworkAccessManager *m_manager = nullptr;  // made at the first request
+    QPointer<QNetworkReply> m_reply;
+    QByteArray m_body;  // never more than CoverCache::kMaxCoverBytes + 1
+    bool m_refused = false;  // the reply under way was given up
+    int m_redirects = 0;     // of the reply under way
+    QTimer m_timeoutTimer;
+};
+
+}  // namespace rondalin

@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "support/fake_musicbrainz.h"
+#include "titles/cover_art.h"
+
+namespace rondalin {
+namespace {
+
+using testing::FakeMusicBrainz;
+
+const QString kRelease = QStringLiteral("6f1e4c9e-7d6e-4a8b-8d55-3f7b1c2a9e01");
+const QString kCoverPath = QStringLiteral("/release/") + kRelease + QStringLiteral("/front-250");
+
+QByteArray jpeg(qsizetype size = 2000)
+{
+    QByteArray bytes("\xff\xd8\xff\xe0\x00\x10JFIF", 10);
+    bytes.append(size - bytes.size(), 'j');
+    return bytes;
+}
+
+QByteArray png()
+{
+    QByteArray bytes("\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR", 16);
+    bytes.append(3000, 'p');
+    return bytes;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct CoverArtTest : ::testing::Test {
+    void SetUp() override { ASSERT_TRUE(server.listen()); }
+
+    // The archive at the local server, its covers kept in the test's own folder.
+    CoverArtOptions options() const
+    {
+        CoverArtOptions options;
+        options.base = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server.port()));
+        options.userAgent = "Rondalin/test";
+        return options;
+    }
+    QString folder() const { return home.filePath(QStringLiteral("cache/rondalin/covers")); }
+    // Shows the release's cover and waits until its request, if any, has ended.
+    static void showAndWait(CoverArt &cover, const QString &release = kRelease)
+    {
+        cover.show(release);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !cover.asking(); }, 10000));
+    }
+    QStringList kept() const { return QDir(folder()).entryList(QDir::Files | QDir::Hidden); }
+
+    FakeMusicBrainz server;
+    QTemporaryDir home;
+};
+
+// A JPEG or a PNG, judged by its bytes whatever the server calls it, is kept beside the titles
+// and shown; sent on within the archive's own server it is followed.
+TEST_F(CoverArtTest, AJpegOrPngIsKeptAndShown)
+{
+    struct Case {
+        const char *name;
+        QList<FakeMusicBrainz::Answer> answers;
+        QByteArray image;
+        const char *ending;
+    };
+    const QString elsewhere = QStringLiteral("/images/front.jpg");
+    const QByteArray location = QStringLiteral("http://127.0.0.1:%1%2").arg(server.port()).arg(elsewhere).toLatin1();
+    const Case cases[] = {
+        {"a JPEG", {FakeMusicBrainz::json(jpeg())}, jpeg(), ".jpg"},
+        {"a PNG", {FakeMusicBrainz::json(png())}, png(), ".png"},
+        {"a JPEG of exactly the cap", {FakeMusicBrainz::json(jpeg(CoverCache::kMaxCoverBytes))},
+         jpeg(CoverCache::kMaxCoverBytes), ".jpg"},
+        {"sent on within the server", {FakeMusicBrainz::redirect(location)}, jpeg(), ".jpg"},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        server.answerPath(kCoverPath, c.answers);
+        server.answerPath(elsewhere, {FakeMusicBrainz::json(jpeg())});
+        CoverArt cover(options(), dir.filePath(QStringLiteral("covers")));
+        showAndWait(cover);
+        const QString expected = dir.filePath(QStringLiteral("covers/")) + kRelease + QLatin1String(c.ending);
+        EXPECT_EQ(cover.file(), expected) << c.name;
+        EXPECT_EQ(fileBytes(expected), c.image) << c.name;
+    }
+    EXPECT_EQ(server.requests().size(), 5);
+    EXPECT_EQ(server.requests().constFirst().userAgent, "Rondalin/test");
+
+    // The next run finds it kept and asks nothing.
+    CoverArt again(options(), folder());
+    server.answerPath(kCoverPath, {FakeMusicBrainz::json(jpeg())});
+    showAndWait(again);
+    const qsizetype asked = server.requests().size();
+    CoverArt third(options(), folder());
+    third.show(kRelease);
+    EXPECT_FALSE(third.asking());
+    EXPECT_EQ(third.file(), again.file());
+    EXPECT_EQ(server.requests().size(), asked);
+}
+
+// What is not a cover of ours is never kept nor shown: too large (said so, or found so as it
+// arrives, chunked or not), of another type, an error, or sent on to another scheme or host.
+TEST_F(CoverArtTest, WhatIsNotACoverIsRefused)
+{
+    const QByteArray port = QByteArray::number(server.port());
+    FakeMusicBrainz::Answer tooLargeSaid = FakeMusicBrainz::json(jpeg(CoverCache::kMaxCoverBytes + 1));
+    struct Case {
+        const char *name;
+        FakeMusicBrainz::Answer answer;
+    };
+    const Case cases[] = {
+        {"one byte too large", tooLargeSaid},
+        {"too large without a length", FakeMusicBrainz::unsized(jpeg(CoverCache::kMaxCoverBytes + 1))},
+        {"endless", FakeMusicBrainz::endless(false)},
+        {"endless in chunks", FakeMusicBrainz::endless(true)},
+        {"a GIF", FakeMusicBrainz::json("GIF89a" + QByteArray(500, 'g'))},
+        {"a web page", FakeMusicBrainz::json("<html><body>Not here</body></html>")},
+        {"empty", FakeMusicBrainz::json({})},
+        {"not found", FakeMusicBrainz::status(404)},
+        {"a JPEG under an error", {500, jpeg(), {}, true}},
+        {"sent on to https", FakeMusicBrainz::redirect("https://127.0.0.1:" + port + "/front.jpg")},
+        {"sent on to ftp", FakeMusicBrainz::redirect("ftp://127.0.0.1:" + port + "/front.jpg")},
+        {"sent on to a file", FakeMusicBrainz::redirect("file:///etc/hostname")},
+        {"sent on to another host", FakeMusicBrainz::redirect("http://localhost:" + port + "/front.jpg")},
+        {"sent on to archive.org by http", FakeMusicBrainz::redirect("http://archive.org/front.jpg")},
+        {"sent on forever", FakeMusicBrainz::redirect("http://127.0.0.1:" + port + kCoverPath.toLatin1())},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        server.answerPath(kCoverPath, {c.answer});
+        server.answerPath(QStringLiteral("/front.jpg"), {FakeMusicBrainz::json(jpeg())});
+        const qsizetype before = server.requests().size();
+        const qint64 bytesBefore = server.bytesTaken();
+        CoverArt cover(options(), dir.filePath(QStringLiteral("covers")));
+        showAndWait(cover);
+        EXPECT_TRUE(cover.file().isEmpty()) << c.name;
+        EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("covers"))).entryList(QDir::Files | QDir::Hidden).isEmpty()) << c.name;
+        // Nothing is asked where the reply was sent, but within the server; a loop ends after
+        // a few (each may reach the server twice: Qt sends a request again when the server's
+        // end of the last connection overtook it).
+        EXPECT_LE(server.requests().size() - before, 2 * (1 + options().maxRedirects)) << c.name;
+        EXPECT_TRUE(std::none_of(server.requests().begin() + before, server.requests().end(),
+                                 [](const FakeMusicBrainz::Request &r) { return r.path == "/front.jpg"; }))
+            << c.name;
+        // The cap holds while the answer arrives: a little over it is taken, with Qt's buffers.
+        EXPECT_LT(server.bytesTaken() - bytesBefore, 8 * CoverCache::kMaxCoverBytes) << c.name;
+    }
+}
+
+// One request a release and run: a release without a cover is not asked for again when its
+// disc comes back, and another release's cover replaces the one shown.
+TEST_F(CoverArtTest, EachReleaseIsAskedForOnceARun)
+{
+    const QString other = QStringLiteral("0c6ab8a1-3a6d-4a43-9d4c-2f4a7e1f0b11");
+    server.answerPath(QStringLiteral("/release/") + other + QStringLiteral("/front-250"), {FakeMusicBrainz::json(png())});
+    CoverArt cover(options(), folder());
+    showAndWait(cover);  // no cover at the server: a 404
+    EXPECT_TRUE(cover.file().isEmpty());
+    showAndWait(cover, other);
+    EXPECT_TRUE(cover.file().endsWith(other + QStringLiteral(".png")));
+    showAndWait(cover, {});
+    EXPECT_TRUE(cover.file().isEmpty());
+    showAndWait(cover);
+    EXPECT_EQ(server.requests().size(), 2);
+
+    // Only an id of MusicBrainz's shape is ever asked for.
+    showAndWait(cover, QStringLiteral("../../ws/2/discid/x"));
+    EXPECT_EQ(server.requests().size(), 2);
+}
+
+// Without an address, none is asked for; the player's own options name the archive by https.
+TEST(CoverArtOptionsTest, TheArchiveIsAskedByHttpsAndSendsOnOnlyToItsOwnHosts)
+{
+    const QUrl archive(QStringLiteral("https://coverartarchive.org/"));
+    EXPECT_EQ(coverUrl(archive, kRelease).toString(), "https://coverartarchive.org/release/" + kRelease + "/front-250");
+    struct Case {
+        const char *to;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"https://coverartarchive.org/release/x/1-250.jpg", true},
+        {"https://archive.org/download/mbid-x/mbid-x-1_thumb250.jpg", true},
+        {"https://ia800505.us.archive.org/9/items/mbid-x/mbid-x-1_thumb250.jpg", true},
+        {"http://archive.org/download/mbid-x/front.jpg", false},
+        {"https://archive.org:8443/download/front.jpg", false},
+        {"https://notarchive.org/front.jpg", false},
+        {"https://archive.org.example.com/front.jpg", false},
+        {"https://user@archive.org/front.jpg", false},
+        {"ftp://archive.org/front.jpg", false},
+        {"file:///etc/passwd", false},
+        {"data:image/png;base64,AAAA", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(coverRedirectAllowed(archive, QUrl(QString::fromLatin1(c.to))), c.allowed) << c.to;
+
+    QTemporaryDir dir;
+    CoverArt none(CoverArtOptions{}, dir.path());
+    none.show(kRelease);
+    EXPECT_FALSE(none.asking());
+    EXPECT_TRUE(none.file().isEmpty());
+}
+
+}  // namespace
+}  // namespace rondalin
