@@ -21,12 +21,12 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: rondalin [OPTION]... [URI]\n"
-    "Plays the audio CD in the computer's drive, round and round, in order or at random.\n"
+    "Plays the audio CD in the drive, round and round, in order or at random.\n"
     "\n"
     "  -h, --help     show this help and exit\n"
     "  -v, --version  show the version and the licence, and exit\n"
     "  URI            the disc the desktop offers, such as cdda://sr0/; the player\n"
-    "                 finds the disc in the drives itself, so it is taken and not needed\n"
+    "                 finds the disc in the drives itself and does not need it\n"
     "\n"
     "Qt's own options, such as -style NAME or -platform NAME, are taken as well;\n"
     "-stylesheet FILE and -qwindowicon FILE take a regular file of at most 1 MiB.\n"
@@ -36,7 +36,7 @@ constexpr std::string_view kUsage =
     "  RONDALIN_DRIVES           colon-separated device paths or disc images (.cue,\n"
     "                            .toc) to use instead of the system's CD drives\n"
     "  RONDALIN_MUSICBRAINZ_URL  another http(s) server for online title lookups\n"
-    "  RONDALIN_CDIO_LOG         when set, libcdio's warnings go to the standard error\n"
+    "  RONDALIN_CDIO_LOG         when set, libcdio's warnings are printed\n"
     "  XDG_CONFIG_HOME           where rondalin/rondalin.conf is kept (~/.config)\n"
     "  XDG_CACHE_HOME            where titles found online are kept (~/.cache)\n"
     "  XDG_RUNTIME_DIR, TMPDIR   where a disc image's sheet is put for libcdio\n"
