@@ -55,11 +55,6 @@
 <context>
     <name>TrackPresenter</name>
     <message>
-        <source>Titles: %1</source>
-        <comment>where the titles came from</comment>
-        <translation>Titelinformationen: %1</translation>
-    </message>
-    <message>
         <source>Paused, %1</source>
         <comment>told of the track heard</comment>
         <translation>Pausiert: %1</translation>

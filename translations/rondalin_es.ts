@@ -55,11 +55,6 @@
 <context>
     <name>TrackPresenter</name>
     <message>
-        <source>Titles: %1</source>
-        <comment>where the titles came from</comment>
-        <translation>Títulos: %1</translation>
-    </message>
-    <message>
         <source>Paused, %1</source>
         <comment>told of the track heard</comment>
         <translation>En pausa: %1</translation>

@@ -53,11 +53,6 @@
 <context>
     <name>TrackPresenter</name>
     <message>
-        <source>Titles: %1</source>
-        <comment>where the titles came from</comment>
-        <translation>曲名：%1</translation>
-    </message>
-    <message>
         <source>Paused, %1</source>
         <comment>told of the track heard</comment>
         <translation>一時停止中：%1</translation>

@@ -128,6 +128,7 @@ bool CdAudioDevice::open(const QString &designation)
     const DriveStatus status = m_drive->poll();
     m_driveState = status.state;
     m_driveNotReady = status.notReady;
+    m_driveRefusedBy = status.refusedBy;
     switch (status.state) {
     case DriveState::TrayOpen:
         clearDisc(State::TrayOpen);
@@ -150,6 +151,7 @@ void CdAudioDevice::close()
 {
     m_openRefusal = {};
     m_driveNotReady = false;
+    m_driveRefusedBy = ImageCheck::None;
     m_watch.unwatch();
     clearDisc(State::Closed);
     m_drive.reset();
@@ -349,7 +351,7 @@ void CdAudioDevice::checkDrive()
 {
     if (!m_drive)
         return;
-    DriveStatus last{m_driveState, false, m_driveNotReady};
+    DriveStatus last{m_driveState, false, m_driveNotReady, m_driveRefusedBy};
     if (auto report = DriveWatch::look(*m_drive, last))
         applyReport(*report);
 }
@@ -360,6 +362,7 @@ void CdAudioDevice::applyReport(const DriveReport &report)
     const DriveState wasState = m_driveState;
     m_driveState = report.status.state;
     m_driveNotReady = report.status.notReady;
+    m_driveRefusedBy = report.status.refusedBy;
     reasonMayHaveChanged();
     switch (report.status.state) {
     case DriveState::TrayOpen:
@@ -484,6 +487,11 @@ PlayerReason CdAudioDevice::reason() const
     case State::TrayOpen:
         return about(ReasonKind::TrayOpen);
     case State::NoDisc:
+        if (m_driveRefusedBy != ImageCheck::None) {
+            PlayerReason refused = about(ReasonKind::ImageRefused);
+            refused.check = m_driveRefusedBy;
+            return refused;
+        }
         return about(m_driveNotReady ? ReasonKind::NotReady : ReasonKind::NoDisc);
     case State::Stopped:
     case State::Playing:

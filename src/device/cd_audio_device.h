@@ -169,6 +169,7 @@ private:
     QString m_designation;        // the one last opened, or tried
     PlayerReason m_openRefusal;   // why the last open found nothing
     bool m_driveNotReady = false; // the drive is spinning a disc up
+    ImageCheck m_driveRefusedBy = ImageCheck::None;  // the image in the drive failed this check
     bool m_outputSilent = false;  // the output plays silently, for want of a sound server
     QTimer m_serverBackTimer;     // running while the server's return is told
     QTimer m_readWatch;           // looks at the reads' failures while playing

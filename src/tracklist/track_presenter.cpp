@@ -107,18 +107,14 @@ void TrackPresenter::showOnStatusBar(const DiscText *text, Running now)
         toolTip = trackToolTip(names);
         if (!names.album.isEmpty())
             toolTip += QLatin1Char('\n') + names.album;
-        if (m_online && !m_online->note().isEmpty())
-            toolTip += QLatin1Char('\n')
-                + QCoreApplication::translate("TrackPresenter", "Titles: %1", "where the titles came from")
-                      .arg(m_online->note());
         description = now.activity == TrackActivity::Paused
             ? QCoreApplication::translate("TrackPresenter", "Paused, %1", "told of the track heard").arg(names.title)
             : QCoreApplication::translate("TrackPresenter", "Playing, %1", "told of the track heard").arg(names.title);
     } else if (c.Drive1 && c.Drive1->entryCount() == 0) {
         toolTip = DriveSelector::noDriveText();
     }
-    if (c.Info->toolTip() != toolTip)
-        c.Info->setToolTip(toolTip);
+    // The bar adds the notes of what the lookup did and why nothing plays.
+    c.Info->setStatusToolTip(toolTip);
     c.Info->setStatusDescription(description);
 }
 

@@ -85,6 +85,14 @@ void StatusBar::setStatusDescription(const QString &description)
     describe();
 }
 
+void StatusBar::setStatusToolTip(const QString &toolTip)
+{
+    if (toolTip == m_statusToolTip)
+        return;
+    m_statusToolTip = toolTip;
+    describe();
+}
+
 void StatusBar::describe()
 {
     const QString notes = noteSentences();
@@ -94,6 +102,13 @@ void StatusBar::describe()
     description += notes;
     if (accessibleDescription() != description)
         setAccessibleDescription(description);
+    QStringList tip;
+    for (const QString &part : {m_statusToolTip, notes}) {
+        if (!part.isEmpty())
+            tip.append(part);
+    }
+    if (toolTip() != tip.join(QLatin1Char('\n')))
+        setToolTip(tip.join(QLatin1Char('\n')));
 }
 
 QFont StatusBar::noteFont() const
@@ -141,11 +156,17 @@ void StatusBar::drawNote(QPainter &painter) const
     bold.setBold(true);
     painter.setFont(bold);
     painter.drawText(mark, Qt::AlignCenter, shownNote()->trouble ? QStringLiteral("!") : QStringLiteral("i"));
-    painter.setFont(noteFont());
-    painter.setPen(palette().color(QPalette::WindowText));
+    // Beside the running status line the word has little room: it is drawn smaller, down to a
+    // size still read, before it is cut short.
     const QRect word = area.adjusted(markSize + kIndent, 0, 0, 0);
+    QFont wordFont = noteFont();
+    constexpr qreal kSmallestPoints = 6;
+    while (QFontMetrics(wordFont).horizontalAdvance(noteMark()) > word.width() && wordFont.pointSizeF() > kSmallestPoints)
+        wordFont.setPointSizeF(std::max(kSmallestPoints, wordFont.pointSizeF() - 0.5));
+    painter.setFont(wordFont);
+    painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(word, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     metrics.elidedText(noteMark(), Qt::ElideRight, word.width()));
+                     QFontMetrics(wordFont).elidedText(noteMark(), Qt::ElideRight, word.width()));
     painter.restore();
 }
 

@@ -42,6 +42,8 @@ public:
     // by the notes' sentences, and a press is followed by this, not by the notes again.
     void setStatusDescription(const QString &description);
     QString statusDescription() const { return m_statusDescription; }
+    // What plays, in more words, for the bar's tooltip, which ends with the notes' sentences.
+    void setStatusToolTip(const QString &toolTip);
 
     // A panel that does not exist takes no text and reads empty.
     void setPanelText(int panel, const QString &text);
@@ -79,6 +81,7 @@ private:
     QString m_announcement;
     QTimer m_announceTimer;
     QString m_statusDescription;
+    QString m_statusToolTip;
     struct Note {
         QString mark;
         QString sentence;

@@ -46,7 +46,12 @@ TEST(ImageChangeWindow, ABinCutWhilePlayingEmptiesTheListAndReadsNoDisk)
     EXPECT_TRUE(testing::spinUntil([&] { return form.Info->panelText(1) == "No disk"; }, 2s));
     EXPECT_TRUE(form.z(1)->text().isEmpty());
     EXPECT_TRUE(form.z(2)->text().isEmpty());
-    EXPECT_TRUE(form.Info->toolTip().isEmpty());
+    // Beside it, why: the image that is there no longer passes.
+    const QString why = QStringLiteral("The disc image %1 was not taken: its bin ends before one of its tracks starts.")
+                            .arg(QString::fromStdString(cue.string()));
+    EXPECT_TRUE(testing::spinUntil([&] { return form.Info->noteSentences() == why; }, 2s))
+        << form.Info->noteSentences().toStdString();
+    EXPECT_EQ(form.Info->toolTip(), why);
 
     ASSERT_TRUE(writeDiscImage(cue, disc));
     QTest::mouseClick(form.Toolbar1->button(1), Qt::LeftButton);

@@ -147,7 +147,7 @@ TEST_F(OnlineTitlesWindow, TurnedOnADiscWithoutCdTextShowsItsTitlesAndTheNextSta
 
         QTest::mouseClick(form.z(2), Qt::LeftButton);
         ASSERT_EQ(form.M->Mode(), kModePlaying);
-        EXPECT_EQ(form.Info->toolTip(), "B Flat <b>bold</b>\nFriends\nFive Tones");
+        EXPECT_EQ(form.Info->toolTip(), "B Flat <b>bold</b>\nFriends\nFive Tones\nTitles found at MusicBrainz.");
         // What plays, then what the lookup did, which the note beside the status line shows too.
         EXPECT_EQ(described(form.Info), "Playing, B Flat <b>bold</b>. Titles found at MusicBrainz.");
         EXPECT_EQ(form.Info->noteMark(), "Titles");
@@ -205,11 +205,13 @@ TEST_F(OnlineTitlesWindow, AFailedLookupLeavesTrackNWithANoteAndTheNextReadOfThe
     Form &form = h.load({"/dev/sr0"});
     form.windowMenu->lookUpOnline()->trigger();
     QTest::mouseClick(form.z(1), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Info->toolTip().contains("Titles: "); }, 10000));
-    EXPECT_EQ(form.Info->toolTip(), "Track 1\nTitles: MusicBrainz could not be reached");
-    EXPECT_EQ(form.Info->noteMark(), "Offline");
-    EXPECT_EQ(form.Info->noteSentences(), "MusicBrainz could not be reached: the connection was refused. The titles are "
-                                          "looked up again the next time this disc is read.");
+    // What stood in the way is shown beside the status line, in its tooltip and its description.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Info->noteMark() == "Offline"; }, 10000));
+    const QString why = QStringLiteral("MusicBrainz could not be reached: the connection was refused. The titles are "
+                                       "looked up again the next time this disc is read.");
+    EXPECT_EQ(form.Info->noteSentences(), why);
+    EXPECT_EQ(form.Info->toolTip(), QStringLiteral("Track 1\n") + why);
+    EXPECT_EQ(described(form.Info), QStringLiteral("Playing, Track 1. ") + why);
     EXPECT_EQ(form.z(1)->toolTip(), "Track 1");
     EXPECT_EQ(form.M->Mode(), kModePlaying);
 

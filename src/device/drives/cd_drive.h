@@ -48,6 +48,8 @@ struct DriveStatus {
     bool discChanged = false;  // a disc was swapped since the previous poll, where the drive can tell
     // With NoDisc: a disc is in, but the drive is still spinning it up.
     bool notReady = false;
+    // With NoDisc: the disc image's files are there, but failed this check.
+    ImageCheck refusedBy = ImageCheck::None;
 };
 
 // One CD drive or disc image. Every member may be called from any thread: the window's

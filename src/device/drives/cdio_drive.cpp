@@ -2,6 +2,7 @@
 #include "device/drives/cdio_drive.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -194,7 +195,9 @@ bool CdioDrive::openImage()
     m_image.reset();
     m_toc.reset();
     m_namedFiles = filesSignature(CheckedImage::filesNamedBy(m_source));
-    auto image = CheckedImage::prepare(m_source);
+    // Passing every check of ours, it is libcdio that reads it otherwise.
+    m_refusedBy = ImageCheck::LibraryDisagrees;
+    auto image = CheckedImage::prepare(m_source, &m_refusedBy);
     if (!image)
         return false;
     CdioHandle handle = CdioHandle::open(image->cueSheetPath(), CdioSource::CueSheet);
@@ -217,6 +220,7 @@ bool CdioDrive::openImage()
     m_image = std::move(image);
     m_handle = std::move(handle);
     m_toc = std::move(toc);
+    m_refusedBy = ImageCheck::None;
     return true;
 }
 
@@ -241,7 +245,13 @@ DriveStatus CdioDrive::poll()
     std::lock_guard lock(m_mutex);
     if (m_isImage) {
         watchImage();
-        return {m_image ? DriveState::DiscPresent : DriveState::NoDisc, std::exchange(m_changePending, false)};
+        DriveStatus status;
+        status.state = m_image ? DriveState::DiscPresent : DriveState::NoDisc;
+        status.discChanged = std::exchange(m_changePending, false);
+        // A bin that is simply gone is a disc taken out, not an image refused.
+        if (!m_image && std::filesystem::exists(std::filesystem::path(m_source)))
+            status.refusedBy = m_refusedBy;
+        return status;
     }
 
     watchDevice();

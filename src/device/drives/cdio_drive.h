@@ -72,6 +72,7 @@ private:
     std::optional<TableOfContents> m_toc;  // the disc in the drive, once read
     bool m_trayOpen = false;
     bool m_notReady = false;  // the drive said its disc is spinning up at the last look
+    ImageCheck m_refusedBy = ImageCheck::None;  // for an image: why it was last not taken
     bool m_changePending = false;  // a disc change seen since poll() last reported one
 };
 

@@ -56,7 +56,8 @@ void DriveWatch::request(TrayCommand command)
 std::optional<DriveReport> DriveWatch::look(CdDrive &drive, DriveStatus &last)
 {
     const DriveStatus status = drive.poll();
-    const bool changed = status.state != last.state || status.notReady != last.notReady || status.discChanged;
+    const bool changed = status.state != last.state || status.notReady != last.notReady
+        || status.refusedBy != last.refusedBy || status.discChanged;
     last = status;
     if (!changed)
         return std::nullopt;
@@ -75,7 +76,7 @@ void DriveWatch::carryOut(Watched &watched, TrayCommand command)
         if (!watched.drive->eject())
             return;
         // Some drives still report the tray closed for a moment after it has opened.
-        watched.last = {DriveState::TrayOpen, false, false};
+        watched.last = {DriveState::TrayOpen, false, false, ImageCheck::None};
         m_publish({watched.generation, {DriveState::TrayOpen, false}, std::nullopt, std::nullopt});
         return;
     }

@@ -50,7 +50,8 @@ public:
     void request(TrayCommand command);
 
     // One look, for the window's thread: what the watch would report, or nothing new.
-    // A drive that starts or stops spinning up a disc counts as a change.
+    // A drive that starts or stops spinning up a disc, or an image refused for another reason,
+    // counts as a change.
     static std::optional<DriveReport> look(CdDrive &drive, DriveStatus &last);
 
 private:
