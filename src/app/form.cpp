@@ -10,6 +10,7 @@
 #include "app/plain_tool_tips.h"
 #include "app/play_announcer.h"
 #include "app/reason_notes.h"
+#include "device/drives/designation.h"
 #include "device/time_format.h"
 #include "widgets/accessible_factory.h"
 #include "widgets/fonts.h"
@@ -282,6 +283,18 @@ NowPlaying Form::nowPlaying() const
 TrackNames Form::trackTitles(int track) const
 {
     return trackNames(shownDiscText(M->device(), &titles), track);
+}
+
+QString Form::trackAddress(int track) const
+{
+    return modeHoldsDisc(M->Mode()) ? cddaAddress(M->FileName(), track) : QString();
+}
+
+// Only beside the titles it belongs to: a disc's own CD-TEXT comes first and has no cover.
+QString Form::coverArtFile() const
+{
+    const DiscText *shown = shownDiscText(M->device(), &titles);
+    return shown && shown == titles.text() ? titles.coverFile() : QString();
 }
 
 // Whatever may change what the desktop is shown: the player's state (the list, the switches,

@@ -60,6 +60,8 @@ public:
     void closeWindow() override;
     NowPlaying nowPlaying() const override;
     TrackNames trackTitles(int track) const override;
+    QString trackAddress(int track) const override;
+    QString coverArtFile() const override;
     void watchPlayer(QObject *receiver, std::function<void(Change)> changed) override;
 
     // The scroll bar, not QWidget::x().

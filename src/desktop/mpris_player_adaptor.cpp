@@ -5,6 +5,9 @@
 #include <cmath>
 #include <utility>
 
+#include <QUrl>
+
+#include "desktop/player_icon.h"
 #include "disc/packed_time.h"
 
 namespace rondalin {
@@ -130,6 +133,14 @@ QVariantMap MprisPlayerAdaptor::metadata(const NowPlaying &now) const
         metadata.insert(QStringLiteral("xesam:artist"), QStringList{titles.performer});
     if (!titles.album.isEmpty())
         metadata.insert(QStringLiteral("xesam:album"), titles.album);
+    if (const QString address = m_window.trackAddress(track); !address.isEmpty())
+        metadata.insert(QStringLiteral("xesam:url"), address);
+    // The release's cover where one was found, else the player's own disc, so that a desktop's
+    // widget shows a disc rather than its generic note.
+    const QString cover = m_window.coverArtFile();
+    const QString art = cover.isEmpty() ? playerIconFile() : cover;
+    if (!art.isEmpty())
+        metadata.insert(QStringLiteral("mpris:artUrl"), QUrl::fromLocalFile(art).toString(QUrl::FullyEncoded));
     return metadata;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include <QObject>
+#include <QString>
 
 #include "disc/transport.h"
 #include "disc/disc_text.h"
@@ -52,6 +53,15 @@ public:
     virtual NowPlaying nowPlaying() const = 0;
     // The disc's titles for `track`, as the track buttons show them.
     virtual TrackNames trackTitles(int track) const = 0;
+    // Where `track` of the disc is: a cdda:// address of the drive or disc image (see
+    // cddaAddress); empty when there is none to give.
+    virtual QString trackAddress(int track) const
+    {
+        Q_UNUSED(track)
+        return {};
+    }
+    // The front cover of the disc's release as an absolute file path; empty when there is none.
+    virtual QString coverArtFile() const { return {}; }
     // `changed` runs, in `receiver`'s lifetime, after whatever may change what nowPlaying()
     // says: a press, a status tick, a track click, the toolbar, the drive box, a change of mode,
     // of the volume.

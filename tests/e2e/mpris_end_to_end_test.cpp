@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <pulse/volume.h>
 
@@ -128,6 +131,15 @@ TEST_F(MprisEndToEnd, StatusAndMetadataDescribeWhatIsHeard)
               QStringLiteral("'/io/github/rondalin/track/%1'|%1|Track %1|%2").arg(heard).arg(kTrackSeconds * 1'000'000).toStdString());
     EXPECT_EQ(playerctl({"loop"}), "Playlist");
     EXPECT_EQ(runTool("playerctl", {"--player=rondalin", "metadata", "--format", "{{playerName}}"}), "rondalin");
+
+    // Where the track is, and a picture for it: with no titles looked up, the player's own disc,
+    // a file that is there.
+    const QString cue = QString::fromLatin1(QFile::encodeName(dir->filePath("disc.cue")).toPercentEncoding("/"));
+    EXPECT_EQ(playerctl({"metadata", "xesam:url"}), QStringLiteral("cdda://%1#%2").arg(cue).arg(heard));
+    const QUrl art(playerctl({"metadata", "mpris:artUrl"}));
+    EXPECT_TRUE(art.isLocalFile()) << art.toString().toStdString();
+    EXPECT_TRUE(QFileInfo(art.toLocalFile()).isFile()) << art.toString().toStdString();
+    EXPECT_TRUE(art.toLocalFile().endsWith("/apps/rondalin.png")) << art.toString().toStdString();
 }
 
 TEST_F(MprisEndToEnd, PlayPausePausesAndResumesAndListenersAreTold)

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "device/drives/designation.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace rondalin {
 
 namespace {
@@ -119,6 +122,23 @@ std::optional<std::string> designationBytes(QStringView designation)
         }
     }
     return bytes;
+}
+
+QString cddaAddress(QStringView designation, int track)
+{
+    const std::optional<std::string> bytes = designationBytes(designation);
+    if (!bytes || bytes->empty() || track < 1)
+        return {};
+    std::string path = *bytes;
+    if (path.front() != '/') {
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+        if (error)
+            return {};
+        path = absolute.string();
+    }
+    const QByteArray encoded = QByteArray::fromStdString(path).toPercentEncoding("/");
+    return QStringLiteral("cdda://") + QString::fromLatin1(encoded) + QLatin1Char('#') + QString::number(track);
 }
 
 }  // namespace rondalin

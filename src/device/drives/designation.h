@@ -19,4 +19,11 @@ QString designationFromBytes(QByteArrayView bytes);
 // The bytes a designation stands for; none when it holds a surrogate that stands for none.
 std::optional<std::string> designationBytes(QStringView designation);
 
+// The address of `track` on the drive or disc image `designation`, as players name a CD's
+// track: "cdda://" and the path, its bytes percent-encoded but for '/' and the letters, digits
+// and "-._~", then '#' and the track number (GStreamer's cdda://device#track), for example
+// cdda:///dev/sr0#7. A relative path is taken from the current folder. Empty for an empty
+// designation, one that names no bytes, or a track below 1.
+QString cddaAddress(QStringView designation, int track);
+
 }  // namespace rondalin

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "device/drives/cdio_drive.h"
@@ -83,4 +85,27 @@ TEST(Designation, ALatin1NamedImagePlaysThroughTheDrivesVariable)
     EXPECT_EQ(std::to_integer<int>(pcm[4 * 100]) | std::to_integer<int>(pcm[4 * 100 + 1]) << 8,
               static_cast<std::uint16_t>(toneSample(1, 10 * 588 + 100)));
     fs::remove_all(folder);
+}
+
+// A track's address for the desktop: the drive's or image's path as its bytes, percent-encoded
+// where a URL would misread them, and the track after '#'.
+TEST(Designation, ATracksCddaAddressKeepsThePathsBytes)
+{
+    struct Case {
+        QString designation;
+        int track;
+        QString address;
+    };
+    const QString cwd = QDir::currentPath();
+    const Case cases[] = {
+        {"/dev/sr0", 7, "cdda:///dev/sr0#7"},
+        {"/home/me/My Disc #2 (live).cue", 12, "cdda:///home/me/My%20Disc%20%232%20%28live%29.cue#12"},
+        {designationFromBytes("/tmp/d\xE9j\xE0.cue"), 1, "cdda:///tmp/d%E9j%E0.cue#1"},
+        {QString::fromUtf8("/tmp/\xC3\xA9t\xC3\xA9.cue"), 3, "cdda:///tmp/%C3%A9t%C3%A9.cue#3"},
+        {"disc.cue", 2, "cdda://" + QString::fromLatin1(QFile::encodeName(cwd).toPercentEncoding("/")) + "/disc.cue#2"},
+        {"/dev/sr0", 0, ""},
+        {"", 1, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(cddaAddress(c.designation, c.track), c.address) << c.designation.toStdString();
 }
