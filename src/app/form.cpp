@@ -76,6 +76,7 @@ Form::Form(const QStringList &drives, DeviceOptions options, QWidget *parent)
     presenter.watch(this, &titles);
     showReasons(*Info, M->device(), titles, this);
     windowMenu = new WindowMenu(titles, this);
+    connect(windowMenu, &WindowMenu::openedFromKeyboard, this, [this] { Info->announce(windowMenu->spokenName()); });
 }
 
 Form::~Form()
@@ -366,7 +367,11 @@ void Form::moveEvent(QMoveEvent *event)
 
 void Form::contextMenuEvent(QContextMenuEvent *event)
 {
-    windowMenu->popup(event->globalPos());
+    // The menu key can come as a context menu event rather than as the key.
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        windowMenu->popupAtFocus();
+    else
+        windowMenu->popup(event->globalPos());
 }
 
 void Form::closeEvent(QCloseEvent *event)

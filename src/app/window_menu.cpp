@@ -3,15 +3,37 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QProxyStyle>
 
 #include "titles/online_titles.h"
 
 namespace rondalin {
 
+namespace {
+
+// The application's style, under which the arrow keys also reach items that cannot be chosen
+// now, as on other desktops: a screen reader then reads them, unavailable, and a listener
+// learns the item is there. They still do nothing when chosen.
+class MenuStyle : public QProxyStyle {
+public:
+    explicit MenuStyle(QObject *parent) : QProxyStyle(QApplication::style()->name()) { setParent(parent); }
+
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_Menu_AllowActiveAndDisabled)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+}  // namespace
+
 WindowMenu::WindowMenu(OnlineTitles &titles, QWidget *window)
     : QObject(window), m_titles(titles), m_window(window), m_menu(new QMenu(window))
 {
     m_menu->setAccessibleName(tr("Window menu"));
+    m_menu->setStyle(new MenuStyle(m_menu));
     m_lookUpOnline = m_menu->addAction(tr("Look up track titles online (MusicBrainz)"));
     m_lookUpOnline->setCheckable(true);
     m_lookUpOnline->setToolTip(
@@ -31,6 +53,11 @@ void WindowMenu::update()
     m_lookAgain->setEnabled(m_titles.canLookAgain());
 }
 
+QString WindowMenu::spokenName() const
+{
+    return m_menu->accessibleName();
+}
+
 void WindowMenu::popup(QPoint globalPos)
 {
     m_menu->popup(globalPos);
@@ -43,6 +70,10 @@ void WindowMenu::popupAtFocus()
         popup(focus->mapToGlobal(focus->rect().center()));
     else
         popup(m_window->mapToGlobal(QPoint(0, 0)));
+    // Qt keeps a popup out of the tree a screen reader walks, so a reader cannot follow the
+    // focus into the menu itself and says nothing of it: the window tells it that a menu opened,
+    // and the arrow keys then go through its items.
+    emit openedFromKeyboard();
 }
 
 }  // namespace rondalin

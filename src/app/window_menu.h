@@ -14,7 +14,8 @@ class OnlineTitles;
 
 // The window's context menu: whether track titles are looked up online (off until the user
 // turns it on), and a fresh lookup of the disc in the drive. Its items show the titles'
-// state each time it opens.
+// state each time it opens; the arrow keys reach every one, those that cannot be chosen now
+// too, so that a screen reader reads them as unavailable.
 class WindowMenu : public QObject {
     Q_OBJECT
 
@@ -27,8 +28,14 @@ public:
     void popupAtFocus();
 
     QMenu *menu() const { return m_menu; }
+    // What is told when it opens from the keyboard: its name, which says it is a menu.
+    QString spokenName() const;
     QAction *lookUpOnline() const { return m_lookUpOnline; }
     QAction *lookAgain() const { return m_lookAgain; }
+
+signals:
+    // It was opened from the keyboard: a screen reader is to be told.
+    void openedFromKeyboard();
 
 private:
     void update();

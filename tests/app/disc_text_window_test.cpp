@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include <QAccessible>
+#include <QMenu>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -392,6 +394,33 @@ TEST(ScreenReader, ATrackThatBeginsByItselfAndTheEndOfTheDiscAreTold)
     form.M->updateStatusNow();
     ASSERT_TRUE(testing::spinUntil([&] { return form.Info->announcement() == "Playing, Song 1"; }, std::chrono::seconds(5)))
         << form.Info->announcement().toStdString();
+}
+
+// The window's menu, opened from the keyboard, is told as a menu, and the arrows reach each of
+// its items, the one that cannot be chosen now too, which still does nothing.
+TEST(ScreenReader, TheMenuIsToldAndTheArrowsReachEveryItem)
+{
+    FormHarness h;
+    h.addDisc("/dev/sr0", numberedDisc(3));
+    Form &form = h.load({"/dev/sr0"});
+    form.show();
+    QMenu *menu = form.windowMenu->menu();
+    ASSERT_FALSE(form.windowMenu->lookAgain()->isEnabled());
+    form.windowMenu->popupAtFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    EXPECT_EQ(form.Info->announcement(), "Window menu");
+    EXPECT_EQ(accessibleOf(menu)->role(), QAccessible::PopupMenu);
+
+    QTest::keyClick(menu, Qt::Key_Down);
+    EXPECT_EQ(menu->activeAction(), form.windowMenu->lookUpOnline());
+    QTest::keyClick(menu, Qt::Key_Down);
+    EXPECT_EQ(menu->activeAction(), form.windowMenu->lookAgain());
+    QSignalSpy chosen(form.windowMenu->lookAgain(), &QAction::triggered);
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_EQ(chosen.count(), 0);
+    QTest::keyClick(menu, Qt::Key_Down);
+    EXPECT_EQ(menu->activeAction(), form.windowMenu->lookUpOnline());
+    menu->close();
 }
 
 // Down on the last button shown and Page Down scroll the list beneath the focused button: the
