@@ -4,7 +4,7 @@
 
 Starts the real program twice on a disc image with CD-TEXT: with LANG=de_DE.UTF-8 (LANGUAGE,
 LC_ALL and LC_MESSAGES unset, as on a German desktop) a reader finds the window's names, the
-track buttons' descriptions and the status texts in German; with LANG=C it finds the English
+track buttons' names and the status texts in German; with LANG=C it finds the English
 source texts the program is written with.
 
 Usage: language_check.py PLAYER
@@ -16,11 +16,12 @@ import sys
 import tempfile
 
 from check_support import check, outcome, stop
-from screen_reader_check import (Atspi, button_named, children, click, descendants, find_application, role,
-                                 text_of, wait_for, write_image)
+from screen_reader_check import (Atspi, button_named, children, click, descendants, find_application, role, text_of,
+                                 wait_for, write_image)
 
-# What a reader is told, by language: (toolbar and transport buttons, the scroll bar, the
-# status bar, the drive box, track 1 playing, track 3 without a title, the status after Stop).
+# What a reader is told, by language: the toolbar's and the transport buttons' names, the
+# scroll bar's, the status bar's, the drive box's, track 1's while it plays, track 3's (it has
+# no title), what the status bar tells while track 1 plays, and its text after Stop.
 LANGUAGES = {
     "de_DE.UTF-8": {
         "buttons": ["Neu einlesen", "Titelliste", "Zufallswiedergabe", "Vorheriger Titel", "Nächster Titel",
@@ -70,15 +71,11 @@ def run_checks(lang, said, program):
     check(drive is not None and drive.get_name() == said["drive"],
           "%s: the drive box is named %r (%r)" % (lang, said["drive"], drive and drive.get_name()))
 
-    first = button_named(frame, "[01]01:05")
-    if check(first is not None, "%s: track button 1 is named by its caption, in any language" % lang):
-        wait_for(lambda: first.get_description() == said["first playing"], 10)
-        check(first.get_description() == said["first playing"],
-              "%s: track button 1 reads %r (%r)" % (lang, said["first playing"], first.get_description()))
-    third = button_named(frame, "[03]01:13")
-    if check(third is not None, "%s: track button 3 is there" % lang):
-        check(third.get_description() == said["untitled"],
-              "%s: a track without a title reads %r (%r)" % (lang, said["untitled"], third.get_description()))
+    # A track button is named in words, whether its track plays included.
+    first = wait_for(lambda: button_named(frame, said["first playing"]), 10)
+    check(first is not None, "%s: track button 1 is named %r" % (lang, said["first playing"]))
+    check(button_named(frame, said["untitled"]) is not None,
+          "%s: a track without a title is named %r" % (lang, said["untitled"]))
     wait_for(lambda: (bar.get_description() or "").startswith(said["status playing"]), 5)
     check((bar.get_description() or "").startswith(said["status playing"]),
           "%s: the status bar tells %r (%r)" % (lang, said["status playing"], bar.get_description()))
