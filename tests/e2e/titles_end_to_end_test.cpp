@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include "disc_image_writer.h"
 #include "support/event_wait.h"
@@ -37,6 +38,9 @@ constexpr bool kMemoryTells = true;
 
 // Tracks of 61 to 65 seconds, which MusicBrainz knows as the fixture's disc.
 const QString kDiscId = QStringLiteral("87y1Y2gnpqQ.kuKkhH8Q8k2DxJU-");
+// The fixture's release, and the start of a JPEG for its front cover.
+const QString kRelease = QStringLiteral("6f1e4c9e-7d6e-4a8b-8d55-3f7b1c2a9e01");
+const QByteArray kCover = QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF", 10) + QByteArray(4000, 'c');
 
 QStringList filesUnder(const QString &folder)
 {
@@ -78,6 +82,8 @@ protected:
         ASSERT_TRUE(QDir().mkpath(configHome()) && QDir().mkpath(cacheHome()));
         ASSERT_TRUE(server.listen());
         server.answer(kDiscId, {FakeMusicBrainz::json(testing::titlesFixture(QStringLiteral("five-tones.json")))});
+        server.answerPath(QStringLiteral("/release/") + kRelease + QStringLiteral("/front-250"),
+                          {FakeMusicBrainz::json(kCover)});
     }
 
     QString cue() const { return m_dir.filePath(QStringLiteral("tones.cue")); }
@@ -100,6 +106,8 @@ protected:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome());
         env.insert(QStringLiteral("XDG_CACHE_HOME"), cacheHome());
         env.insert(QStringLiteral("RONDALIN_MUSICBRAINZ_URL"), server.baseUrl());
+        // The same server stands in for the Cover Art Archive.
+        env.insert(QStringLiteral("RONDALIN_COVER_ART_URL"), QStringLiteral("http://127.0.0.1:%1/").arg(server.port()));
         return env;
     }
 
@@ -155,6 +163,7 @@ TEST_F(TitlesEndToEnd, OffItOpensNoNetworkSocketAndWritesNoFile)
     }
     EXPECT_TRUE(offending.isEmpty()) << offending.join(QLatin1Char('\n')).toStdString() << "\n--- all:\n"
                                      << lines.join(QLatin1Char('\n')).toStdString();
+    // Neither the titles nor a cover were asked for.
     EXPECT_TRUE(server.requests().isEmpty());
     QStringList configFiles = filesUnder(configHome());
     configFiles.removeIf([&](const QString &path) { return under(path, pulseFolder); });
@@ -174,20 +183,35 @@ TEST_F(TitlesEndToEnd, OnTitlesReachTheDesktopAndTheNextStartFindsThemWithTheSer
                        5000);
     };
     const QString expected = QStringLiteral("1|A Above|The Sine Waves|Five Tones");
+    // The release's front cover, kept beside the titles.
+    const QString coverFile = cacheHome() + QStringLiteral("/rondalin/covers/") + kRelease + QStringLiteral(".jpg");
+    const auto artUrl = [] {
+        return runTool(QStringLiteral("playerctl"),
+                       {QStringLiteral("--player=rondalin"), QStringLiteral("metadata"), QStringLiteral("mpris:artUrl")}, 5000);
+    };
+    const QString expectedArt = QUrl::fromLocalFile(coverFile).toString(QUrl::FullyEncoded);
     {
         testing::PlayerProcess player;
         ASSERT_TRUE(player.startWith(environment()));
         EXPECT_TRUE(testing::spinUntil([&] { return metadata() == expected; }, 20s, 100ms)) << metadata().toStdString();
-        ASSERT_EQ(server.requests().size(), 1);
+        EXPECT_TRUE(testing::spinUntil([&] { return artUrl() == expectedArt; }, 10s, 100ms)) << artUrl().toStdString();
+        // The titles, then one request for the cover.
+        ASSERT_EQ(server.requests().size(), 2);
         EXPECT_TRUE(server.requests()[0].userAgent.startsWith("Rondalin/"));
+        EXPECT_EQ(server.requests()[1].path, "/release/" + kRelease.toLatin1() + "/front-250");
+        EXPECT_TRUE(server.requests()[1].userAgent.startsWith("Rondalin/"));
     }
     EXPECT_TRUE(QFile::exists(cacheHome() + QStringLiteral("/rondalin/") + kDiscId + QStringLiteral(".json")));
+    QFile cover(coverFile);
+    ASSERT_TRUE(cover.open(QIODevice::ReadOnly));
+    EXPECT_EQ(cover.readAll(), kCover);
 
     server.close();
     testing::PlayerProcess player;
     ASSERT_TRUE(player.startWith(environment()));
     EXPECT_TRUE(testing::spinUntil([&] { return metadata() == expected; }, 20s, 100ms)) << metadata().toStdString();
-    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_TRUE(testing::spinUntil([&] { return artUrl() == expectedArt; }, 10s, 100ms)) << artUrl().toStdString();
+    EXPECT_EQ(server.requests().size(), 2);
 }
 
 // The peak of a process's resident memory, in KiB, from its /proc status.
