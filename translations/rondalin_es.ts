@@ -79,6 +79,10 @@
 <context>
     <name>rondalin::Form</name>
     <message>
+        <source>This disc has no tray</source>
+        <translation>Este disco no tiene bandeja</translation>
+    </message>
+    <message>
         <source>Rondalin</source>
         <translation>Rondalin</translation>
     </message>

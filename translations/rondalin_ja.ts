@@ -77,6 +77,10 @@
 <context>
     <name>rondalin::Form</name>
     <message>
+        <source>This disc has no tray</source>
+        <translation>このディスクにはトレイがありません</translation>
+    </message>
+    <message>
         <source>Rondalin</source>
         <translation>Rondalin</translation>
     </message>

@@ -211,9 +211,20 @@ void Form::pressMediaButton(MediaControl::Button button)
 {
     if (!mediaButtons->button(button)->isEnabled())
         return;
+    // A disc image has no tray: the press changes nothing, and the listener is told why
+    // rather than hearing the status that goes on.
+    const bool noTray = button == MediaControl::Button::Eject && M->device().isOpen() && !M->device().hasTray();
     M->press(button);
-    Info->announceStatusSoon();
+    if (noTray)
+        Info->announce(noTrayText());
+    else
+        Info->announceStatusSoon();
     emit mediaButtonPressed();
+}
+
+QString Form::noTrayText()
+{
+    return tr("This disc has no tray");
 }
 
 // Through the toolbar's own command, so that its button shows the new state.

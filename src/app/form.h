@@ -51,6 +51,8 @@ public:
     // (no disc), else the button's event and the action it takes by itself. For the clicks,
     // the keyboard and the desktop alike.
     void pressMediaButton(MediaControl::Button button) override;
+    // What is told when Eject is pressed on what has no tray, a disc image.
+    static QString noTrayText();
 
     // What the desktop service may ask of the window.
     void setRandomPlay(bool on) override;

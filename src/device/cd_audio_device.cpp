@@ -328,7 +328,7 @@ bool CdAudioDevice::stop()
 
 bool CdAudioDevice::eject()
 {
-    if (!m_drive)
+    if (!hasTray())
         return false;
     const bool isOpen = m_state == State::TrayOpen || m_driveState == DriveState::TrayOpen;
     m_watch.request(isOpen ? TrayCommand::Close : TrayCommand::Open);

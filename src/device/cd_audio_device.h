@@ -64,7 +64,10 @@ public:
     bool stop();
     // Asks the drive to open its tray, or to close it when it is open. The drive answers on
     // its own thread; the mode changes when it has done so, and not at all when it refuses.
+    // False at once, asking nothing, where there is no tray (a disc image).
     bool eject();
+    // Whether what is open has a tray that Eject moves; false with nothing open.
+    bool hasTray() const { return m_drive && m_drive->hasTray(); }
 
     int mode() const;
     std::int32_t positionLsn() const;

@@ -396,6 +396,33 @@ TEST(ScreenReader, ATrackThatBeginsByItselfAndTheEndOfTheDiscAreTold)
         << form.Info->announcement().toStdString();
 }
 
+// Eject on a disc image, which has no tray, changes nothing, and says so rather than the status
+// that goes on; on a drive it is followed by the status as any press is.
+TEST(ScreenReader, EjectOnADiscImageSaysItHasNoTray)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::filesystem::path cue = std::filesystem::path(dir.path().toStdString()) / "two.cue";
+    DiscImageSpec disc;
+    disc.tracks = {TrackSpec{75 * 5, false}, TrackSpec{75 * 5, false}};
+    ASSERT_TRUE(writeDiscImage(cue, disc));
+    testing::ManualClock clock;
+    DeviceOptions options{&CdioDrive::open, clock.factory(), std::chrono::milliseconds(0), {}};
+    Form form({QString::fromStdString(cue.string())}, std::move(options));
+    form.Form_Load();
+    ASSERT_TRUE(form.M->setCommand("Play"));
+    ASSERT_FALSE(form.M->device().hasTray());
+
+    form.mediaButtons->button(MediaControl::Button::Eject)->click();
+    testing::settle();
+    EXPECT_EQ(form.Info->announcement(), "This disc has no tray");
+    EXPECT_EQ(form.M->Mode(), kModePlaying);
+    EXPECT_FALSE(form.mediaButtons->button(MediaControl::Button::Eject)->isChecked());
+    // Nothing else follows it.
+    QTest::qWait(500);
+    EXPECT_EQ(form.Info->announcement(), "This disc has no tray");
+}
+
 // The window's menu, opened from the keyboard, is told as a menu, and the arrows reach each of
 // its items, the one that cannot be chosen now too, which still does nothing.
 TEST(ScreenReader, TheMenuIsToldAndTheArrowsReachEveryItem)

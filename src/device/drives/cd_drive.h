@@ -82,6 +82,8 @@ public:
 
     virtual bool eject() = 0;
     virtual bool closeTray() = 0;
+    // False for what has no tray to open, a disc image: eject() can never do anything there.
+    virtual bool hasTray() const { return true; }
 
     // Asks a real drive to spin at `speed` times CD speed; images ignore it.
     virtual void setReadSpeed(int speed) { (void)speed; }

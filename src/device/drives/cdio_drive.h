@@ -47,6 +47,7 @@ public:
     bool readAudioWithErrors(std::int32_t lsn, int count, std::span<std::byte> out, std::span<std::uint8_t> errors) override;
     bool eject() override;
     bool closeTray() override;
+    bool hasTray() const override { return !m_isImage; }
     void setReadSpeed(int speed) override;
 
 private:

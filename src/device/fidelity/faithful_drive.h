@@ -38,6 +38,7 @@ public:
     std::optional<DiscText> readText() override { return m_drive->readText(); }
     bool eject() override { return m_drive->eject(); }
     bool closeTray() override { return m_drive->closeTray(); }
+    bool hasTray() const override { return m_drive->hasTray(); }
     void setReadSpeed(int speed) override { m_drive->setReadSpeed(speed); }
     bool canChange() const override { return m_drive->canChange(); }
 
