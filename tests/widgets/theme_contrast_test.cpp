@@ -70,15 +70,16 @@ Seen look(QWidget *button)
     return look(shot(button));
 }
 
-// The dark colour scheme of a desktop theme: light text on dark grey buttons.
-QPalette darkPalette()
+// The dark colour scheme of a desktop theme: light text on dark grey buttons, #353535 as
+// Adwaita-dark's or a darker #1e1e1e.
+QPalette darkPalette(QColor face)
 {
     QPalette dark;
-    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::Window, face);
     dark.setColor(QPalette::WindowText, Qt::white);
-    dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+    dark.setColor(QPalette::Base, face.darker(125));
     dark.setColor(QPalette::Text, Qt::white);
-    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::Button, face);
     dark.setColor(QPalette::ButtonText, Qt::white);
     dark.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
     dark.setColor(QPalette::HighlightedText, Qt::white);
@@ -86,7 +87,19 @@ QPalette darkPalette()
     return dark;
 }
 
-class ThemeContrast : public ::testing::TestWithParam<bool> {};
+enum class Scheme { Light, Dark, Darker };
+
+class ThemeContrast : public ::testing::TestWithParam<Scheme> {
+protected:
+    // The scheme under test, given while the window is open, as a change of theme is.
+    static void applyScheme(Form &form)
+    {
+        if (GetParam() == Scheme::Dark)
+            form.setPalette(darkPalette(QColor(0x35, 0x35, 0x35)));
+        else if (GetParam() == Scheme::Darker)
+            form.setPalette(darkPalette(QColor(0x1e, 0x1e, 0x1e)));
+    }
+};
 
 // Every transport glyph stands out from its button by 3:1 or more, pressed or not, in the
 // light and in a dark palette; a glyph of 16 pixels square covers well over 20 of them.
@@ -96,8 +109,7 @@ TEST_P(ThemeContrast, EveryTransportGlyphStandsOutFromItsButton)
     h.addDisc("/dev/sr0", numberedDisc(3));
     Form &form = h.load({"/dev/sr0"});
     ASSERT_TRUE(form.M->setCommand("Play"));
-    if (GetParam())
-        form.setPalette(darkPalette());  // a change of theme while the window is open
+    applyScheme(form);
     ASSERT_TRUE(showActive(form));
     form.z(1)->setFocus(Qt::OtherFocusReason);  // no button of the row shows a ring
     ASSERT_TRUE(form.mediaButtons->button(Button::Play)->isChecked());
@@ -117,8 +129,7 @@ TEST_P(ThemeContrast, TheFocusRingShowsOnAPressedButton)
     h.addDisc("/dev/sr0", numberedDisc(3));
     Form &form = h.load({"/dev/sr0"});
     ASSERT_TRUE(form.M->setCommand("Play"));
-    if (GetParam())
-        form.setPalette(darkPalette());
+    applyScheme(form);
     ASSERT_TRUE(showActive(form));
     QToolButton *play = form.mediaButtons->button(Button::Play);
     ASSERT_TRUE(play->isChecked());
@@ -141,8 +152,7 @@ TEST_P(ThemeContrast, EveryToolbarImageStandsOutFromItsButton)
     FormHarness h;
     h.addDisc("/dev/sr0", numberedDisc(3));
     Form &form = h.load({"/dev/sr0"});
-    if (GetParam())
-        form.setPalette(darkPalette());
+    applyScheme(form);
     ASSERT_TRUE(showActive(form));
     form.z(1)->setFocus(Qt::OtherFocusReason);
 
@@ -168,8 +178,7 @@ TEST_P(ThemeContrast, ThePlayingTrackIsMarkedByMoreThanAShade)
     FormHarness h;
     h.addDisc("/dev/sr0", numberedDisc(3));
     Form &form = h.load({"/dev/sr0"});
-    if (GetParam())
-        form.setPalette(darkPalette());
+    applyScheme(form);
     ASSERT_TRUE(showActive(form));
     QPushButton *button = form.z(1);
     form.z(2)->setFocus(Qt::OtherFocusReason);
@@ -193,8 +202,10 @@ TEST_P(ThemeContrast, ThePlayingTrackIsMarkedByMoreThanAShade)
     EXPECT_GE(mark, 20) << "on face #" << std::hex << face;
 }
 
-INSTANTIATE_TEST_SUITE_P(Palettes, ThemeContrast, ::testing::Values(false, true),
-                         [](const auto &info) { return info.param ? "Dark" : "Light"; });
+INSTANTIATE_TEST_SUITE_P(Palettes, ThemeContrast, ::testing::Values(Scheme::Light, Scheme::Dark, Scheme::Darker),
+                         [](const auto &info) {
+                             return info.param == Scheme::Light ? "Light" : info.param == Scheme::Dark ? "Dark" : "Darker";
+                         });
 
 }  // namespace
 }  // namespace rondalin
