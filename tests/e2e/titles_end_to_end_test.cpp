@@ -135,6 +135,9 @@ TEST_F(TitlesEndToEnd, OffItOpensNoNetworkSocketAndWritesNoFile)
         testing::spinFor(500ms);
         ASSERT_TRUE(player.running());
         EXPECT_TRUE(closeWindow(player));
+        // Nor does it say a word of a lookup.
+        const QStringList said = player.errorLines().filter(QStringLiteral("MusicBrainz"));
+        EXPECT_TRUE(said.isEmpty()) << said.join(QLatin1Char('\n')).toStdString();
     }
 
     QFile file(log);
@@ -200,6 +203,10 @@ TEST_F(TitlesEndToEnd, OnTitlesReachTheDesktopAndTheNextStartFindsThemWithTheSer
         EXPECT_TRUE(server.requests()[0].userAgent.startsWith("Rondalin/"));
         EXPECT_EQ(server.requests()[1].path, "/release/" + kRelease.toLatin1() + "/front-250");
         EXPECT_TRUE(server.requests()[1].userAgent.startsWith("Rondalin/"));
+        // What the lookup did is said once, however long the player runs.
+        testing::spinFor(1500ms);
+        EXPECT_EQ(player.errorLines().count(QStringLiteral("rondalin: Titles found at MusicBrainz.")), 1)
+            << player.errorLines().join(QLatin1Char('\n')).toStdString();
     }
     EXPECT_TRUE(QFile::exists(cacheHome() + QStringLiteral("/rondalin/") + kDiscId + QStringLiteral(".json")));
     QFile cover(coverFile);
@@ -212,6 +219,9 @@ TEST_F(TitlesEndToEnd, OnTitlesReachTheDesktopAndTheNextStartFindsThemWithTheSer
     EXPECT_TRUE(testing::spinUntil([&] { return metadata() == expected; }, 20s, 100ms)) << metadata().toStdString();
     EXPECT_TRUE(testing::spinUntil([&] { return artUrl() == expectedArt; }, 10s, 100ms)) << artUrl().toStdString();
     EXPECT_EQ(server.requests().size(), 2);
+    testing::spinFor(1500ms);
+    EXPECT_EQ(player.errorLines().count(QStringLiteral("rondalin: Titles found in the cache of earlier lookups.")), 1)
+        << player.errorLines().join(QLatin1Char('\n')).toStdString();
 }
 
 // The peak of a process's resident memory, in KiB, from its /proc status.

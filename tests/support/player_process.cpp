@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/player_process.h"
 
+#include <cstdio>
 #include <utility>
 
 #include <signal.h>
@@ -59,7 +60,8 @@ bool PlayerProcess::startWith(QProcessEnvironment env, const QString &program)
 {
     env.remove("QT_QPA_PLATFORM");
     m_process.setProcessEnvironment(env);
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    QObject::connect(&m_process, &QProcess::readyReadStandardError, &m_process, [this] { takeErrors(); });
     m_process.start(program, {});
     if (!m_process.waitForStarted(5000))
         return false;
@@ -67,6 +69,19 @@ bool PlayerProcess::startWith(QProcessEnvironment env, const QString &program)
         runTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Rondalin$"}).split('\n');
     m_window = ids.value(ids.size() - 1);
     return !m_window.isEmpty();
+}
+
+void PlayerProcess::takeErrors()
+{
+    const QByteArray got = m_process.readAllStandardError();
+    std::fwrite(got.constData(), 1, static_cast<std::size_t>(got.size()), stderr);
+    m_errors += got;
+}
+
+QStringList PlayerProcess::errorLines()
+{
+    takeErrors();
+    return QString::fromLocal8Bit(m_errors).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 int PlayerProcess::height() const

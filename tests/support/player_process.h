@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -49,9 +50,15 @@ public:
     void sendSignal(int signo);
     // Once the program has ended: its exit status, or -1 when a signal ended it.
     int exitStatus() const;
+    // The lines the program has written to standard error so far (passed on to the test's own
+    // standard error as they come).
+    QStringList errorLines();
 
 private:
+    void takeErrors();
+
     QProcess m_process;
+    QByteArray m_errors;
     QString m_window;
 };
 
