@@ -36,6 +36,7 @@ constexpr std::string_view kUsage =
     "  RONDALIN_DRIVES           colon-separated device paths or disc images (.cue,\n"
     "                            .toc) to use instead of the system's CD drives\n"
     "  RONDALIN_MUSICBRAINZ_URL  another http(s) server for online title lookups\n"
+    "  RONDALIN_COVER_ART_URL    another http(s) server for the discs' covers\n"
     "  RONDALIN_CDIO_LOG         when set, libcdio's warnings are printed\n"
     "  XDG_CONFIG_HOME           where rondalin/rondalin.conf is kept (~/.config)\n"
     "  XDG_CACHE_HOME            where titles found online are kept (~/.cache)\n"

@@ -213,8 +213,11 @@ void OnlineTitles::show(std::optional<DiscText> text, QString note)
         return;
     m_text = std::move(text);
     m_note = std::move(note);
-    ++m_changes;
+    // A cover dropped or found in the cache here is told with the titles, once.
+    m_showing = true;
     showCover();
+    m_showing = false;
+    ++m_changes;
     emit changed();
 }
 
@@ -229,6 +232,8 @@ void OnlineTitles::showCover()
         const QString folder = m_options.cacheFolder.isEmpty() ? QString() : m_options.cacheFolder + QStringLiteral("/covers");
         m_cover = std::make_unique<CoverArt>(m_options.covers, folder);
         connect(m_cover.get(), &CoverArt::changed, this, [this] {
+            if (m_showing)
+                return;
             ++m_changes;
             emit changed();
         });

@@ -110,6 +110,7 @@ private:
     std::unique_ptr<TitleCache> m_cache;  // made when first needed, as is the client
     std::unique_ptr<MusicBrainzClient> m_client;
     std::unique_ptr<CoverArt> m_cover;  // made for the first titles with a release
+    bool m_showing = false;             // within show()
 };
 
 // What a player shows for the disc in `device`: its own CD-TEXT where it carries any, else the
