@@ -4,7 +4,7 @@
 
 Each row starts the real program on a drive or an image that does not simply play (the
 simulated drive preloaded into the program, an unreadable drive, a data disc, a refused image,
-no sound server, no drive at all) and reads its window through the AT-SPI tree as a screen
+no sound server and one that starts later, no drive at all) and reads its window through the AT-SPI tree as a screen
 reader does: the status line still reads the program's own text ("No disk", the running
 [01]00:01(00:05) line), the note beside it shows the reason's word inside the window, the
 status bar's description ends with the reason's sentence, and standard error carries that
@@ -16,6 +16,7 @@ Usage: reasons_check.py PLAYER FAKE_CDROM_LIBRARY
 
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -55,7 +56,7 @@ def write_image(folder, name, modes, bin_sectors=None, seconds=5):
 
 
 class Row:
-    def __init__(self, name, status, mark, sentence, drives=None, commands=(), later=()):
+    def __init__(self, name, status, mark, sentence, drives=None, commands=(), later=(), then=None):
         self.name = name
         self.status = status        # a text or a pattern the status line matches
         self.mark = mark            # the note's word
@@ -63,6 +64,7 @@ class Row:
         self.drives = drives        # RONDALIN_DRIVES; None: the simulated drive
         self.commands = commands    # to the simulated drive, before the start
         self.later = later          # to the simulated drive, once the reader listens
+        self.then = then            # what else happens once the reader listens
 
 
 def rows(folder):
@@ -93,7 +95,33 @@ def rows(folder):
             "The disc image %s was not taken: its bin ends before one of its tracks starts." % short, drives=short),
         Row("no sound server", STATUS_LINE, "Silent", "No sound server answers: playing silently until one does.",
             drives=audio),
+        Row("a sound server that comes", STATUS_LINE, "Sound", "A sound server answers again: playing aloud.",
+            drives=audio, then=start_sound_server),
     ]
+
+
+def sound_server_socket(folder):
+    return os.path.join(folder, "sound-server", "native")
+
+
+def start_sound_server(folder):
+    """A PulseAudio server with a null sink at the socket the player looks for, as one that starts
+    while the player plays: started as tests/support/with-pulse starts its own."""
+    base = os.path.dirname(sound_server_socket(folder))
+    for sub in ("runtime", "home", "state"):
+        os.makedirs(os.path.join(base, sub), exist_ok=True)
+    os.chmod(os.path.join(base, "runtime"), 0o700)
+    env = dict(os.environ)
+    env.update({"HOME": os.path.join(base, "home"), "XDG_RUNTIME_DIR": os.path.join(base, "runtime"),
+                "PULSE_RUNTIME_PATH": os.path.join(base, "runtime", "pulse"),
+                "PULSE_STATE_PATH": os.path.join(base, "state"),
+                "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(base, "no-session-bus")})
+    return subprocess.Popen(
+        ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit", "--use-pid-file=no",
+         "--system=false", "--log-target=file:" + os.path.join(base, "pulse.log"),
+         "-L", "module-native-protocol-unix socket=%s auth-anonymous=1" % sound_server_socket(folder),
+         "-L", "module-null-sink sink_name=rondalin_null rate=44100 channels=2"],
+        env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 def status_bar(frame):
@@ -116,8 +144,8 @@ def run_row(row, player, library, folder, index):
         "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
         "QT_ACCESSIBILITY": "1",
         "QT_QPA_PLATFORM": "xcb",
-        # No sound server for any row: those that play, play silently.
-        "PULSE_SERVER": "unix:" + os.path.join(folder, "no-sound-server", "native"),
+        # No sound server for any row: those that play, play silently, until a row starts one.
+        "PULSE_SERVER": "unix:" + sound_server_socket(folder),
         "XDG_CONFIG_HOME": os.path.join(folder, "config"),
         "XDG_CACHE_HOME": os.path.join(folder, "cache"),
     })
@@ -125,12 +153,15 @@ def run_row(row, player, library, folder, index):
         env["LD_PRELOAD"] = library
         env["RONDALIN_FAKE_CDROM_DIR"] = control
     errors = os.path.join(folder, "stderr-%d" % index)
+    server = []
     with open(errors, "wb") as stderr:
         program = subprocess.Popen([player], env=env, stderr=stderr)
         try:
-            check_row(row, program, control)
+            check_row(row, program, control, lambda: server.append(row.then(folder)))
         finally:
             stop(program)
+            for process in server:
+                stop(process)
     with open(errors, encoding="utf-8", errors="replace") as log:
         lines = log.read().splitlines()
     said = [line for line in lines if line == "rondalin: " + row.sentence]
@@ -138,7 +169,7 @@ def run_row(row, player, library, folder, index):
                                                                          [l for l in lines if l.startswith("rondalin:")]))
 
 
-def check_row(row, program, control):
+def check_row(row, program, control, then):
     app = find_application("rondalin", 20, program)
     if not check(app is not None, "%s: the player is on the AT-SPI bus" % row.name):
         return
@@ -158,6 +189,8 @@ def check_row(row, program, control):
     if row.later:
         with open(os.path.join(control, "commands"), "a") as commands:
             commands.write("".join(line + "\n" for line in row.later))
+    if row.then:
+        then()
 
     def described():
         description = bar.get_description() or ""
@@ -178,7 +211,7 @@ def check_row(row, program, control):
         check(inside(box, window), "%s: the note is shown inside the window (%d,%d %dx%d in %d,%d %dx%d)" % (
             row.name, box.x, box.y, box.width, box.height, window.x, window.y, window.width, window.height))
         check((note.get_description() or "").endswith(row.sentence), "%s: the note tells the sentence" % row.name)
-    if row.later:
+    if row.later or row.then:
         wait_for(lambda: row.sentence in told, 5)
         # A few more status runs: a reason told again each second would show here.
         deadline = time.monotonic() + 3
@@ -195,6 +228,9 @@ def main():
     player, library = sys.argv[1], sys.argv[2]
     with tempfile.TemporaryDirectory() as folder:
         for index, row in enumerate(rows(folder)):
+            if row.then is start_sound_server and shutil.which("pulseaudio") is None:
+                print("skipped: %s: pulseaudio is not installed" % row.name)
+                continue
             run_row(row, player, library, folder, index)
     return outcome()
 
