@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -173,6 +174,64 @@ TEST_F(CoverArtTest, EachReleaseIsAskedForOnceARun)
     // Only an id of MusicBrainz's shape is ever asked for.
     showAndWait(cover, QStringLiteral("../../ws/2/discid/x"));
     EXPECT_EQ(server.requests().size(), 2);
+}
+
+// What sits in the cache is outside input: only a regular file of ours under the cap that is
+// the image its name says is shown; the folder is the user's alone.
+TEST(CoverCacheTest, WhatIsOnDiskIsShownOnlyAsTheImageItsNameSays)
+{
+    QTemporaryDir home;
+    const QString folder = home.filePath(QStringLiteral("covers"));
+    CoverCache cache(folder);
+    EXPECT_FALSE(cache.find(kRelease));
+    EXPECT_FALSE(QDir(folder).exists()) << "a look makes no folder";
+    const std::optional<QString> stored = cache.store(kRelease, jpeg());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
+    EXPECT_EQ(cache.find(kRelease), stored);
+    EXPECT_FALSE(cache.store(kRelease, "GIF89a")) << "nothing but a JPEG or PNG is kept";
+    EXPECT_FALSE(cache.store(QStringLiteral("../x"), jpeg()));
+
+    const QString file = folder + QLatin1Char('/') + kRelease + QStringLiteral(".jpg");
+    const auto plant = [&](const QByteArray &bytes) {
+        QFile::remove(file);
+        QFile out(file);
+        return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+    };
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"a PNG under a JPEG's name", png()},
+        {"a web page", "<html></html>"},
+        {"too large", jpeg(CoverCache::kMaxCoverBytes + 1)},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(plant(c.bytes)) << c.name;
+        EXPECT_FALSE(CoverCache(folder).find(kRelease)) << c.name;
+    }
+    QFile::remove(file);
+    const QString elsewhere = home.filePath(QStringLiteral("elsewhere.jpg"));
+    QFile out(elsewhere);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(jpeg()) > 0);
+    out.close();
+    ASSERT_TRUE(QFile::link(elsewhere, file));
+    EXPECT_FALSE(CoverCache(folder).find(kRelease)) << "a link is never followed";
+}
+
+// Past its bounds the cache lets the oldest covers go first.
+TEST(CoverCacheTest, KeepsToItsBoundsOldestFirst)
+{
+    QTemporaryDir home;
+    CoverCache cache(home.filePath(QStringLiteral("covers")));
+    const auto id = [](int n) { return QStringLiteral("%1-0000-4000-8000-000000000000").arg(n, 8, 16, QLatin1Char('0')); };
+    for (int n = 0; n <= CoverCache::kMaxCovers; ++n)
+        ASSERT_TRUE(cache.store(id(n), jpeg(200))) << n;
+    EXPECT_EQ(QDir(cache.folder()).entryList(QDir::Files).size(), CoverCache::kMaxCovers);
+    EXPECT_FALSE(cache.find(id(0)));
+    EXPECT_TRUE(cache.find(id(1)));
+    EXPECT_TRUE(cache.find(id(CoverCache::kMaxCovers)));
 }
 
 // Without an address, none is asked for; the player's own options name the archive by https.
