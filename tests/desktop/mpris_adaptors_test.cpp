@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include <QDBusObjectPath>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 #include "desktop/mpris_player_adaptor.h"
 #include "desktop/mpris_root_adaptor.h"
@@ -72,6 +74,10 @@ TEST_F(MprisAdaptors, MetadataDescribesTheTrackBeingHeard)
     // The disc names no artist or album: nothing is made up for them.
     EXPECT_FALSE(metadata.contains("xesam:artist"));
     EXPECT_FALSE(metadata.contains("xesam:album"));
+    // Where the track is, and, with no cover looked up, the player's own disc as a picture.
+    EXPECT_EQ(metadata.value("xesam:url").toString(), "cdda:///dev/sr0#4");
+    const QUrl art(metadata.value("mpris:artUrl").toString());
+    EXPECT_TRUE(art.isLocalFile() && QFileInfo(art.toLocalFile()).isFile()) << art.toString().toStdString();
     EXPECT_EQ(player->Position(), 0);
 
     h.clock().advanceSectors(3 * 75);
