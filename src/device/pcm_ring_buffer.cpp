@@ -32,6 +32,23 @@ std::size_t PcmRingBuffer::write(std::span<const std::byte> data)
     return count;
 }
 
+std::span<std::byte> PcmRingBuffer::room()
+{
+    const std::uint64_t written = m_written.load(std::memory_order_relaxed);
+    const std::uint64_t read = m_read.load(std::memory_order_acquire);
+    const std::size_t start = static_cast<std::size_t>(written % capacity());
+    const std::size_t free = capacity() - static_cast<std::size_t>(written - read);
+    return std::span(m_storage).subspan(start, std::min(free, capacity() - start));
+}
+
+void PcmRingBuffer::commit(std::size_t bytes)
+{
+    const std::uint64_t written = m_written.load(std::memory_order_relaxed);
+    const std::uint64_t read = m_read.load(std::memory_order_acquire);
+    const std::size_t free = capacity() - static_cast<std::size_t>(written - read);
+    m_written.store(written + std::min(bytes, free), std::memory_order_release);
+}
+
 std::size_t PcmRingBuffer::read(std::span<std::byte> out)
 {
     const std::uint64_t read = m_read.load(std::memory_order_relaxed);

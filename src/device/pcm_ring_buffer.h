@@ -22,6 +22,11 @@ public:
 
     // Producer side. Returns the bytes written (less than asked when the ring is full).
     std::size_t write(std::span<const std::byte> data);
+    // Producer side, for writing in place: the free space that follows the data without a
+    // break (up to the end of the storage), and handing `bytes` of it, from its start, over
+    // to the consumer. Bytes not committed are not seen; commit at most what room() gave.
+    std::span<std::byte> room();
+    void commit(std::size_t bytes);
     // Producer side. Blocks until at least `bytes` are free or `wakeAll()` was called.
     void waitForSpace(std::size_t bytes, const std::atomic<bool> &cancelled);
 

@@ -83,11 +83,10 @@ void PlaybackEngine::fill(std::stop_token stop)
     const std::stop_callback onStop(stop, [this] { cancel(); });
     if (m_drive)
         m_drive->setReadSpeed(m_tuning.driveSpeed);
-    std::vector<std::byte> chunk(static_cast<std::size_t>(m_tuning.longestReadSectors) * kBytesPerSector);
     for (const PlaySegment &segment : m_segments) {
         if (cancelled())
             return;
-        readSegment(segment, chunk);
+        readSegment(segment);
     }
     if (!cancelled())
         m_filled.store(true, std::memory_order_release);
@@ -98,20 +97,26 @@ bool PlaybackEngine::readSectors(std::int32_t lsn, int count, std::span<std::byt
     return m_drive && m_drive->readAudio(lsn, count, out.first(static_cast<std::size_t>(count) * kBytesPerSector));
 }
 
-void PlaybackEngine::readSegment(const PlaySegment &segment, std::vector<std::byte> &chunk)
+// Reads go straight into the ring's free space, so no buffer of a read's length is kept
+// beside it; a read that would run round the end of the ring's storage stops there.
+void PlaybackEngine::readSegment(const PlaySegment &segment)
 {
     std::int32_t lsn = segment.firstLsn;
     while (lsn < segment.endLsn) {
-        const int count = std::min(nextReadSectors(), segment.endLsn - lsn);
-        const std::size_t bytes = static_cast<std::size_t>(count) * kBytesPerSector;
-        m_ring.waitForSpace(bytes, m_cancelled);
+        const int wanted = std::min(nextReadSectors(), segment.endLsn - lsn);
+        m_ring.waitForSpace(static_cast<std::size_t>(wanted) * kBytesPerSector, m_cancelled);
         if (cancelled())
             return;
-        const std::span<std::byte> out(chunk.data(), bytes);
+        // Never short of a sector: the ring holds whole sectors and is written in whole ones.
+        const std::span<std::byte> room = m_ring.room();
+        const int count = std::min(wanted, static_cast<int>(room.size() / kBytesPerSector));
+        if (count < 1)
+            return;
+        const std::span<std::byte> out = room.first(static_cast<std::size_t>(count) * kBytesPerSector);
         const Clock::time_point began = Clock::now();
         if (readSectors(lsn, count, out)) {
             notePace(count, Clock::now() - began);
-            m_ring.write(out);
+            m_ring.commit(out.size());
             lsn += count;
             continue;
         }
@@ -126,10 +131,10 @@ void PlaybackEngine::readSegment(const PlaySegment &segment, std::vector<std::by
     }
 }
 
-// A read of `count` sectors at `lsn` failed. Halves towards the first sector that cannot be
-// read, putting what reads before it into the ring, and tries that sector alone for the rest
-// of its tries. Returns it, `unreadable` telling whether the retries failed too (when they
-// did not, it is in the ring).
+// A read of `count` sectors at `lsn` into the ring's room `out` failed. Halves towards the
+// first sector that cannot be read, handing what reads before it to the ring, and tries that
+// sector alone for the rest of its tries. Returns it, `unreadable` telling whether the retries
+// failed too (when they did not, it is in the ring).
 std::int32_t PlaybackEngine::readUpToBad(std::int32_t lsn, int count, std::span<std::byte> out, bool &unreadable)
 {
     const auto at = [&](std::int32_t sector) { return out.subspan(static_cast<std::size_t>(sector - lsn) * kBytesPerSector); };
@@ -151,7 +156,7 @@ std::int32_t PlaybackEngine::readUpToBad(std::int32_t lsn, int count, std::span<
     bool read = false;
     for (int attempt = 1; attempt < m_tuning.readRetries && !read && !cancelled(); ++attempt)
         read = readSectors(suspect, 1, at(suspect));
-    m_ring.write(out.first(static_cast<std::size_t>(suspect - lsn + (read ? 1 : 0)) * kBytesPerSector));
+    m_ring.commit(static_cast<std::size_t>(suspect - lsn + (read ? 1 : 0)) * kBytesPerSector);
     unreadable = !read;
     return suspect;
 }

@@ -69,7 +69,7 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    void readSegment(const PlaySegment &segment, std::vector<std::byte> &chunk);
+    void readSegment(const PlaySegment &segment);
     bool readSectors(std::int32_t lsn, int count, std::span<std::byte> out);
     std::int32_t readUpToBad(std::int32_t lsn, int count, std::span<std::byte> out, bool &unreadable);
     std::int32_t silenceBadBand(std::int32_t firstBad, std::int32_t end);

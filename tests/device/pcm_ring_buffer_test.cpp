@@ -26,6 +26,34 @@ TEST(PcmRingBuffer, WrapsAroundAndRefusesOverflow)
     EXPECT_EQ(ring.read(out), 0u);
 }
 
+// Written in place: the room ends at the end of the storage, nothing is seen until committed,
+// and the next room starts where the commit ended.
+TEST(PcmRingBuffer, RoomWrittenInPlaceIsSeenOnceCommittedAndStopsAtTheEnd)
+{
+    PcmRingBuffer ring(10);
+    std::vector<std::byte> out(10);
+    EXPECT_EQ(ring.room().size(), 10u);
+    ring.write(std::vector<std::byte>(7, std::byte(1)));
+    EXPECT_EQ(ring.read(std::span(out).first(5)), 5u);
+    std::span<std::byte> room = ring.room();
+    ASSERT_EQ(room.size(), 3u);  // up to the end of the storage, not round it
+    std::fill(room.begin(), room.end(), std::byte(2));
+    EXPECT_EQ(ring.available(), 2u);
+    ring.commit(3);
+    EXPECT_EQ(ring.available(), 5u);
+    room = ring.room();
+    ASSERT_EQ(room.size(), 5u);  // from the start of the storage up to what is unread
+    room[0] = std::byte(3);
+    ring.commit(1);
+    ring.commit(100);  // never more than is free
+    EXPECT_EQ(ring.available(), 10u);
+    EXPECT_TRUE(ring.room().empty());
+    ASSERT_EQ(ring.read(std::span(out).first(6)), 6u);
+    const std::vector<std::byte> expected = {std::byte(1), std::byte(1), std::byte(2), std::byte(2), std::byte(2),
+                                             std::byte(3)};
+    EXPECT_EQ(std::vector<std::byte>(out.begin(), out.begin() + 6), expected);
+}
+
 TEST(PcmRingBuffer, ProducerWaitsForSpaceAndSeesEveryByteInOrder)
 {
     PcmRingBuffer ring(64);

@@ -141,7 +141,8 @@ TEST_F(EngineFixture, APlayIsHandedOutOnlyOnceEnoughIsReadForTheDrivesPace)
 
 // A drive far faster than real time, heard at about real time: the play starts on short reads,
 // and once the ring is well ahead it is read a second at a time, each read going on exactly
-// where the one before ended.
+// where the one before ended. Reads go straight into the ring, so one that would run round the
+// end of its storage stops there.
 TEST_F(EngineFixture, AFastDriveIsReadInLongPiecesOnceThePlayIsHeard)
 {
     constexpr std::int32_t kEnd = 1200;
@@ -163,7 +164,9 @@ TEST_F(EngineFixture, AFastDriveIsReadInLongPiecesOnceThePlayIsHeard)
     int longReads = 0;
     for (std::size_t i = 1; i < starts.size(); ++i) {
         const std::int32_t length = starts[i] - starts[i - 1];
-        EXPECT_TRUE(length == 8 || length == 38 || length == 75 || starts[i] == kEnd) << "read " << i << ": " << length;
+        const bool toTheRingsEnd = starts[i] % 150 == 0;  // the play starts at sector 0 of the ring
+        EXPECT_TRUE(length == 8 || length == 38 || length == 75 || toTheRingsEnd || starts[i] == kEnd)
+            << "read " << i << ": " << length;
         longReads += length == 75;
     }
     // 1200 sectors in reads of 8 would be 150 reads; a second at a time after the start, 20 or so.
