@@ -34,10 +34,13 @@ std::unique_ptr<QTranslator> qtTranslator(const QLocale &locale)
 void installTranslations(QCoreApplication &app)
 {
     const QLocale locale = QLocale::system();
+    // LANG=C (or LC_ALL, LC_MESSAGES) asks for the program's own texts, as with gettext, even
+    // where LANGUAGE names another language: Qt would still take LANGUAGE's.
+    const bool english = locale.language() == QLocale::C || locale.language() == QLocale::English;
     // The last installed is asked first.
-    std::unique_ptr<QTranslator> translators[] = {
-        qtTranslator(locale), playerTranslator(QLocale(QLocale::English)),
-        locale.language() == QLocale::English ? nullptr : playerTranslator(locale)};
+    std::unique_ptr<QTranslator> translators[] = {english ? nullptr : qtTranslator(locale),
+                                                  playerTranslator(QLocale(QLocale::English)),
+                                                  english ? nullptr : playerTranslator(locale)};
     for (auto &translator : translators) {
         if (translator && QCoreApplication::installTranslator(translator.get()))
             translator.release()->setParent(&app);

@@ -19,8 +19,9 @@ std::unique_ptr<QTranslator> playerTranslator(const QLocale &locale);
 // or nothing when they are not installed for the locale.
 std::unique_ptr<QTranslator> qtTranslator(const QLocale &locale);
 
-// Installs them for the user's locale, English below the user's language, as LANGUAGE, LC_ALL, LC_MESSAGES and LANG name it, for
-// the application's life. Call it before any window is made: texts are set as widgets are.
+// Installs them for the application's life: English, and over it the user's language as
+// LANGUAGE, LC_ALL, LC_MESSAGES and LANG name it; none but English under LANG=C. Call it
+// before any window is made: texts are set as widgets are.
 void installTranslations(QCoreApplication &app);
 
 }  // namespace rondalin

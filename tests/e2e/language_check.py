@@ -4,8 +4,9 @@
 
 Starts the real program twice on a disc image with CD-TEXT: with LANG=de_DE.UTF-8 (LANGUAGE,
 LC_ALL and LC_MESSAGES unset, as on a German desktop) a reader finds the window's names, the
-track buttons' names and the status texts in German; with LANG=C it finds the English
-source texts the program is written with.
+track buttons' names and the status texts in German; with LANG=C, and LANGUAGE=de beside it
+(which LANG=C overrides, as with gettext), it finds the English source texts the program is
+written with.
 
 Usage: language_check.py PLAYER
 """
@@ -93,6 +94,9 @@ def main():
         cue = write_image(folder)
         for lang, said in LANGUAGES.items():
             env = {k: v for k, v in os.environ.items() if k not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES")}
+            if lang == "C":
+                # LANG=C asks for the English texts even where LANGUAGE names another language.
+                env["LANGUAGE"] = "de"
             env.update({
                 "LANG": lang,
                 "RONDALIN_DRIVES": cue,
