@@ -25,7 +25,7 @@ struct DiscText {
     std::vector<TrackText> tracks;
     // For titles looked up online, MusicBrainz's id of the release they came from (its cover
     // is found by it); empty for a disc's own. Not a title: an empty text may have one.
-    QString releaseId;
+    QString releaseId = {};
 
     bool isEmpty() const;
 };

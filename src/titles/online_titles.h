@@ -29,7 +29,7 @@ struct OnlineTitlesOptions {
     MusicBrainzOptions service;
     // Where front covers are asked for; none by default, so that only the player's own
     // options (fromEnvironment) ever reach the archive. They are kept in `cacheFolder`/covers.
-    CoverArtOptions covers;
+    CoverArtOptions covers = {};
 
     static OnlineTitlesOptions fromEnvironment();
 };
