@@ -16,11 +16,15 @@
 namespace rondalin {
 namespace {
 
+// Before the bar is made: Qt keeps the first interface it makes for an object.
+struct AccessibleInterfaces {
+    AccessibleInterfaces() { installAccessibleInterfaces(); }
+};
+
 // The bar at the window's design width, in its font.
 struct DesignBar : ::testing::Test {
     void SetUp() override
     {
-        installAccessibleInterfaces();
         window.setFont(gothicFont(9));
         const int width = twipsToPixels(kClientWidth, window.logicalDpiX());
         const int height = twipsToPixels(kStatusBarHeight, window.logicalDpiY());
@@ -28,6 +32,7 @@ struct DesignBar : ::testing::Test {
         bar.setGeometry(0, 0, width, height);
     }
 
+    AccessibleInterfaces interfaces;
     QWidget window;
     StatusBar bar{&window};
 };
