@@ -110,8 +110,6 @@ void TrackPresenter::showOnStatusBar(const DiscText *text, Running now)
         description = now.activity == TrackActivity::Paused
             ? QCoreApplication::translate("TrackPresenter", "Paused, %1", "told of the track heard").arg(names.title)
             : QCoreApplication::translate("TrackPresenter", "Playing, %1", "told of the track heard").arg(names.title);
-    } else if (c.Drive1 && c.Drive1->entryCount() == 0) {
-        toolTip = DriveSelector::noDriveText();
     }
     // The bar adds the notes of what the lookup did and why nothing plays.
     c.Info->setStatusToolTip(toolTip);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "support/event_wait.h"
 #include "support/form_harness.h"
 
 namespace rondalin {
@@ -102,7 +103,10 @@ TEST(FormLoad, WithoutADriveTheDriveBoxAndTheStatusLineSaySo)
     EXPECT_TRUE(form.Drive1->toolTip().startsWith("No CD drive was found.")) << form.Drive1->toolTip().toStdString();
     EXPECT_TRUE(form.Drive1->toolTip().contains("RONDALIN_DRIVES="));
     EXPECT_EQ(form.Drive1->accessibleDescription(), form.Drive1->toolTip());
-    EXPECT_EQ(form.Info->toolTip(), form.Drive1->toolTip());
+    // The status bar's note says it too, and what to do.
+    EXPECT_TRUE(testing::spinUntil([&] { return !form.Info->noteSentences().isEmpty(); }, std::chrono::seconds(5)));
+    EXPECT_EQ(form.Info->noteMark(), "No drive");
+    EXPECT_EQ(form.Info->toolTip(), "No CD drive was found: connect one, or name a disc image in RONDALIN_DRIVES.");
 
     // With a drive, empty or not, the tips are the drive's and what plays.
     FormHarness withDrive;

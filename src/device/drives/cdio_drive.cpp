@@ -2,11 +2,11 @@
 #include "device/drives/cdio_drive.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <system_error>
 #include <utility>
 #include <vector>
-
-#include <cerrno>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -248,8 +248,10 @@ DriveStatus CdioDrive::poll()
         DriveStatus status;
         status.state = m_image ? DriveState::DiscPresent : DriveState::NoDisc;
         status.discChanged = std::exchange(m_changePending, false);
-        // A bin that is simply gone is a disc taken out, not an image refused.
-        if (!m_image && std::filesystem::exists(std::filesystem::path(m_source)))
+        // An image whose designation is gone is a disc taken out; one whose files are there
+        // but fail a check says which.
+        std::error_code error;
+        if (!m_image && std::filesystem::exists(std::filesystem::path(m_source), error))
             status.refusedBy = m_refusedBy;
         return status;
     }
