@@ -288,7 +288,7 @@
     </message>
     <message>
         <source>No drive</source>
-        <translation>Kein Laufwerk</translation>
+        <translation>Fehlt</translation>
     </message>
     <message>
         <source>No CD drive was found: connect one, or name a disc image in RONDALIN_DRIVES.</source>

@@ -312,7 +312,7 @@
     </message>
     <message>
         <source>Tray open</source>
-        <translation>Bandeja abierta</translation>
+        <translation>Abierta</translation>
     </message>
     <message>
         <source>The tray of %1 is open: put a disc in and close it.</source>

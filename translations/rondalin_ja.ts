@@ -310,7 +310,7 @@
     </message>
     <message>
         <source>Tray open</source>
-        <translation>トレイ開放</translation>
+        <translation>トレイ開</translation>
     </message>
     <message>
         <source>The tray of %1 is open: put a disc in and close it.</source>
