@@ -27,9 +27,12 @@ TRACK_SECONDS = [61 + n for n in range(12)]  # track n lasts 1:00 + n seconds
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*\{")
 
 # Orca writes its debug log through a block buffer, so the last things it said may not reach
-# the file for a long while; this starts it with that one file line-buffered.
+# the file for a long while; this starts it with that one file line-buffered. Orca also looks
+# for every other Orca of the same user, on any display: it refuses to start beside one, and
+# with --replace kills it, which would be the user's own screen reader or another test's. The
+# test's Orca lives on a display and bus of its own, so it is told there are none.
 LAUNCH_ORCA = """
-import builtins, runpy, sys
+import builtins, sys
 log, orca = sys.argv[1], sys.argv[2]
 plain_open = builtins.open
 def open_log_line_buffered(file, mode="r", *args, **kwargs):
@@ -38,7 +41,11 @@ def open_log_line_buffered(file, mode="r", *args, **kwargs):
     return plain_open(file, mode, *args, **kwargs)
 builtins.open = open_log_line_buffered
 sys.argv = [orca] + sys.argv[3:]
-runpy.run_path(orca, run_name="__main__")
+launcher = {"__name__": "orca_launcher", "__file__": orca}
+with plain_open(orca) as source:
+    exec(compile(source.read(), orca, "exec"), launcher)
+launcher["otherOrcas"] = lambda: []
+sys.exit(launcher["main"]())
 """
 
 def write_image(folder):
@@ -121,8 +128,12 @@ def main():
         # No speech server, even where one is installed: what Orca would say goes to its log only.
         env.update(SPEECHD_ADDRESS="unix_socket:" + os.path.join(folder, "no-speech-server"),
                    SPEECHD_CMD=os.path.join(folder, "no-speech-server-command"))
+        # A stand-in for the user's own screen reader: a process named orca, outside the test.
+        users_orca = os.path.join(folder, "orca")
+        shutil.copy(shutil.which("sleep"), users_orca)
+        stand_in = subprocess.Popen([users_orca, "600"])
         orca = subprocess.Popen([sys.executable, "-c", LAUNCH_ORCA, log, shutil.which("orca"),
-                                 "--replace", "-u", prefs, "--debug-file", log], env=env,
+                                 "-u", prefs, "--debug-file", log], env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         program = None
         try:
@@ -131,9 +142,11 @@ def main():
                 return 1
             program = subprocess.Popen([player], env=dict(env, RONDALIN_DRIVES=cue, QT_QPA_PLATFORM="xcb"))
             run_checks(speech, program)
+            check(stand_in.poll() is None, "the user's own Orca is left running")
         finally:
             stop(program)
             stop(orca)
+            stop(stand_in)
     return outcome()
 
 
