@@ -68,7 +68,9 @@ void SystemAudioOutput::playOnServerOrClock()
         m_active = m_pulse.get();
         if (m_paused)
             m_pulse->pause();
-        tellSilent(false);
+        // A server that has not answered yet may never: aloud is told once it has.
+        if (m_pulse->isConnected())
+            tellSilent(false);
         return;
     }
     retire();
@@ -160,6 +162,8 @@ void SystemAudioOutput::onPulseFailed(const PulseAudioOutput *from)
 
 void SystemAudioOutput::onPulseConnected(const PulseAudioOutput *from)
 {
+    if (from == m_pulse.get() && m_active == m_pulse.get())
+        tellSilent(false);
     if (from == m_pulse.get() && m_active == &m_clock && !m_paused)
         handOverToServer();
 }
