@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <vector>
 
 #include "device/audio/audio_output.h"
 #include "device/audio/pulse_audio_output.h"
@@ -37,6 +38,8 @@ TEST(NoSoundServer, TheSystemOutputFallsBackToTheSilentClock)
     ToneSource source({{1000, kSampleRate * 60}});
     const auto began = std::chrono::steady_clock::now();
     auto output = makeSystemAudioOutput();
+    std::vector<OutputCondition> told;
+    output->setConditionHandler([&](OutputCondition condition) { told.push_back(condition); });
     ASSERT_TRUE(output->start(source));
     EXPECT_TRUE(spinUntil([&] { return static_cast<SystemAudioOutput &>(*output).isSilent(); }, 10s));
     spinFor(1s);
@@ -49,6 +52,14 @@ TEST(NoSoundServer, TheSystemOutputFallsBackToTheSilentClock)
     const auto atPause = output->playedBytes();
     spinFor(300ms);
     EXPECT_EQ(output->playedBytes(), atPause);
+
+    // Silence is told once; a new play, which asks for a server again and hears none, is not
+    // told as one that came back.
+    output->stop();
+    ToneSource again({{1000, kSampleRate * 60}});
+    ASSERT_TRUE(output->start(again));
+    spinFor(1500ms);
+    EXPECT_EQ(told, std::vector<OutputCondition>{OutputCondition::Silent});
 }
 
 TEST(PulseAudioSystemOutput, PlaysIntoTheSoundServer)
@@ -98,6 +109,8 @@ TEST(PulseAudioSystemOutput, GoesOnOnAServerRestartedMidPlay)
 
     ToneSource source({{1000, kSampleRate * 60}});
     auto output = makeSystemAudioOutput();
+    std::vector<OutputCondition> told;
+    output->setConditionHandler([&](OutputCondition condition) { told.push_back(condition); });
     ASSERT_TRUE(output->start(source));
     EXPECT_FALSE(static_cast<SystemAudioOutput &>(*output).isSilent());
     ASSERT_TRUE(spinUntil([&] { return output->playedBytes() >= kAudioBytesPerSecond; }, 10s));
@@ -122,6 +135,8 @@ TEST(PulseAudioSystemOutput, GoesOnOnAServerRestartedMidPlay)
     const auto heardAfter = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - restarted);
     std::cout << "sound again " << heardAfter.count() << " ms after the server came back\n";
     EXPECT_FALSE(static_cast<SystemAudioOutput &>(*output).isSilent());
+    // The window is told of the silence and of the server's return, once each.
+    EXPECT_EQ(told, (std::vector<OutputCondition>{OutputCondition::Silent, OutputCondition::ServerBack}));
 
     // And the position moves on with it.
     const auto before = output->playedBytes();
