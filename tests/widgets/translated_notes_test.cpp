@@ -90,10 +90,11 @@ TEST_P(TranslatedNotes, StandWholeWhereTheEnglishDoes)
 
     ASSERT_EQ(english.size(), translated.size());
     for (std::size_t i = 0; i < english.size(); ++i) {
-        if (english[i].whole)
-            EXPECT_TRUE(translated[i].whole) << "\"" << english[i].mark.toStdString() << "\" as \""
-                                             << translated[i].mark.toStdString() << "\" beside \""
-                                             << translated[i].text.toStdString() << "\"";
+        if (!english[i].whole)
+            continue;
+        EXPECT_TRUE(translated[i].whole) << "\"" << english[i].mark.toStdString() << "\" as \""
+                                         << translated[i].mark.toStdString() << "\" beside \""
+                                         << translated[i].text.toStdString() << "\"";
     }
 }
 
