@@ -4,9 +4,12 @@
 
 Starts Orca with its speech going to its debug log (no speech server is needed for that), then
 the real program on a 12-track disc image that it writes itself. With the keyboard alone it goes
-through the window: the switches must be read with their state and the change of Random heard,
-walking the list past the tenth button must name tracks 11 and 12, and pressing Stop must be
-followed by the status "Stop".
+through the window, a table of keys and what Orca must say after each: every change a press
+makes is said once (never "checked" twice), a press that changes nothing says so, a track button
+is read in one form, Page Up and Page Down go ten tracks, the window's menu is told as a menu
+and the arrows reach each item, the greyed one too. Then the program again on a short disc, the
+focus on a track button: a track that begins by itself is told as the track, never as a state,
+and so are the end of the disc and its start again.
 
 Usage: orca_check.py PLAYER
 """
@@ -48,17 +51,17 @@ launcher["otherOrcas"] = lambda: []
 sys.exit(launcher["main"]())
 """
 
-def write_image(folder):
-    with open(os.path.join(folder, "twelve.bin"), "wb") as data:
-        for seconds in TRACK_SECONDS:
+def write_image(folder, lengths=TRACK_SECONDS, name="twelve"):
+    with open(os.path.join(folder, name + ".bin"), "wb") as data:
+        for seconds in lengths:
             data.write(bytes(seconds * SECTORS_PER_SECOND * BYTES_PER_SECTOR))
-    lines = ['FILE "twelve.bin" BINARY']
+    lines = ['FILE "%s.bin" BINARY' % name]
     start = 0
-    for number, seconds in enumerate(TRACK_SECONDS, 1):
+    for number, seconds in enumerate(lengths, 1):
         minutes, rest = divmod(start, 60)
         lines += ["  TRACK %02d AUDIO" % number, "    INDEX 01 %02d:%02d:00" % (minutes, rest)]
         start += seconds
-    cue = os.path.join(folder, "twelve.cue")
+    cue = os.path.join(folder, name + ".cue")
     with open(cue, "w", encoding="utf-8") as sheet:
         sheet.write("\n".join(lines) + "\n")
     return cue
@@ -100,14 +103,6 @@ def key(name):
     subprocess.run(["xdotool", "key", name], check=True)
 
 
-def press(speech, name, pattern, what, seconds=10):
-    """Presses a key and waits until Orca says something that matches `pattern`."""
-    key(name)
-    said = speech.wait_for(pattern, seconds)
-    check(said is not None, "%s (%s; last said: %r)" % (what, name, speech.all()[-3:]))
-    return said
-
-
 def move_to(speech, name, pattern, tries):
     """Presses a key until Orca says something that matches `pattern`."""
     for _ in range(tries):
@@ -117,10 +112,56 @@ def move_to(speech, name, pattern, tries):
     return False
 
 
+SHORT_SECONDS = [8, 4, 4]  # the short disc: its end comes soon after a press on track 1
+
+# What Orca says of a switch's new state; a press that changes one must be heard saying it once.
+STATE = r"^(not )?checked$"
+
+
+def step(speech, keys, expect, what, once=(), never=(), seconds=15):
+    """Presses `keys`, then waits until Orca has said something that matches each of `expect`,
+    in that order, and a little longer for anything said after. What it said must match each
+    of `once` exactly once and none of `never`."""
+    start = len(speech.all())
+    for name in keys:
+        key(name)
+    deadline = time.monotonic() + seconds
+    found = 0
+    while found < len(expect) and time.monotonic() < deadline:
+        said = speech.since(start)
+        found = 0
+        for line in said:
+            if found < len(expect) and re.search(expect[found], line):
+                found += 1
+        if found < len(expect):
+            time.sleep(0.1)
+    # Whatever a press makes Orca say comes within moments of the last thing expected.
+    time.sleep(1.0)
+    said = [line for line in speech.since(start) if not re.match(r"^\S+ $", line)]  # not the keys' echo
+    ok = found == len(expect)
+    ok = ok and all(sum(1 for line in said if re.search(p, line)) == 1 for p in once)
+    ok = ok and not any(re.search(p, line) for p in never for line in said)
+    check(ok, "%s: %s -> %r" % (what, " ".join(keys) or "(no key)", said))
+    speech.heard = len(speech.all())
+    return said
+
+
+def track_said(track, lengths=TRACK_SECONDS):
+    """A track button as Orca reads it: in words, once, as a push button."""
+    minutes, seconds = divmod(lengths[track - 1], 60)
+    # Told as a notification, without the role, when the list moves beneath the focused button.
+    return r"^Track %d, %d minutes? %d seconds?, Track %d(, playing)?( push button)?\.?$" % (track, minutes, seconds, track)
+
+
+# One form only: neither the caption in digits nor a check box.
+ONE_FORM = [r"\[\d\d\]", r"check box"]
+
+
 def main():
     player = sys.argv[1]
     with tempfile.TemporaryDirectory() as folder:
         cue = write_image(folder)
+        short_cue = write_image(folder, SHORT_SECONDS, "short")
         prefs = os.path.join(folder, "orca-prefs")
         os.mkdir(prefs)
         log = os.path.join(folder, "orca.log")
@@ -135,13 +176,19 @@ def main():
         orca = subprocess.Popen([sys.executable, "-c", LAUNCH_ORCA, log, shutil.which("orca"),
                                  "-u", prefs, "--debug-file", log], env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # The player's own texts in English, whatever the desktop's language.
+        player_env = dict(env, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8")
+        player_env.pop("LANGUAGE", None)
         program = None
         try:
             speech = Speech(log)
-            if not check(speech.wait_for(r"^Screen reader on", 30) is not None, "Orca starts"):
+            if not check(speech.wait_for(r"^Screen reader on", 60) is not None, "Orca starts"):
                 return 1
-            program = subprocess.Popen([player], env=dict(env, RONDALIN_DRIVES=cue, QT_QPA_PLATFORM="xcb"))
+            program = subprocess.Popen([player], env=dict(player_env, RONDALIN_DRIVES=cue))
             run_checks(speech, program)
+            stop(program)
+            program = subprocess.Popen([player], env=dict(player_env, RONDALIN_DRIVES=short_cue))
+            run_short_disc_checks(speech, program)
             check(stand_in.poll() is None, "the user's own Orca is left running")
         finally:
             stop(program)
@@ -150,55 +197,105 @@ def main():
     return outcome()
 
 
-def run_checks(speech, program):
+def focus_window(speech):
     found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Rondalin$"],
                            capture_output=True, text=True, timeout=30)
     windows = found.stdout.split()
     if not check(bool(windows), "the player's window appears"):
-        return
+        return False
     # No window manager runs on the display: the window is given the keyboard directly.
     subprocess.run(["xdotool", "windowfocus", "--sync", windows[-1]], check=False)
     # The focus starts on Play (pressed once the disc plays, which the player starts by itself).
-    said = speech.wait_for(r"^Play check box", 20)
-    if not check(said is not None, "Play is read as a switch"):
-        return
+    said = speech.wait_for(r"^Play check box", 10)
+    if said is None:
+        # The window may have had the keyboard before the reader knew it: the focus is moved
+        # off Play and back, which the reader follows.
+        key("Tab")
+        key("shift+Tab")
+        said = speech.wait_for(r"^Play check box", 20)
+    if not check(said is not None, "Play is read as a switch (last said: %r)" % speech.all()[-4:]):
+        return False
     if "not checked" in said:
         check(speech.wait_for(r"^checked$", 20) is not None, "Play is heard pressed as the disc starts")
+    return True
 
-    # Tab through the transport row into the toolbar.
-    press(speech, "Tab", r"^Pause check box not checked", "Pause is read as a switch, not pressed")
-    press(speech, "Tab", r"^Stop check box not checked", "Stop is read as a switch, not pressed")
-    press(speech, "Tab", r"^Eject check box not checked", "Eject is read as a switch, not pressed")
-    press(speech, "Tab", r"^Reload push button", "Reload is read as a plain button")
-    press(speech, "Tab", r"^TrackList check box not checked", "TrackList is read as a switch, not pressed")
-    press(speech, "space", r"^checked$", "showing the list is heard as TrackList pressed")
-    press(speech, "Tab", r"^Random check box not checked", "Random is read as a switch, not pressed")
-    press(speech, "space", r"^checked$", "switching Random on is heard as it pressed")
-    press(speech, "space", r"^not checked$", "switching Random off is heard as it released")
 
-    # On to the list: the drive box, then the transport row, whose Down runs on into the list.
-    press(speech, "Tab", r"^Drive combo box", "the drive box follows")
-    press(speech, "Tab", r"^Prev push button", "Prev is read as a plain button")
-    for name in ["Next", "Play", "Pause", "Stop", "Eject"]:
-        key("Down")
-        speech.wait_for("^" + name, 5)
-    for track in range(1, 13):
-        minutes, seconds = divmod(TRACK_SECONDS[track - 1], 60)
-        pattern = r"Track %d, %d minutes? %d seconds?" % (track, minutes, seconds)
-        said = press(speech, "Down", pattern, "walking down the list reaches track %d by ear" % track)
-        if track == 1 and said is not None:
-            check("playing" in said, "track 1 is said to be playing (%r)" % said)
+def run_checks(speech, program):
+    if not focus_window(speech):
+        return
+    # Key -> what Orca says. Each change a press makes is said once; a press that changes
+    # nothing says so, or says only the status that stands.
+    table = [
+        (["space"], [r"^Playing, Track 1\.?$"], "Play while playing says what plays, no state", (), [STATE]),
+        (["Tab"], [r"^Pause check box not checked"], "Pause is read as a switch, not pressed", (), ()),
+        (["space"], [STATE, r"^Paused, Track 1\.?$"], "Pause is heard pressed once, then the status", [STATE], ()),
+        (["shift+Tab"], [r"^Play check box not checked"], "Play is read released while paused", (), ()),
+        (["space"], [STATE, r"^Playing, Track 1\.?$"], "Play is heard pressed once, then the status", [STATE], ()),
+        (["Tab", "Tab", "Tab"], [r"^Eject check box not checked"], "Tab goes on to Eject", (), ()),
+        (["space"], [r"^This disc has no tray\.?$"], "Eject on a disc image says it has no tray, once",
+         [r"no tray"], [STATE, r"^Playing"]),
+        (["Tab"], [r"^Reload push button"], "Reload is read as a plain button", (), ()),
+        (["Tab"], [r"^TrackList check box not checked"], "TrackList is read as a switch, not pressed", (), ()),
+        (["space"], [r"^checked$"], "showing the list is heard once as TrackList pressed", [STATE], ()),
+        (["Tab"], [r"^Random check box not checked"], "Random is read as a switch, not pressed", (), ()),
+        (["space"], [r"^checked$"], "switching Random on is heard once", [STATE], ()),
+        (["space"], [r"^not checked$"], "switching Random off is heard once", [STATE], ()),
+        (["Tab"], [r"^Drive combo box"], "the drive box follows", (), ()),
+        (["Tab"], [r"^Prev push button"], "Prev is read as a plain button", (), ()),
+        (["Down"] * 5, [r"^Eject"], "Down runs along the transport row to Eject", (), ()),
+        (["Down"], [r"^Track 1, 1 minute 1 second, Track 1, playing push button"],
+         "track 1 is read in one form, as playing", (), ONE_FORM),
+    ]
+    # Walking down the list past the tenth button reaches every track by ear, in one form.
+    for track in range(2, 13):
+        table.append((["Down"], [track_said(track)], "Down reaches track %d" % track, (), ONE_FORM))
+    table += [
+        # Ten tracks back or on, as the list shows ten, the same step each time, to the ends.
+        (["Prior"], [track_said(2)], "Page Up from track 12 goes to track 2", (), ONE_FORM),
+        (["Prior"], [track_said(1)], "Page Up from track 2 stops at track 1", (), ONE_FORM),
+        (["Next"], [track_said(11)], "Page Down from track 1 goes to track 11", (), ONE_FORM),
+        (["Next"], [track_said(12)], "Page Down from track 11 stops at track 12", (), ONE_FORM),
+        # The window's menu is told as a menu, and the arrows reach each item, the greyed one too.
+        (["shift+F10"], [r"^Window menu\.?$"], "Shift+F10 opens the window's menu, told as a menu", (), ()),
+        (["Down"], [r"^Look up track titles online \(MusicBrainz\)"], "Down reaches the first item", (), ()),
+        (["Down"], [r"^Forget this disc's titles and look them up again grayed"],
+         "Down reaches the greyed item, read as unavailable", (), ()),
+        (["Down"], [r"^Look up track titles online \(MusicBrainz\)"], "Down goes round to the first item", (), ()),
+        (["Escape"], [r"^Track 12, "], "Escape closes the menu and the focus is back on track 12", (), ()),
+    ]
+    for keys, expect, what, once, never in table:
+        step(speech, keys, expect, what, once, never)
 
-    # Back to the transport row, along it to Stop: the press is followed by the new status.
+    # Back to the transport row, along it to Stop: the press is heard once, then the status.
     for _ in range(8):
         key("Tab")
         if speech.wait_for(r"^(Media control tool bar|Tracks scroll bar|Reload|TrackList|Random|Drive)", 10) \
                 == "Media control tool bar":
             break
-    check(move_to(speech, "Right", r"^Stop check box not checked", 6), "Right goes along the row to Stop")
-    press(speech, "space", r"^checked$", "pressing Stop is heard as Stop pressed")
-    said = speech.wait_for(r"^Stop\.?$", 10)
-    check(said is not None, "after Stop the status is told: Stop (%r)" % speech.all()[-3:])
+    check(move_to(speech, "Right", r"^Stop check box not checked", 6),
+          "Right goes along the row to Stop (last said: %r)" % speech.all()[-4:])
+    step(speech, ["space"], [r"^checked$", r"^Stop\.?$"], "Stop is heard pressed once, then the status Stop", [STATE])
+    check(program.poll() is None, "the player is still running")
+
+
+def run_short_disc_checks(speech, program):
+    """A short disc, the focus on track 1's button: what the player does by itself is told."""
+    if not focus_window(speech):
+        return
+    table = [
+        (["Tab"] * 5, [r"^TrackList check box not checked"], "Tab goes to TrackList", (), ()),
+        (["space"], [r"^checked$"], "the list is shown", (), ()),
+        (["Tab"] * 3, [r"^Prev push button"], "Tab goes on to Prev", (), ()),
+        (["Down"] * 6, [r"^Track 1, "], "Down reaches track 1's button", (), ()),
+    ]
+    for keys, expect, what, once, never in table:
+        step(speech, keys, expect, what, once, never)
+    # From the start of track 1, the disc plays on by itself, round to its start again.
+    limit = sum(SHORT_SECONDS) + 20
+    step(speech, ["space"], [r"^Playing, Track 1\.?$", r"^Playing, Track 2\.?$", r"^Playing, Track 3\.?$",
+                             r"^End of the disc\.?$", r"^Playing, Track 1\.?$"],
+         "a track that begins by itself is told as the track, and the end of the disc and its start again",
+         [r"^End of the disc"], [STATE], seconds=limit)
     check(program.poll() is None, "the player is still running")
 
 
