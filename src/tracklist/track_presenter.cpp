@@ -87,8 +87,8 @@ void TrackPresenter::showOnButton(int n, QPushButton &button, std::optional<Show
         if (button.toolTip() != toolTip)
             button.setToolTip(toolTip);
     }
-    // A click toggles a checkable button by itself; this puts it back to what plays. Buttons
-    // that cannot be checked are left unchecked.
+    // Only what plays is shown checked (a click never flips a track button). Buttons that
+    // cannot be checked are left unchecked.
     if (button.isChecked() != current)
         button.setChecked(current);
     if (button.font().bold() != current) {
