@@ -500,9 +500,10 @@ PlayerReason CdAudioDevice::reason() const
     }
     if (std::none_of(m_tracks.begin(), m_tracks.end(), [](const TocEntry &entry) { return entry.isAudio; }))
         return about(ReasonKind::DataDisc);
-    // Silence told while paused too, so that a pause and Play do not tell it again.
+    // Silence is told while paused and between plays too, so that a pause, a Stop or the disc's
+    // start again do not tell it again: only a server that answers ends it.
     if (m_state == State::Stopped)
-        return {};
+        return m_outputSilent ? about(ReasonKind::NoSoundServer) : PlayerReason{};
     if (m_readsFailing)
         return about(ReasonKind::ReadFailing);
     if (m_outputSilent)

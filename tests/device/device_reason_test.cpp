@@ -106,6 +106,31 @@ TEST(DeviceReason, EveryStateThatIsNotPlainPlayingHasItsKind)
     }
 }
 
+// Silence lasts until a server answers: the end of a play, a Stop, and the next play, as at the
+// disc's start again, do not tell it again.
+TEST(DeviceReason, SilenceIsToldOnceAcrossStopsAndPlays)
+{
+    Player p;
+    p.drive->insert(ScriptedDisc::uniform(3, 10));
+    p.device.open(kDrive);
+    ASSERT_TRUE(p.playFromStart());
+    QSignalSpy told(&p.device, &CdAudioDevice::reasonChanged);
+    p.clock.tellCondition(OutputCondition::Silent);
+    testing::settle();
+    ASSERT_EQ(told.size(), 1);
+    for (int round = 0; round < 2; ++round) {
+        p.device.stop();
+        testing::settle();
+        EXPECT_EQ(p.device.reason().kind, ReasonKind::NoSoundServer);
+        ASSERT_TRUE(p.playFromStart());
+    }
+    EXPECT_EQ(told.size(), 1);
+    p.clock.tellCondition(OutputCondition::ServerBack);
+    testing::settle();
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told.last().at(0).value<PlayerReason>().kind, ReasonKind::SoundServerBack);
+}
+
 // A reload closes and opens the drive in one event: a reason that stays is not told again.
 TEST(DeviceReason, AReasonThatStaysAcrossAReloadIsNotToldAgain)
 {
