@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "app/translations.h"
+#include "titles/online/network_service.h"
 
 // One QApplication for the whole run, so widget tests and device tests share an event loop.
 int main(int argc, char **argv)
@@ -22,6 +23,8 @@ int main(int argc, char **argv)
     qunsetenv("RONDALIN_MUSICBRAINZ_URL");
     qunsetenv("RONDALIN_COVER_ART_URL");
     QApplication app(argc, argv);
+    // The network half of the titles' lookup is linked in here, not loaded as the program's.
+    rondalin::provideOnlineService(&rondalin::networkService());
     // The English plural forms the program always loads ("1 minute"), and no other language,
     // whatever the machine's locale: the tests read the source texts.
     const auto english = rondalin::playerTranslator(QLocale(QLocale::English));

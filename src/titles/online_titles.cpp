@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -37,6 +38,35 @@ std::filesystem::path pathOf(const QString &file)
     return file.isEmpty() || !QDir::isAbsolutePath(file) ? std::filesystem::path()
                                                         : std::filesystem::path(QFile::encodeName(file).toStdString());
 }
+
+// The texts the network half says, under its own names, when it is not there to say them.
+QString clientText(const char *text)
+{
+    return QCoreApplication::translate("rondalin::MusicBrainzClient", text);
+}
+
+// Stands in for the network half when it cannot be loaded: every lookup fails, from the event
+// loop as a real one would, as one that could not reach the service.
+class NoLookup : public TitleLookup {
+public:
+    NoLookup(QObject *context, OnlineService::Answered answered) : m_context(context), m_answered(std::move(answered)) {}
+    void lookUp(const QString &discId) override
+    {
+        const std::uint64_t asked = ++m_asked;
+        QMetaObject::invokeMethod(m_context, [this, asked, discId] {
+            if (asked != m_asked)
+                return;
+            m_answered(LookupAnswer{discId, LookupResult::Failed, {}, clientText("MusicBrainz could not be reached"),
+                                    LookupFailure::Unreachable});
+        }, Qt::QueuedConnection);
+    }
+    void cancel() override { ++m_asked; }
+
+private:
+    QObject *m_context;
+    OnlineService::Answered m_answered;
+    std::uint64_t m_asked = 0;
+};
 
 LookupStatus failedStatus(LookupFailure failure)
 {
@@ -144,7 +174,7 @@ void OnlineTitles::resolve()
     }
     if (const std::optional<CachedTitles> cached = cache().find(m_discId, QDateTime::currentDateTimeUtc())) {
         setStatus(cached->text ? LookupStatus::FoundInCache : LookupStatus::NotFound);
-        show(cached->text, cached->text ? QString() : MusicBrainzClient::tr("MusicBrainz does not know this disc"));
+        show(cached->text, cached->text ? QString() : clientText("MusicBrainz does not know this disc"));
         return;
     }
     show(std::nullopt, {});
@@ -229,9 +259,11 @@ void OnlineTitles::showCover()
     if (!m_cover && releaseId.isEmpty())
         return;
     if (!m_cover) {
+        OnlineService *service = onlineService();
+        if (!service)
+            return;
         const QString folder = m_options.cacheFolder.isEmpty() ? QString() : m_options.cacheFolder + QStringLiteral("/covers");
-        m_cover = std::make_unique<CoverArt>(m_options.covers, folder);
-        connect(m_cover.get(), &CoverArt::changed, this, [this] {
+        m_cover = service->covers(m_options.covers, folder, [this] {
             if (m_showing)
                 return;
             ++m_changes;
@@ -266,11 +298,12 @@ TitleCache &OnlineTitles::cache()
     return *m_cache;
 }
 
-MusicBrainzClient &OnlineTitles::client()
+TitleLookup &OnlineTitles::client()
 {
     if (!m_client) {
-        m_client = std::make_unique<MusicBrainzClient>(m_options.service);
-        connect(m_client.get(), &MusicBrainzClient::answered, this, &OnlineTitles::answered);
+        auto answered = [this](const LookupAnswer &answer) { OnlineTitles::answered(answer); };
+        OnlineService *service = onlineService();
+        m_client = service ? service->titles(m_options.service, answered) : std::make_unique<NoLookup>(this, answered);
     }
     return *m_client;
 }

@@ -11,9 +11,8 @@
 #include "device/drives/cd_drive.h"
 #include "disc/disc_text.h"
 #include "files/held_folder.h"
-#include "titles/cover_art.h"
 #include "titles/lookup_status.h"
-#include "titles/musicbrainz_client.h"
+#include "titles/online_service.h"
 
 namespace rondalin {
 
@@ -92,7 +91,7 @@ private:
     void setStatus(LookupStatus status);
     void tellStatus();
     TitleCache &cache();
-    MusicBrainzClient &client();
+    TitleLookup &client();
 
     OnlineTitlesOptions m_options;
     std::optional<HeldFolder> m_settingsFolder;  // held from the first read or write
@@ -108,8 +107,8 @@ private:
     LookupStatus m_toldStatus = LookupStatus::Idle;
     bool m_statusQueued = false;
     std::unique_ptr<TitleCache> m_cache;  // made when first needed, as is the client
-    std::unique_ptr<MusicBrainzClient> m_client;
-    std::unique_ptr<CoverArt> m_cover;  // made for the first titles with a release
+    std::unique_ptr<TitleLookup> m_client;
+    std::unique_ptr<CoverLookup> m_cover;  // made for the first titles with a release
     bool m_showing = false;             // within show()
 };
 

@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "support/fake_musicbrainz.h"
-#include "titles/cover_art.h"
+#include "titles/online/cover_art.h"
 
 namespace rondalin {
 namespace {

@@ -18,7 +18,7 @@
 #include <QTest>
 
 #include "support/fake_musicbrainz.h"
-#include "titles/musicbrainz_client.h"
+#include "titles/online/musicbrainz_client.h"
 #include "titles/musicbrainz_reply.h"
 
 namespace rondalin {

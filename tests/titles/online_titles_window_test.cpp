@@ -15,6 +15,7 @@
 #include "desktop/mpris_player_adaptor.h"
 #include "support/fake_musicbrainz.h"
 #include "support/form_harness.h"
+#include "titles/online/network_service.h"
 #include "widgets/track_button.h"
 
 namespace rondalin {
@@ -220,6 +221,26 @@ TEST_F(OnlineTitlesWindow, AFailedLookupLeavesTrackNWithANoteAndTheNextReadOfThe
     QTest::mouseClick(form.Toolbar1->button(1), Qt::LeftButton);
     ASSERT_TRUE(showsLookedUpTitles(form));
     EXPECT_EQ(server.requests().size(), 1);
+}
+
+// The program loads the lookup's network half only when a lookup is wanted; when it cannot,
+// the lookup is one that could not reach the service, and the player goes on without titles.
+TEST_F(OnlineTitlesWindow, WithoutItsNetworkHalfALookupCouldNotReachTheService)
+{
+    provideOnlineService(nullptr);
+    struct Restore {
+        ~Restore() { provideOnlineService(&networkService()); }
+    } restore;
+    FormHarness h;
+    h.addDisc("/dev/sr0", numberedDisc(5));
+    Form &form = h.load({"/dev/sr0"});
+    form.windowMenu->lookUpOnline()->trigger();
+    QTest::mouseClick(form.z(1), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.titles.status() == LookupStatus::Unreachable; }, 10000));
+    EXPECT_FALSE(form.Info->noteMark().isEmpty());
+    EXPECT_EQ(form.z(1)->toolTip(), "Track 1");
+    EXPECT_EQ(form.M->Mode(), kModePlaying);
+    EXPECT_TRUE(server.requests().isEmpty());
 }
 
 TEST_F(OnlineTitlesWindow, ADiscPutInIsNeverShownTheTitlesOfTheOneBefore)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "titles/cover_art.h"
+#include "titles/online/cover_art.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
-#include "titles/musicbrainz_client.h"
+#include "titles/online/musicbrainz_client.h"
 #include "titles/musicbrainz_reply.h"
 
 namespace rondalin {
@@ -18,37 +18,12 @@ const QUrl kArchive(QStringLiteral("https://coverartarchive.org/"));
 // What Qt may hold of an answer not yet read, as for the title lookups.
 constexpr qint64 kReadBufferBytes = 64 * 1024;
 
-bool isPlainWebAddress(const QUrl &url)
-{
-    return url.isValid() && (url.scheme() == QLatin1StringView("http") || url.scheme() == QLatin1StringView("https"))
-        && !url.host().isEmpty() && !url.hasQuery() && !url.hasFragment() && url.userInfo().isEmpty();
-}
-
-QUrl baseFromEnvironment(const QUrl &musicBrainz)
-{
-    QUrl url(qEnvironmentVariable("RONDALIN_COVER_ART_URL"), QUrl::StrictMode);
-    if (!isPlainWebAddress(url))
-        return musicBrainz.host() == QLatin1StringView("musicbrainz.org") ? kArchive : QUrl();
-    if (!url.path().endsWith(QLatin1Char('/')))
-        url.setPath(url.path() + QLatin1Char('/'));
-    return url;
-}
-
 bool isArchiveHost(const QString &host)
 {
     return host == QLatin1StringView("archive.org") || host.endsWith(QLatin1StringView(".archive.org"));
 }
 
 }  // namespace
-
-CoverArtOptions CoverArtOptions::fromEnvironment()
-{
-    const MusicBrainzOptions service = MusicBrainzOptions::fromEnvironment();
-    CoverArtOptions options;
-    options.base = baseFromEnvironment(service.base);
-    options.userAgent = service.userAgent;
-    return options;
-}
 
 QUrl coverUrl(const QUrl &base, const QString &releaseId)
 {

@@ -13,26 +13,12 @@
 #include <QUrl>
 
 #include "titles/cover_cache.h"
+#include "titles/online_options.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace rondalin {
-
-struct CoverArtOptions {
-    // The Cover Art Archive's address, ending in '/': https://coverartarchive.org/, or
-    // RONDALIN_COVER_ART_URL when that is a plain http or https address. Empty, and no covers
-    // asked for at all, when only the MusicBrainz address is another (RONDALIN_MUSICBRAINZ_URL,
-    // a test's server): its releases are not the archive's to show.
-    QUrl base;
-    QByteArray userAgent;
-    // The whole answer, redirects and all.
-    std::chrono::milliseconds timeout{15000};
-    // The archive sends a request on to the image's place on archive.org, once or twice.
-    int maxRedirects = 3;
-
-    static CoverArtOptions fromEnvironment();
-};
 
 // The address of the 250-pixel front cover of `releaseId` under `base`.
 QUrl coverUrl(const QUrl &base, const QString &releaseId);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "titles/musicbrainz_client.h"
+#include "titles/online/musicbrainz_client.h"
 
 #include <algorithm>
 #include <utility>
@@ -11,18 +11,9 @@
 #include "titles/disc_id.h"
 #include "titles/musicbrainz_reply.h"
 
-#ifndef RONDALIN_VERSION
-#define RONDALIN_VERSION "0"
-#endif
-#ifndef RONDALIN_CONTACT
-#define RONDALIN_CONTACT "https://github.com/rondalin/rondalin"
-#endif
-
 namespace rondalin {
 
 namespace {
-
-const QUrl kDefaultBase(QStringLiteral("https://musicbrainz.org/ws/2/"));
 
 // What Qt may hold of an answer that has not been read yet: once it is full, Qt stops taking
 // bytes from the connection until they are read, so that a server cannot pour in faster than
@@ -32,21 +23,6 @@ constexpr qint64 kReadBufferBytes = 64 * 1024;
 QString tooLarge()
 {
     return MusicBrainzClient::tr("MusicBrainz's answer was too large");
-}
-
-// An address from the environment is taken only when it is a plain http or https address.
-QUrl baseFromEnvironment()
-{
-    const QString given = qEnvironmentVariable("RONDALIN_MUSICBRAINZ_URL");
-    if (given.isEmpty())
-        return kDefaultBase;
-    QUrl url(given, QUrl::StrictMode);
-    if (!url.isValid() || (url.scheme() != QLatin1StringView("http") && url.scheme() != QLatin1StringView("https"))
-        || url.host().isEmpty() || url.hasQuery() || url.hasFragment() || !url.userInfo().isEmpty())
-        return kDefaultBase;
-    if (!url.path().endsWith(QLatin1Char('/')))
-        url.setPath(url.path() + QLatin1Char('/'));
-    return url;
 }
 
 // What a broken connection says of the way to the service.
@@ -71,14 +47,6 @@ LookupFailure connectionFailure(QNetworkReply::NetworkError error)
 }
 
 }  // namespace
-
-MusicBrainzOptions MusicBrainzOptions::fromEnvironment()
-{
-    MusicBrainzOptions options;
-    options.base = baseFromEnvironment();
-    options.userAgent = QByteArrayLiteral("Rondalin/" RONDALIN_VERSION " ( " RONDALIN_CONTACT " )");
-    return options;
-}
 
 MusicBrainzClient::MusicBrainzClient(MusicBrainzOptions options, QObject *parent)
     : QObject(parent), m_options(std::move(options))

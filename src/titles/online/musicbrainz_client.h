@@ -12,54 +12,13 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "disc/disc_text.h"
+#include "titles/lookup_answer.h"
+#include "titles/online_options.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace rondalin {
-
-struct MusicBrainzOptions {
-    // The web service's address, ending in '/': https://musicbrainz.org/ws/2/ unless
-    // RONDALIN_MUSICBRAINZ_URL names another http or https address.
-    QUrl base;
-    // "Rondalin/<version> ( <contact> )", as MusicBrainz asks every program to say who it is;
-    // the contact is the project's home page unless the build named another.
-    QByteArray userAgent;
-    // The whole answer, from the request going out to its last byte, however slowly it comes.
-    std::chrono::milliseconds timeout{15000};
-    // MusicBrainz allows one request a second from a program. Every request that leaves
-    // counts, Qt's own resends on a broken connection among them.
-    std::chrono::milliseconds spacing{1000};
-    // A busy service (503) is asked again after this pause, or after the pause it asks for
-    // when that is longer (up to kMaxBusyPause), at most `busyRetries` times.
-    std::chrono::milliseconds busyPause{10000};
-    int busyRetries = 2;
-
-    static MusicBrainzOptions fromEnvironment();
-};
-
-enum class LookupResult { Found, NotFound, Failed };
-
-// Why a lookup failed, as far as the connection tells.
-enum class LookupFailure {
-    None,
-    Offline,                // no route, no name service, no network at all
-    Refused,                // the server's machine refused the connection
-    TimedOut,               // no whole answer in time
-    CertificateNotTrusted,  // the server's certificate is not one this computer trusts
-    Unreachable,            // the connection broke for another reason
-    Busy,                   // the service asked us to wait (503, 429), and went on asking
-    BadAnswer,              // an answer we cannot take: another status, too large, unreadable
-};
-
-struct LookupAnswer {
-    QString discId;
-    LookupResult result = LookupResult::Failed;
-    DiscText text;  // for Found
-    QString note;   // for NotFound and Failed: a few words on what happened, to show
-    LookupFailure failure = LookupFailure::None;  // for Failed
-};
 
 // Asks the MusicBrainz web service for the titles of one disc id at a time, on the window's
 // thread without ever waiting there: the request goes out from the event loop and the answer

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QString>
+
+#include "titles/lookup_answer.h"
+#include "titles/online_options.h"
+
+namespace rondalin {
+
+// The lookup's network half (Qt Network and what it pulls in) lives in a module of its own,
+// loaded the first time a lookup is wanted, so that a player whose online titles are off never
+// maps it. These are all the program sees of it; every call is on the window's thread.
+
+// Asks the web service for the titles of one disc id at a time; `answered` is called from the
+// event loop, never from within lookUp().
+class TitleLookup {
+public:
+    virtual ~TitleLookup() = default;
+    virtual void lookUp(const QString &discId) = 0;
+    virtual void cancel() = 0;
+};
+
+// The front cover of one release at a time, from the cache or the Cover Art Archive; `changed`
+// is called once file() changed.
+class CoverLookup {
+public:
+    virtual ~CoverLookup() = default;
+    virtual void show(const QString &releaseId) = 0;
+    virtual QString file() const = 0;
+};
+
+class OnlineService {
+public:
+    using Answered = std::function<void(const LookupAnswer &)>;
+    using Changed = std::function<void()>;
+
+    virtual ~OnlineService() = default;
+    virtual std::unique_ptr<TitleLookup> titles(const MusicBrainzOptions &options, Answered answered) = 0;
+    // `folder` holds the covers; empty keeps and asks for nothing.
+    virtual std::unique_ptr<CoverLookup> covers(const CoverArtOptions &options, const QString &folder,
+                                                Changed changed) = 0;
+};
+
+// The module's one entry: returns its service, which lives as long as the program.
+using OnlineServiceEntry = OnlineService *(*)();
+inline constexpr char kOnlineServiceEntry[] = "rondalin_online_service";
+inline constexpr char kOnlineModuleName[] = "librondalin-online.so";
+
+// The service, the module loaded at the first call; null when it cannot be loaded (not
+// installed, not ours, broken), and then again at every call without trying twice.
+OnlineService *onlineService();
+// For a program that links the network half in itself (the tests): taken instead of the module.
+void provideOnlineService(OnlineService *service);
+// Whether `file` may be loaded as our module: a regular file owned by us or by root that
+// nobody else may write to.
+bool trustedModuleFile(const QString &file);
+
+}  // namespace rondalin
