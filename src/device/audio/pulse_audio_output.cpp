@@ -233,7 +233,8 @@ bool PulseAudioOutput::start(PcmSource &source)
     m_held = true;
     m_heldSince = 0;
     m_carry.clear();
-    m_history.resize(std::size_t(kHistoryBytes));
+    // Sized again once the server has granted the stream its buffer.
+    keepHistory(kHistoryBytes);
     m_source = &source;
     m_playing = true;
     // Before the server has answered the play holds: its stream is opened once it has.
@@ -560,6 +561,9 @@ void PulseAudioOutput::onStreamState(pa_stream *stream, void *self)
     switch (pa_stream_get_state(stream)) {
     case PA_STREAM_READY:
         out->m_streamReady = true;
+        // Nothing is written before the stream is ready, so the ring can take its size now.
+        if (const pa_buffer_attr *granted = pa_stream_get_buffer_attr(stream); granted && out->m_written == 0)
+            out->keepHistory(historyBytes(granted->tlength, granted->minreq));
         // Paused before the server had it ready: a cork asked for then was refused.
         if (out->m_paused)
             dropOperation(pa_stream_cork(stream, 1, nullptr, nullptr));
@@ -728,6 +732,22 @@ void PulseAudioOutput::writeFrames(std::size_t wanted)
         if (total < size)
             return;  // the source has no more for now
     }
+}
+
+std::int64_t PulseAudioOutput::historyBytes(std::uint32_t tlength, std::uint32_t minreq)
+{
+    const std::int64_t buffer = std::min<std::int64_t>(tlength, kMaxHistoryBytes);
+    const std::int64_t refill = std::min<std::int64_t>(minreq, kMaxHistoryBytes);
+    const std::int64_t sink = std::max<std::int64_t>(buffer - 2 * refill, 0);
+    const std::int64_t held = std::min(buffer + sink, kMaxHistoryBytes);
+    return held - held % kBytesPerFrame;
+}
+
+void PulseAudioOutput::keepHistory(std::int64_t bytes)
+{
+    // A ring of another size is made afresh, so that a smaller one gives its memory back.
+    if (std::int64_t(m_history.size()) != bytes)
+        std::vector<std::byte>(std::size_t(bytes)).swap(m_history);
 }
 
 void PulseAudioOutput::keep(const std::byte *data, std::size_t count)
