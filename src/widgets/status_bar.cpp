@@ -2,12 +2,14 @@
 #include "widgets/status_bar.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include <QAccessible>
 #include <QStringList>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QTextLine>
 #include <qdrawutil.h>
 
 namespace rondalin {
@@ -20,6 +22,27 @@ constexpr int kFrameWidth = 1;
 // Long enough for a press's own action and the status line it brings to be done, short
 // enough to follow the press.
 constexpr int kAnnounceDelayMs = 300;
+
+// Right-to-left text runs backwards from where it starts, so its changed characters are not
+// found by counting from the left.
+bool hasRightToLeft(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+            return true;
+        default:
+            return false;
+        }
+    });
+}
+
+// As wide as drawText's single line: wider than any panel, so it never wraps.
+constexpr qreal kUnwrappedWidth = 0x01000000;
 
 }  // namespace
 
@@ -129,7 +152,9 @@ QRect StatusBar::noteRect() const
     const int markSize = std::min(text.height(), metrics.height());
     const int natural = markSize + kIndent + metrics.horizontalAdvance(noteMark()) + kIndent;
     // Never over the status text: the word gives way, the mark stays.
-    const int room = text.width() - QFontMetrics(font()).horizontalAdvance(m_text) - metrics.averageCharWidth();
+    const QTextLayout &shown = textLayout();
+    const int textWidth = shown.lineCount() > 0 ? qRound(shown.lineAt(0).horizontalAdvance()) : 0;
+    const int room = text.width() - textWidth - metrics.averageCharWidth();
     const int width = std::clamp(natural, markSize + kIndent, std::max(room, markSize + kIndent));
     return QRect(text.right() - width + 1, text.top(), width, text.height());
 }
@@ -206,8 +231,9 @@ void StatusBar::setPanelText(int panel, const QString &text)
     if (noteRect() != noteBefore)
         update();
     else
-        update(changedRect(m_painted, m_text));
+        update(changedRect());
     m_painted = m_text;
+    m_paintedLayout = m_textLayout;
 }
 
 QString StatusBar::panelText(int panel) const
@@ -239,8 +265,9 @@ void StatusBar::drawHeldBack()
 {
     if (m_painted == m_text || !canBeSeen())
         return;
-    update(changedRect(m_painted, m_text));
+    update(changedRect());
     m_painted = m_text;
+    m_paintedLayout = m_textLayout;
 }
 
 QRect StatusBar::panelRect() const
@@ -254,17 +281,63 @@ QRect StatusBar::textRect() const
     return panelRect().adjusted(inset, kFrameWidth, -kFrameWidth, -kFrameWidth);
 }
 
-QRect StatusBar::changedRect(const QString &before, const QString &after) const
+const QTextLayout &StatusBar::laidOut(Layout &kept, const QString &text) const
 {
-    const auto [b, a] = std::mismatch(before.begin(), before.end(), after.begin(), after.end());
-    const QString same = before.left(b - before.begin());
-    const QFontMetrics metrics(font());
+    if (kept && kept->text() == text)
+        return *kept;
+    auto layout = std::make_shared<QTextLayout>(text, font(), this);
+    QTextOption option;
+    option.setWrapMode(QTextOption::ManualWrap);
+    option.setTextDirection(layoutDirection());
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    if (line.isValid()) {
+        line.setLineWidth(kUnwrappedWidth);
+        line.setPosition(QPointF(0, 0));
+    }
+    layout->endLayout();
+    kept = std::move(layout);
+    return *kept;
+}
+
+QRect StatusBar::changedRect()
+{
     const QRect text = textRect();
+    if (layoutDirection() == Qt::RightToLeft || hasRightToLeft(m_painted) || hasRightToLeft(m_text))
+        return text;
+    const QTextLayout &before = laidOut(m_paintedLayout, m_painted);
+    const QTextLayout &after = textLayout();
+    const auto b = std::mismatch(m_painted.begin(), m_painted.end(), m_text.begin(), m_text.end()).first;
+    const int same = static_cast<int>(b - m_painted.begin());
+    qreal from = kUnwrappedWidth;
+    qreal to = 0;
+    for (const QTextLayout *layout : {&before, &after}) {
+        if (layout->lineCount() == 0)
+            continue;
+        const QTextLine line = layout->lineAt(0);
+        from = std::min(from, line.cursorToX(same));
+        to = std::max(to, line.horizontalAdvance());
+    }
+    from = std::min(from, to);
     // Kerning and overhangs can reach a character either side of the change.
-    const int slack = metrics.maxWidth();
-    const int from = text.left() + metrics.horizontalAdvance(same) - slack;
-    const int to = text.left() + std::max(metrics.horizontalAdvance(before), metrics.horizontalAdvance(after)) + slack;
-    return QRect(QPoint(from, text.top()), QPoint(to, text.bottom())).intersected(text);
+    const int slack = QFontMetrics(font()).maxWidth();
+    const int left = text.left() + static_cast<int>(std::floor(from)) - slack;
+    const int right = text.left() + static_cast<int>(std::ceil(to)) + slack;
+    return QRect(QPoint(left, text.top()), QPoint(right, text.bottom())).intersected(text);
+}
+
+void StatusBar::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Laid out in another font or direction, the text takes other places: all of it again.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange) {
+        m_textLayout.reset();
+        m_paintedLayout.reset();
+        update();
+    }
 }
 
 void StatusBar::paintEvent(QPaintEvent *event)
@@ -274,11 +347,22 @@ void StatusBar::paintEvent(QPaintEvent *event)
     // Only a change in the text asks for a part inside the frame; anything else, all of it.
     if (!text.contains(event->rect()))
         qDrawShadePanel(&painter, panelRect(), palette(), true, kFrameWidth);
-    drawNote(painter);
     const QRect note = noteRect();
+    if (note.intersects(event->rect()))
+        drawNote(painter);
     painter.setClipRect(note.isEmpty() ? text : text.adjusted(0, 0, -(text.right() - note.left() + 1), 0));
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_text);
+    if (layoutDirection() == Qt::RightToLeft) {
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_text);
+        return;
+    }
+    // Placed where drawText would place it, centred on its ascent and descent.
+    const QTextLayout &shown = textLayout();
+    if (shown.lineCount() == 0)
+        return;
+    const QTextLine line = shown.lineAt(0);
+    const qreal top = text.top() + (text.height() - (line.ascent() + line.descent())) / 2;
+    shown.draw(&painter, QPointF(text.left(), top));
 }
 
 }  // namespace rondalin

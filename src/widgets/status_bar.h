@@ -2,8 +2,10 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include <QString>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWidget>
 
@@ -14,7 +16,8 @@ namespace rondalin {
 // The text changes every second while a disc plays, mostly in its last characters, so the
 // bar draws its panel itself and repaints only the characters that changed, and nothing at
 // all for the same text or while the window cannot be seen (minimised or hidden); what was
-// held back is drawn when it is shown again.
+// held back is drawn when it is shown again. Each text is shaped once, when it is set: its
+// layout both finds the changed characters and draws them.
 //
 // Beside the text, at the panel's end, it shows a note when the player is not plainly
 // playing or the titles are being looked up: a mark and a word or two, with a sentence that
@@ -63,6 +66,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -70,14 +74,22 @@ private:
     void drawHeldBack();
     bool canBeSeen() const;
     QRect textRect() const;
-    // Where `before` and `after` differ once drawn: from their first different character on.
-    QRect changedRect(const QString &before, const QString &after) const;
+    // Where the painted text and the panel's text differ once drawn: from their first
+    // different character on.
+    QRect changedRect();
+    // The text laid out in the bar's font, as drawText would lay it out; kept until the text
+    // or the font changes.
+    using Layout = std::shared_ptr<const QTextLayout>;
+    const QTextLayout &laidOut(Layout &kept, const QString &text) const;
+    const QTextLayout &textLayout() const { return laidOut(m_textLayout, m_text); }
     void describe();
     void drawNote(QPainter &painter) const;
     QFont noteFont() const;
 
     QString m_text;     // the panel's text
     QString m_painted;  // the text the screen shows, or was last asked to show
+    mutable Layout m_textLayout;
+    mutable Layout m_paintedLayout;
     QString m_announcement;
     QTimer m_announceTimer;
     QString m_statusDescription;
