@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/held_folder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
+#include <tuple>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -153,6 +155,28 @@ bool HeldFolder::isTemporary(std::string_view name)
 {
     return name.size() > kTemporaryPrefix.size() + kTemporarySuffix.size() && name.starts_with(kTemporaryPrefix)
         && name.ends_with(kTemporarySuffix);
+}
+
+void HeldFolder::removeOldest(const std::function<bool(std::string_view)> &counts, std::int64_t maxFiles,
+                              std::int64_t maxBytes)
+{
+    std::vector<Entry> entries = files();
+    std::erase_if(entries, [&](const Entry &entry) { return !counts(entry.name); });
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        return std::tie(a.modifiedSeconds, a.modifiedNanoseconds) < std::tie(b.modifiedSeconds, b.modifiedNanoseconds);
+    });
+    std::int64_t total = 0;
+    for (const Entry &entry : entries)
+        total += entry.bytes;
+    auto count = static_cast<std::int64_t>(entries.size());
+    for (const Entry &entry : entries) {
+        if (count <= maxFiles && total <= maxBytes)
+            break;
+        if (remove(entry.name)) {
+            --count;
+            total -= entry.bytes;
+        }
+    }
 }
 
 }  // namespace rondalin

@@ -53,6 +53,11 @@ public:
     // The regular files of ours in the folder, temporaries left out.
     std::vector<Entry> files() const;
 
+    // Removes files that `counts` names, oldest first, until at most `maxFiles` of them are
+    // left and they hold at most `maxBytes` together.
+    void removeOldest(const std::function<bool(std::string_view)> &counts, std::int64_t maxFiles,
+                      std::int64_t maxBytes);
+
     // Removes the regular files of ours that `isLeftover` names, and our own temporaries.
     void removeLeftovers(const std::function<bool(std::string_view)> &isLeftover = {});
 

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "titles/cover_cache.h"
 
-#include <algorithm>
-#include <tuple>
-
 #include <QDir>
 #include <QFile>
 
@@ -90,23 +87,7 @@ std::optional<QString> CoverCache::store(const QString &releaseId, QByteArrayVie
 // Oldest first, until the folder is within both bounds.
 void CoverCache::prune(HeldFolder &folder)
 {
-    std::vector<HeldFolder::Entry> entries = folder.files();
-    std::erase_if(entries, [](const HeldFolder::Entry &entry) { return !isCoverName(entry.name); });
-    std::sort(entries.begin(), entries.end(), [](const HeldFolder::Entry &a, const HeldFolder::Entry &b) {
-        return std::tie(a.modifiedSeconds, a.modifiedNanoseconds) < std::tie(b.modifiedSeconds, b.modifiedNanoseconds);
-    });
-    qint64 total = 0;
-    for (const HeldFolder::Entry &entry : entries)
-        total += entry.bytes;
-    auto count = static_cast<qsizetype>(entries.size());
-    for (const HeldFolder::Entry &entry : entries) {
-        if (count <= kMaxCovers && total <= kMaxBytes)
-            break;
-        if (folder.remove(entry.name)) {
-            --count;
-            total -= entry.bytes;
-        }
-    }
+    folder.removeOldest([](std::string_view name) { return isCoverName(name); }, kMaxCovers, kMaxBytes);
 }
 
 }  // namespace rondalin

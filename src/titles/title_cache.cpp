@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "titles/title_cache.h"
 
-#include <algorithm>
-#include <tuple>
-
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -180,23 +177,8 @@ void TitleCache::forget(const QString &discId)
 // Oldest first, until the folder is within both bounds.
 void TitleCache::prune(HeldFolder &folder)
 {
-    std::vector<HeldFolder::Entry> entries = folder.files();
-    std::erase_if(entries, [](const HeldFolder::Entry &entry) { return !discIdOf(entry.name); });
-    std::sort(entries.begin(), entries.end(), [](const HeldFolder::Entry &a, const HeldFolder::Entry &b) {
-        return std::tie(a.modifiedSeconds, a.modifiedNanoseconds) < std::tie(b.modifiedSeconds, b.modifiedNanoseconds);
-    });
-    qint64 total = 0;
-    for (const HeldFolder::Entry &entry : entries)
-        total += entry.bytes;
-    auto count = static_cast<qsizetype>(entries.size());
-    for (const HeldFolder::Entry &entry : entries) {
-        if (count <= m_bounds.entries && total <= m_bounds.bytes)
-            break;
-        if (folder.remove(entry.name)) {
-            --count;
-            total -= entry.bytes;
-        }
-    }
+    folder.removeOldest([](std::string_view name) { return discIdOf(name).has_value(); },
+                        m_bounds.entries, m_bounds.bytes);
 }
 
 }  // namespace rondalin
