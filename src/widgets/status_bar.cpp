@@ -28,6 +28,9 @@ constexpr int kAnnounceDelayMs = 300;
 bool hasRightToLeft(const QString &text)
 {
     return std::any_of(text.begin(), text.end(), [](QChar c) {
+        // Nothing before the Hebrew block runs right to left.
+        if (c.unicode() < 0x0590)
+            return false;
         switch (c.direction()) {
         case QChar::DirR:
         case QChar::DirAL:
