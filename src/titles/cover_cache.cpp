@@ -84,6 +84,15 @@ std::optional<QString> CoverCache::store(const QString &releaseId, QByteArrayVie
     return m_folder + QLatin1Char('/') + QString::fromStdString(name);
 }
 
+void CoverCache::forget(const QString &releaseId)
+{
+    HeldFolder *folder = isMusicBrainzId(releaseId) ? held(HeldFolder::Make::No) : nullptr;
+    if (!folder)
+        return;
+    for (CoverType type : {CoverType::Jpeg, CoverType::Png})
+        folder->remove(fileName(releaseId, type));
+}
+
 // Oldest first, until the folder is within both bounds.
 void CoverCache::prune(HeldFolder &folder)
 {

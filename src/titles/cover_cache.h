@@ -35,6 +35,8 @@ public:
     // Keeps `bytes` as the cover of `releaseId` and gives its file, or none when they are no
     // JPEG or PNG, too large, or could not be written.
     std::optional<QString> store(const QString &releaseId, QByteArrayView bytes);
+    // Drops the cover kept for `releaseId`, of either type.
+    void forget(const QString &releaseId);
 
     const QString &folder() const { return m_folder; }
 

@@ -31,6 +31,8 @@ public:
     virtual ~CoverLookup() = default;
     virtual void show(const QString &releaseId) = 0;
     virtual QString file() const = 0;
+    // The cover of `releaseId` goes, kept or shown, and is asked for again when next shown.
+    virtual void forget(const QString &releaseId) = 0;
 };
 
 class OnlineService {

@@ -202,6 +202,12 @@ void OnlineTitles::lookAgain()
     if (!canLookAgain())
         return;
     cache().forget(m_discId);
+    // The cover came with the titles forgotten and may be as wrong as they were.
+    if (m_cover && m_text && !m_text->releaseId.isEmpty()) {
+        m_showing = true;  // told once, with the titles going
+        m_cover->forget(m_text->releaseId);
+        m_showing = false;
+    }
     show(std::nullopt, {});
     lookUp();
 }

@@ -176,6 +176,24 @@ TEST_F(CoverArtTest, EachReleaseIsAskedForOnceARun)
     EXPECT_EQ(server.requests().size(), 2);
 }
 
+// A release's cover forgotten, as its titles are looked up again, leaves the cache and is asked
+// of the archive afresh when the release is shown again.
+TEST_F(CoverArtTest, AForgottenCoverIsAskedForAgain)
+{
+    server.answerPath(QStringLiteral("/release/") + kRelease + QStringLiteral("/front-250"), {FakeMusicBrainz::json(png())});
+    CoverArt cover(options(), folder());
+    showAndWait(cover);
+    ASSERT_FALSE(cover.file().isEmpty());
+    ASSERT_EQ(kept().size(), 1);
+
+    cover.forget(kRelease);
+    EXPECT_TRUE(cover.file().isEmpty());
+    EXPECT_TRUE(kept().isEmpty());
+    showAndWait(cover);
+    EXPECT_FALSE(cover.file().isEmpty());
+    EXPECT_EQ(server.requests().size(), 2);
+}
+
 // What sits in the cache is outside input: only a regular file of ours under the cap that is
 // the image its name says is shown; the folder is the user's alone.
 TEST(CoverCacheTest, WhatIsOnDiskIsShownOnlyAsTheImageItsNameSays)

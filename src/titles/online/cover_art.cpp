@@ -72,6 +72,17 @@ void CoverArt::show(const QString &releaseId)
         request();
 }
 
+void CoverArt::forget(const QString &releaseId)
+{
+    if (releaseId == m_releaseId) {
+        cancel();
+        m_releaseId.clear();
+        setFile({});
+    }
+    m_asked.erase(releaseId);
+    m_cache.forget(releaseId);
+}
+
 void CoverArt::cancel()
 {
     m_timeoutTimer.stop();

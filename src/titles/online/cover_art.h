@@ -44,6 +44,9 @@ public:
     // The cover of `releaseId` is wanted now, or none for an empty one; a request for another
     // release under way is dropped.
     void show(const QString &releaseId);
+    // The cover of `releaseId` is no longer to be trusted (its titles are looked up again): it
+    // is dropped from the cache, and the next show() of that release asks the archive afresh.
+    void forget(const QString &releaseId);
     // The cover shown, an absolute file path; empty when there is none.
     const QString &file() const { return m_file; }
     // Whether a request is under way.

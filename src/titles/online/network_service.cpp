@@ -32,6 +32,7 @@ public:
     }
     void show(const QString &releaseId) override { m_cover.show(releaseId); }
     QString file() const override { return m_cover.file(); }
+    void forget(const QString &releaseId) override { m_cover.forget(releaseId); }
 
 private:
     CoverArt m_cover;
