@@ -2,7 +2,6 @@
 #include "widgets/media_buttons.h"
 
 #include <algorithm>
-#include <cmath>
 #include <initializer_list>
 #include <iterator>
 
@@ -11,6 +10,7 @@
 #include <QPixmap>
 #include <QToolButton>
 
+#include "widgets/image_list.h"
 #include "widgets/state_button.h"
 
 namespace rondalin {
@@ -25,21 +25,6 @@ const char *const kButtonNames[kTransportButtonCount] = {
 
 // Where a glyph is drawn: a square of this many units, at any size.
 constexpr qreal kGlyphUnits = 16;
-
-// Relative luminance and contrast ratio as the web's accessibility guidelines define them.
-qreal luminance(const QColor &color)
-{
-    const auto channel = [](qreal c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    const QColor rgb = color.toRgb();
-    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
-}
-
-qreal contrast(const QColor &a, const QColor &b)
-{
-    const qreal la = luminance(a);
-    const qreal lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // The transport symbols in one colour, taken from the palette so that they read in light and
 // dark themes alike (the style's own media icons are dark grey whatever the theme).
@@ -144,8 +129,8 @@ void MediaButtons::drawFocusRing(QToolButton &button)
     const QPalette &colors = button.palette();
     const QColor face = colors.color(QPalette::Button);
     const QColor highlight = colors.color(QPalette::Highlight);
-    const bool highlightShows = std::min({contrast(highlight, face), contrast(highlight, face.darker(125)),
-                                          contrast(highlight, face.lighter(125))}) >= kLeastContrast;
+    const bool highlightShows = std::min({contrastRatio(highlight, face), contrastRatio(highlight, face.darker(125)),
+                                          contrastRatio(highlight, face.lighter(125))}) >= kLeastContrast;
     const QColor ring = highlightShows ? highlight : colors.color(QPalette::ButtonText);
     QPainter painter(&button);
     painter.setPen(QPen(ring, 2));
