@@ -55,6 +55,11 @@ constexpr std::chrono::microseconds kRelaxedRetry{250'000};
 constexpr std::chrono::microseconds kRequestWatch{3'000'000};
 // How long the server may hold a stream back for more once the source has given something.
 constexpr std::chrono::microseconds kHoldAtMost{400'000};
+// What was heard is counted on from the server's figures by the clock, so they are asked for
+// again after a write only once they are this old, or while they tell of a stream not yet
+// playing: a round trip to the server for every request would double the wake-ups of both.
+// A start, a resume and a stream that ran dry ask at once.
+constexpr std::chrono::nanoseconds kTimingRefresh{std::chrono::seconds(5)};
 
 // The mainloop's lock for a scope, taken from the window's thread.
 class Locked {
@@ -653,7 +658,8 @@ void PulseAudioOutput::fill()
         return;
     const std::int64_t before = m_written;
     writeFrames(writable);
-    if (m_written > before)
+    if (m_written > before
+        && (!m_anchor.valid || !m_anchor.playing || steadyNs() - m_anchor.at >= kTimingRefresh.count()))
         askTiming();
 
     if (m_source->exhausted()) {
