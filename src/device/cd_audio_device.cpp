@@ -230,7 +230,7 @@ bool CdAudioDevice::play(std::optional<std::int32_t> fromLsn)
     if (!fromLsn) {
         if (m_state == State::Playing)
             return true;
-        if (m_state == State::Paused && m_engine) {
+        if (m_state == State::Paused && m_play) {
             m_output->resume();
             setState(State::Playing);
             return true;
@@ -286,14 +286,13 @@ void CdAudioDevice::startRequestedPlay()
     std::vector<PlaySegment> segments = std::move(*m_requestedPlay);
     m_requestedPlay.reset();
     AudioOutput *out = output();
-    auto engine = std::make_shared<PlaybackEngine>(m_drive, std::move(segments), m_options.tuning);
-    m_reader.read(engine);
-    if (!out || !out->start(*engine)) {
-        engine->cancel();
+    auto play = std::make_unique<PlaySource>(m_drive, std::move(segments), m_options.tuning, m_reader);
+    if (!out || !out->start(*play)) {
+        play->cancel();
         setState(State::Stopped);
         return;
     }
-    m_engine = std::move(engine);
+    m_play = std::move(play);
 }
 
 bool CdAudioDevice::pause()
@@ -308,7 +307,7 @@ bool CdAudioDevice::pause()
         setState(State::Paused);
         return true;
     }
-    if (!m_engine)
+    if (!m_play)
         return false;
     m_positionLsn = positionLsn();
     m_output->pause();
@@ -342,8 +341,8 @@ int CdAudioDevice::mode() const
 
 std::int32_t CdAudioDevice::positionLsn() const
 {
-    if (m_state == State::Playing && m_engine && m_output)
-        return m_engine->sectorAt(m_output->playedBytes());
+    if (m_state == State::Playing && m_play && m_output)
+        return m_play->sectorAt(m_output->playedBytes());
     return m_positionLsn;
 }
 
@@ -434,17 +433,17 @@ void CdAudioDevice::stopPlayback()
     m_requestedPlay.reset();
     if (m_output)
         m_output->stop();
-    if (m_engine)
-        m_engine->cancel();
-    m_engine.reset();
+    if (m_play)
+        m_play->cancel();
+    m_play.reset();
 }
 
 // The output heard the last of the play.
 void CdAudioDevice::playFinished()
 {
-    if (m_state != State::Playing || !m_engine)
+    if (m_state != State::Playing || !m_play)
         return;
-    m_positionLsn = m_engine->sectorAt(m_engine->totalBytes());
+    m_positionLsn = m_play->sectorAt(m_play->totalBytes());
     stopPlayback();
     setState(State::Stopped);
     emit playedToEnd();
@@ -463,10 +462,10 @@ void CdAudioDevice::takeCondition(OutputCondition condition)
 // Once a second while playing: whether the reader has had to play sectors as silence lately.
 void CdAudioDevice::lookAtReads()
 {
-    if (!m_engine)
+    if (!m_play)
         return;
     const auto now = std::chrono::steady_clock::now();
-    const std::int64_t silenced = m_engine->silencedSectors();
+    const std::int64_t silenced = m_play->silencedSectors();
     if (silenced > m_silencedSeen) {
         m_silencedSeen = silenced;
         m_lastSilenced = now;

@@ -14,6 +14,7 @@
 #include "device/audio/audio_output.h"
 #include "device/drives/cd_drive.h"
 #include "device/drives/drive_watch.h"
+#include "device/play_source.h"
 #include "device/playback_engine.h"
 #include "device/sector_reader.h"
 #include "disc/disc_limits.h"
@@ -157,8 +158,8 @@ private:
     // Given to the output once it is made; none until chosen, so that the sound server's own
     // choice for our stream stands.
     std::optional<double> m_volume;
-    std::shared_ptr<PlaybackEngine> m_engine;
-    // The play asked for during the event being handled, not started yet (m_engine is null
+    std::unique_ptr<PlaySource> m_play;
+    // The play asked for during the event being handled, not started yet (m_play is null
     // meanwhile), and whether its start is already queued on the event loop.
     std::optional<std::vector<PlaySegment>> m_requestedPlay;
     bool m_playsOneTrack = false;

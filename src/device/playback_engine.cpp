@@ -66,18 +66,6 @@ bool PlaybackEngine::exhausted() const
     return m_filled.load(std::memory_order_acquire) && m_ring.available() == 0;
 }
 
-std::int32_t PlaybackEngine::sectorAt(std::int64_t playedBytes) const
-{
-    std::int64_t sectors = std::max<std::int64_t>(playedBytes, 0) / kBytesPerSector;
-    for (const PlaySegment &s : m_segments) {
-        const std::int64_t length = s.endLsn - s.firstLsn;
-        if (sectors < length)
-            return s.firstLsn + static_cast<std::int32_t>(sectors);
-        sectors -= length;
-    }
-    return m_segments.empty() ? 0 : m_segments.back().endLsn;
-}
-
 void PlaybackEngine::fill(std::stop_token stop)
 {
     const std::stop_callback onStop(stop, [this] { cancel(); });

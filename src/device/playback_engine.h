@@ -60,9 +60,6 @@ public:
     bool exhausted() const override;
 
     std::int64_t totalBytes() const { return m_totalBytes; }
-    // The sector heard once `playedBytes` of this play have been heard; the end of the last
-    // segment once all of it has.
-    std::int32_t sectorAt(std::int64_t playedBytes) const;
     // Sectors that could not be read and were played as silence.
     std::int64_t silencedSectors() const { return m_silenced.load(std::memory_order_relaxed); }
 

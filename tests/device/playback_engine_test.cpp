@@ -63,17 +63,6 @@ TEST_F(EngineFixture, DeliversEverySegmentInOrderAndNothingElse)
     }
 }
 
-TEST_F(EngineFixture, HeardSectorFollowsThePlayedBytesAcrossSegments)
-{
-    PlaybackEngine engine(drive, {{100, 160}, {500, 510}});
-    EXPECT_EQ(engine.sectorAt(0), 100);
-    EXPECT_EQ(engine.sectorAt(kBytesPerSector - 1), 100);
-    EXPECT_EQ(engine.sectorAt(59 * kBytesPerSector), 159);
-    EXPECT_EQ(engine.sectorAt(60 * kBytesPerSector), 500);
-    EXPECT_EQ(engine.sectorAt(70 * kBytesPerSector), 510);
-    EXPECT_EQ(engine.sectorAt(1000 * kBytesPerSector), 510);
-}
-
 TEST_F(EngineFixture, UnreadableSectorsPlayAsSilenceAndPlaybackGoesOn)
 {
     state->badSectors = {105, 106, 130};

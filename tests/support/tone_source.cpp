@@ -48,6 +48,16 @@ std::optional<ToneSource::Clock::time_point> ToneSource::stallEnded() const
     return m_stallEnded;
 }
 
+bool ToneSource::rewind(std::int64_t bytes)
+{
+    const std::int64_t position = m_position.load();
+    std::int64_t back = std::clamp<std::int64_t>(bytes, 0, position);
+    back += (position - back) % 4;  // back to a whole frame
+    m_position.store(position - back);
+    m_rewound += back;
+    return true;
+}
+
 std::size_t ToneSource::pull(std::span<std::byte> out)
 {
     ++m_pulls;

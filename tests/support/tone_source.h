@@ -31,6 +31,9 @@ public:
 
     std::size_t pull(std::span<std::byte> out) override;
     bool exhausted() const override { return m_position.load() >= m_total; }
+    // Goes back over what was pulled, as the device's play reads the disc again.
+    bool rewind(std::int64_t bytes) override;
+    std::int64_t rewoundBytes() const { return m_rewound.load(); }
 
     // Once `frame` frames have been pulled, gives nothing for `duration` of wall time.
     void stallAt(std::int64_t frame, std::chrono::milliseconds duration);
@@ -54,6 +57,7 @@ private:
     std::atomic<std::int64_t> m_position{0};  // bytes
     std::size_t m_maxPull = 0;                // 0: no limit
     std::atomic<int> m_pulls{0};
+    std::atomic<std::int64_t> m_rewound{0};
     mutable std::mutex m_stallMutex;  // guards the stall's times
     std::optional<std::int64_t> m_stallAtByte;
     std::chrono::milliseconds m_stallFor{0};

@@ -32,6 +32,11 @@ public:
     virtual std::size_t pull(std::span<std::byte> out) = 0;
     // True once everything that will ever be produced has been pulled.
     virtual bool exhausted() const = 0;
+    // The last `bytes` pulled were lost before they were heard (a sound server went away
+    // holding them): they are handed out again, from the next pull on. Called on the thread
+    // that owns the source while no output pulls from it. False when it cannot; the play then
+    // goes on from what had not been pulled.
+    virtual bool rewind([[maybe_unused]] std::int64_t bytes) { return false; }
 };
 
 // What an output tells of how it plays: silently, for want of a sound server, or aloud again

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <mutex>
 #include <utility>
 
@@ -238,8 +237,6 @@ bool PulseAudioOutput::start(PcmSource &source)
     m_held = true;
     m_heldSince = 0;
     m_carry.clear();
-    // Sized again once the server has granted the stream its buffer.
-    keepHistory(kHistoryBytes);
     m_source = &source;
     m_playing = true;
     // Before the server has answered the play holds: its stream is opened once it has.
@@ -409,16 +406,10 @@ void PulseAudioOutput::takeServerVolume(std::uint32_t index, std::uint32_t volum
     post(&PulseAudioOutput::deliverVolume, Bound::ToOutput);
 }
 
-std::vector<std::byte> PulseAudioOutput::unheard() const
+std::int64_t PulseAudioOutput::unheardBytes() const
 {
     Locked lock(m_mainloop);
-    const std::int64_t from = std::max(m_heard, m_written - std::int64_t(m_history.size()));
-    std::vector<std::byte> out;
-    out.reserve(std::size_t(m_written - from) + m_carry.size());
-    for (std::int64_t at = from; at < m_written; ++at)
-        out.push_back(m_history[std::size_t(at % std::int64_t(m_history.size()))]);
-    out.insert(out.end(), m_carry.begin(), m_carry.end());
-    return out;
+    return std::max<std::int64_t>(0, m_written - m_heard) + std::int64_t(m_carry.size());
 }
 
 // What was heard is counted from the server's last timing reply: the bytes its sink had
@@ -566,9 +557,6 @@ void PulseAudioOutput::onStreamState(pa_stream *stream, void *self)
     switch (pa_stream_get_state(stream)) {
     case PA_STREAM_READY:
         out->m_streamReady = true;
-        // Nothing is written before the stream is ready, so the ring can take its size now.
-        if (const pa_buffer_attr *granted = pa_stream_get_buffer_attr(stream); granted && out->m_written == 0)
-            out->keepHistory(historyBytes(granted->tlength, granted->minreq));
         // Paused before the server had it ready: a cork asked for then was refused.
         if (out->m_paused)
             dropOperation(pa_stream_cork(stream, 1, nullptr, nullptr));
@@ -730,7 +718,6 @@ void PulseAudioOutput::writeFrames(std::size_t wanted)
             pa_stream_cancel_write(m_stream);
             return;
         }
-        keep(out, whole);
         if (pa_stream_write(m_stream, out, whole, nullptr, 0, PA_SEEK_RELATIVE) < 0)
             return;
         m_written += std::int64_t(whole);
@@ -738,40 +725,6 @@ void PulseAudioOutput::writeFrames(std::size_t wanted)
         if (total < size)
             return;  // the source has no more for now
     }
-}
-
-std::int64_t PulseAudioOutput::historyBytes(std::uint32_t tlength, std::uint32_t minreq)
-{
-    const std::int64_t buffer = std::min<std::int64_t>(tlength, kMaxHistoryBytes);
-    const std::int64_t refill = std::min<std::int64_t>(minreq, kMaxHistoryBytes);
-    const std::int64_t sink = std::max<std::int64_t>(buffer - 2 * refill, 0);
-    const std::int64_t held = std::min(buffer + sink, kMaxHistoryBytes);
-    return held - held % kBytesPerFrame;
-}
-
-void PulseAudioOutput::keepHistory(std::int64_t bytes)
-{
-    // A ring of another size is made afresh, so that a smaller one gives its memory back.
-    if (std::int64_t(m_history.size()) != bytes)
-        std::vector<std::byte>(std::size_t(bytes)).swap(m_history);
-}
-
-void PulseAudioOutput::keep(const std::byte *data, std::size_t count)
-{
-    const std::size_t capacity = m_history.size();
-    if (capacity == 0)
-        return;
-    std::size_t skip = 0;
-    if (count > capacity) {
-        skip = count - capacity;
-        data += skip;
-        count = capacity;
-    }
-    // m_written is still the count before these bytes; a count beyond the ring keeps its end.
-    const std::size_t at = std::size_t((m_written + std::int64_t(skip)) % std::int64_t(capacity));
-    const std::size_t first = std::min(count, capacity - at);
-    std::memcpy(m_history.data() + at, data, first);
-    std::memcpy(m_history.data(), data + first, count - first);
 }
 
 void PulseAudioOutput::armTimer(std::chrono::microseconds delay, TimerRole role)

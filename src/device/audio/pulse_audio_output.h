@@ -54,19 +54,6 @@ public:
     static constexpr std::int64_t kTargetBytes = 4 * kAudioBytesPerSecond;
     static constexpr std::int64_t kRequestBytes = kAudioBytesPerSecond;
     static constexpr std::int64_t kPrebufferBytes = kAudioBytesPerSecond * 5 / 2;
-    // What was written is kept, so that after a server goes away the part not yet heard can be
-    // played again on the next one: as much as the server holds of the stream (historyBytes),
-    // and this much until it has said what it grants.
-    static constexpr std::int64_t kHistoryBytes = kTargetBytes + 2 * kAudioBytesPerSecond;
-    // Whatever a server says, no more than this is kept.
-    static constexpr std::int64_t kMaxHistoryBytes = 10 * kAudioBytesPerSecond;
-
-    // What a server that granted the stream a buffer of `tlength` bytes, refilled `minreq` at a
-    // time, holds of it at most, in whole frames: the buffer, and what its sink takes ahead of
-    // play, which it asks of the sink for such a stream as its latency (tlength less two
-    // refills). The figures are the server's, so they are capped.
-    static std::int64_t historyBytes(std::uint32_t tlength, std::uint32_t minreq);
-
     // How long a server has to answer a connection before it counts as not there.
     static constexpr std::chrono::milliseconds kConnectTimeout{2000};
 
@@ -89,7 +76,7 @@ public:
     // Called on the window's thread once the server has answered the connection.
     void setConnectedHandler(ConnectedHandler handler) { m_connectedHandler = std::move(handler); }
     // Called on the window's thread once the connection could not be made or has failed, or
-    // the stream has (the server went away). The output plays nothing more; unheard() tells
+    // the stream has (the server went away). The output plays nothing more; unheardBytes() tells
     // what it had not yet played. Not called when a start() or stop() came between the
     // failure and the call: hasFailed() tells of it then.
     void setFailedHandler(FailedHandler handler) { m_failedHandler = std::move(handler); }
@@ -108,9 +95,10 @@ public:
     // told on the same scale, more than 1.0 when the mixer amplifies it.
     void setVolume(double volume) override;
 
-    // What was pulled from the source but not heard, in order: after a failure, what a new
-    // output must play first to go on without a gap. At most historyBytes() of it.
-    std::vector<std::byte> unheard() const;
+    // Bytes pulled from the source but not heard: after a failure, how far the source is wound
+    // back for the output that goes on with the play. Nothing of it is kept here: the disc is
+    // read again.
+    std::int64_t unheardBytes() const;
 
 private:
     PulseAudioOutput();
@@ -131,8 +119,6 @@ private:
     void fill();
     void startIfTheSourceIsSlow(bool gave);
     void writeFrames(std::size_t wanted);
-    void keep(const std::byte *data, std::size_t count);
-    void keepHistory(std::int64_t bytes);
     enum class TimerRole { LookAgain, WatchRequests };
     void armTimer(std::chrono::microseconds delay, TimerRole role = TimerRole::LookAgain);
     void disarmTimer();
@@ -215,7 +201,6 @@ private:
     // kPrebufferBytes; the first write since came at m_heldSince (steady-clock ns, 0 before).
     bool m_held = false;
     std::int64_t m_heldSince = 0;
-    std::vector<std::byte> m_history;    // ring of the last historyBytes() written
     std::vector<std::byte> m_carry;      // a frame's start pulled but not yet written
     // The volume last set or heard from the server; none is asked of a new stream until one
     // is known, so that the server's own choice for us stands.

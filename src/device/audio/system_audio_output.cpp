@@ -48,7 +48,7 @@ void SystemAudioOutput::retire()
 bool SystemAudioOutput::start(PcmSource &source)
 {
     stop();
-    m_replay.reset(source);
+    m_source = &source;
     m_base = 0;
     m_paused = false;
     m_barrenFailures = 0;
@@ -64,7 +64,7 @@ bool SystemAudioOutput::start(PcmSource &source)
 // answered), else on the clock.
 void SystemAudioOutput::playOnServerOrClock()
 {
-    if (m_pulse && m_pulse->start(m_replay)) {
+    if (m_pulse && m_pulse->start(*m_source)) {
         m_active = m_pulse.get();
         if (m_paused)
             m_pulse->pause();
@@ -80,7 +80,7 @@ void SystemAudioOutput::playOnServerOrClock()
 void SystemAudioOutput::useClock()
 {
     m_active = &m_clock;
-    m_clock.start(m_replay);
+    m_clock.start(*m_source);
     tellSilent(true);
     if (m_paused)
         m_clock.pause();
@@ -147,7 +147,10 @@ void SystemAudioOutput::onPulseFailed(const PulseAudioOutput *from)
         m_pulse->stop();
         m_barrenFailures = m_pulse->playedBytes() > 0 ? 0 : m_barrenFailures + 1;
         m_base += m_pulse->playedBytes();
-        m_replay.rewind(m_pulse->unheard());
+        // What the server held unheard is gone with it: the source gives it again, or, if it
+        // cannot, the play goes on past it.
+        if (const std::int64_t lost = m_pulse->unheardBytes(); lost > 0 && m_source)
+            m_source->rewind(lost);
         m_active = nullptr;
     }
     retire();

@@ -11,7 +11,6 @@
 #include "device/audio/audio_output.h"
 #include "device/audio/clock_output.h"
 #include "device/audio/pulse_audio_output.h"
-#include "device/audio/replay_source.h"
 
 namespace rondalin {
 
@@ -19,7 +18,8 @@ namespace rondalin {
 // else a silent clock so that the player still plays.
 //
 // A server that goes away mid-play is replaced by the clock until one is there again: the
-// play goes on from what was heard, the part the old stream had not yet played first. While
+// play goes on from what was heard, the source wound back over what the old stream had
+// pulled but not played (the device reads that part of the disc again). While
 // the clock stands in during a play, it looks for a server now and then and hands over to
 // it. Every look for a server runs on libpulse's thread and answers through a queued call,
 // so that the window's thread never waits for one; a play started while the server has not
@@ -57,8 +57,7 @@ private:
     void onFinished(const AudioOutput *from);
     void tellSilent(bool silent);
 
-    // Declared first: both outputs pull from it, so it goes last.
-    ReplaySource m_replay;
+    PcmSource *m_source = nullptr;  // of the play under way
     // The connection plays go to: answered, or still waiting for the server's answer.
     std::unique_ptr<PulseAudioOutput> m_pulse;
     // Connections given up, dropped from the event loop: one may be calling us as it goes.

@@ -176,29 +176,6 @@ protected:
 
 }  // namespace
 
-// What is kept for a restarted server is what the server holds of the stream: the buffer it
-// granted and what its sink takes ahead of play (the buffer less two refills), capped, in frames.
-TEST(ServerHistory, IsTheGrantedBufferAndTheSinksPartOfIt)
-{
-    constexpr std::int64_t second = kAudioBytesPerSecond;
-    struct Case {
-        const char *name;
-        std::int64_t tlength, minreq, kept;
-    };
-    const Case cases[] = {
-        {"as asked", PulseAudioOutput::kTargetBytes, PulseAudioOutput::kRequestBytes, 6 * second},
-        {"a short buffer refilled often", second, second / 4, second * 3 / 2},
-        {"refills of half the buffer leave the sink none", second, second / 2, second},
-        {"refills larger than the buffer", second, 2 * second, second},
-        {"nothing granted", 0, 0, 0},
-        {"a server's endless figures", 0xffffffff, 0, PulseAudioOutput::kMaxHistoryBytes},
-        {"an endless refill", second, 0xffffffff, second},
-        {"bytes that are not whole frames", 1001, 0, 2000},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(PulseAudioOutput::historyBytes(std::uint32_t(c.tlength), std::uint32_t(c.minreq)), c.kept) << c.name;
-}
-
 TEST_F(PulseAudioStream, PlaysWhatItPullsAndCountsWhatWasHeard)
 {
     ToneSource source({{1000, kSampleRate * 3 / 2}, {1500, kSampleRate * 3 / 2}});

@@ -126,6 +126,10 @@ TEST(PulseAudioSystemOutput, GoesOnOnAServerRestartedMidPlay)
     const auto atKill = output->playedBytes();
     spinUntil([&] { monotonic(); return false; }, 700ms);
     EXPECT_GT(output->playedBytes(), atKill + kAudioBytesPerSecond / 4);
+    // What the server held unheard was asked of the source again: seconds of it, no more
+    // than the stream and its sink hold.
+    EXPECT_GT(source.rewoundBytes(), kAudioBytesPerSecond / 2);
+    EXPECT_LE(source.rewoundBytes(), PulseAudioOutput::kTargetBytes + 2 * kAudioBytesPerSecond);
 
     ASSERT_TRUE(server.start()) << server.errorText().toStdString();
     const auto restarted = std::chrono::steady_clock::now();
