@@ -142,7 +142,9 @@ bool CdAudioDevice::open(const QString &designation)
         break;
     }
     }
-    const auto interval = m_drive->canChange() ? m_options.watchInterval : std::chrono::milliseconds(0);
+    auto interval = m_drive->canChange() ? m_options.watchInterval : std::chrono::milliseconds(0);
+    if (!m_drive->hasTray())
+        interval *= kImageWatchFactor;
     m_watch.watch(m_drive, status, interval, m_generation);
     return true;
 }

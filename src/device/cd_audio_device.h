@@ -23,12 +23,17 @@
 
 namespace rondalin {
 
+constexpr int kImageWatchFactor = 3;
+
 struct DeviceOptions {
     DriveOpener opener;
     // Called once, at the first play: the device keeps one output for its life.
     AudioOutputFactory outputFactory;
     // How often a drive that can change is looked at for tray and disc changes; 0 looks only
-    // when asked (checkDrive), which is what tests use to keep time in their own hands.
+    // when asked (checkDrive), which is what tests use to keep time in their own hands. A disc
+    // image, which changes only when somebody rewrites or removes its files, is looked at
+    // kImageWatchFactor times less often: on a quiet machine each wake-up of a thread costs
+    // more than the look it makes.
     std::chrono::milliseconds watchInterval{1000};
     EngineTuning tuning;
 };
