@@ -91,7 +91,13 @@ void PlaybackEngine::readSegment(const PlaySegment &segment)
 {
     std::int32_t lsn = segment.firstLsn;
     while (lsn < segment.endLsn) {
-        const int wanted = std::min(nextReadSectors(), segment.endLsn - lsn);
+        int wanted = std::min(nextReadSectors(), segment.endLsn - lsn);
+        // Before it sleeps, the reader tops the ring up with a shorter read: an output asked
+        // for more than the ring holds answers short and must look again, a wake-up of its
+        // own and of the reader's.
+        const int free = static_cast<int>(m_ring.freeSpace() / kBytesPerSector);
+        if (free < wanted && free >= m_tuning.chunkSectors)
+            wanted = free;
         m_ring.waitForSpace(static_cast<std::size_t>(wanted) * kBytesPerSector, m_cancelled);
         if (cancelled())
             return;

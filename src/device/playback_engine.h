@@ -23,7 +23,7 @@ struct PlaySegment {
 };
 
 struct EngineTuning {
-    int bufferSectors = 150;  // about 2 s of audio read ahead of what is heard
+    int bufferSectors = 188;  // about 2.5 s of audio read ahead of what is heard
     // Reads are sized to the drive's pace (readSectorsForPace), between these: until the play
     // is heard and while the drive only just keeps up (1x), a tenth of a second a read, so that
     // the output never waits long for the next piece; on a faster drive up to a second a read.
