@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window_menu.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QProxyStyle>
@@ -30,20 +31,32 @@ public:
 }  // namespace
 
 WindowMenu::WindowMenu(OnlineTitles &titles, QWidget *window)
-    : QObject(window), m_titles(titles), m_window(window), m_menu(new QMenu(window))
+    : QObject(window), m_titles(titles), m_window(window),
+      m_lookUpOnline(new QAction(tr("Look up track titles online (MusicBrainz)"), this)),
+      m_lookAgain(new QAction(tr("Forget this disc's titles and look them up again"), this))
 {
-    m_menu->setAccessibleName(tr("Window menu"));
-    m_menu->setStyle(new MenuStyle(m_menu));
-    m_lookUpOnline = m_menu->addAction(tr("Look up track titles online (MusicBrainz)"));
     m_lookUpOnline->setCheckable(true);
     m_lookUpOnline->setToolTip(
         tr("Sends the disc's id, worked out from its table of contents, to musicbrainz.org "
            "for a disc without CD-TEXT, and keeps the titles it finds on this computer"));
-    m_lookAgain = m_menu->addAction(tr("Forget this disc's titles and look them up again"));
     connect(m_lookUpOnline, &QAction::toggled, this, [this](bool on) { m_titles.setEnabled(on); });
     connect(m_lookAgain, &QAction::triggered, this, [this] { m_titles.lookAgain(); });
-    connect(m_menu, &QMenu::aboutToShow, this, &WindowMenu::update);
     update();
+}
+
+// Made when first opened: most runs never open it, and a menu's widget and style are a
+// good part of what the window's start-up touches.
+QMenu *WindowMenu::menu()
+{
+    if (m_menu)
+        return m_menu;
+    m_menu = new QMenu(m_window);
+    m_menu->setAccessibleName(spokenName());
+    m_menu->setStyle(new MenuStyle(m_menu));
+    m_menu->addAction(m_lookUpOnline);
+    m_menu->addAction(m_lookAgain);
+    connect(m_menu, &QMenu::aboutToShow, this, &WindowMenu::update);
+    return m_menu;
 }
 
 void WindowMenu::update()
@@ -55,12 +68,12 @@ void WindowMenu::update()
 
 QString WindowMenu::spokenName() const
 {
-    return m_menu->accessibleName();
+    return tr("Window menu");
 }
 
 void WindowMenu::popup(QPoint globalPos)
 {
-    m_menu->popup(globalPos);
+    menu()->popup(globalPos);
 }
 
 void WindowMenu::popupAtFocus()

@@ -27,7 +27,7 @@ public:
     // Opens it at the widget that has the focus (Shift+F10), else at the window's corner.
     void popupAtFocus();
 
-    QMenu *menu() const { return m_menu; }
+    QMenu *menu();
     // What is told when it opens from the keyboard: its name, which says it is a menu.
     QString spokenName() const;
     QAction *lookUpOnline() const { return m_lookUpOnline; }
@@ -42,7 +42,7 @@ private:
 
     OnlineTitles &m_titles;
     QWidget *m_window;
-    QMenu *m_menu;
+    QMenu *m_menu = nullptr;  // made when first opened
     QAction *m_lookUpOnline;
     QAction *m_lookAgain;
 };

@@ -12,13 +12,19 @@ DriveSelector::DriveSelector(const QStringList &designations, QWidget *parent) :
     addItems(designations);
     m_reportedEntry = currentIndex();
     setAccessibleName(tr("Drive"));
-    // Designations of disc images are long paths, far wider than the box: the open list and
-    // the tooltip show them whole.
-    view()->setTextElideMode(Qt::ElideNone);
-    view()->setMinimumWidth(view()->sizeHintForColumn(0) + 8);
     showDesignationAsTip();
     connect(this, &QComboBox::activated, this, &DriveSelector::onActivated);
     connect(this, &QComboBox::currentIndexChanged, this, &DriveSelector::showDesignationAsTip);
+}
+
+// Designations of disc images are long paths, far wider than the box: the open list and the
+// tooltip show them whole. The list's widgets are made only when it first opens, which most
+// runs never do.
+void DriveSelector::showPopup()
+{
+    view()->setTextElideMode(Qt::ElideNone);
+    view()->setMinimumWidth(view()->sizeHintForColumn(0) + 8);
+    QComboBox::showPopup();
 }
 
 bool DriveSelector::selectEntry(int position)

@@ -26,6 +26,8 @@ public:
     // What the box's tooltip says when the system has no CD drive.
     static QString noDriveText();
 
+    void showPopup() override;
+
 signals:
     void changed();
 
