@@ -12,6 +12,24 @@
 #include "device/drives/drive_catalog.h"
 #include "device/audio/system_audio_output.h"
 
+namespace {
+
+// The window is small and, while a disc plays, repaints a few characters a second. Sent to an
+// X server through shared memory, every repaint ends with a completion event that wakes two of
+// the player's threads; sent in the request itself, it costs the server a copy of a few
+// kilobytes and the player nothing more. Asked of Qt for the connection it makes at start-up
+// only, and only when the user has not chosen: the setting is not passed on.
+constexpr char kNoSharedMemoryForX[] = "QT_XCB_NO_MITSHM";
+
+bool drawWithoutSharedMemoryForX()
+{
+    if (qEnvironmentVariableIsSet(kNoSharedMemoryForX))
+        return false;
+    return qputenv(kNoSharedMemoryForX, "1");
+}
+
+}  // namespace
+
 int main(int argc, char **argv)
 {
     // Before anything else, so that a session ending while the player starts closes it once
@@ -19,7 +37,10 @@ int main(int argc, char **argv)
     rondalin::installTerminationHandlers();
     if (const auto status = rondalin::readCommandLine(argc, argv))
         return *status;
+    const bool setForX = drawWithoutSharedMemoryForX();
     QApplication app(argc, argv);
+    if (setForX)
+        qunsetenv(kNoSharedMemoryForX);
     QApplication::setApplicationName(QStringLiteral("Rondalin"));
     QApplication::setDesktopFileName(QStringLiteral("rondalin"));
     if (rondalin::handOverToRunningPlayer())
