@@ -90,14 +90,18 @@ bool PlaybackEngine::readSectors(std::int32_t lsn, int count, std::span<std::byt
 void PlaybackEngine::readSegment(const PlaySegment &segment)
 {
     std::int32_t lsn = segment.firstLsn;
+    bool toppedUp = true;  // nothing to top up before the first read at the drive's pace
     while (lsn < segment.endLsn) {
-        int wanted = std::min(nextReadSectors(), segment.endLsn - lsn);
-        // Before it sleeps, the reader tops the ring up with a shorter read: an output asked
-        // for more than the ring holds answers short and must look again, a wake-up of its
-        // own and of the reader's.
+        const int paced = std::min(nextReadSectors(), segment.endLsn - lsn);
+        int wanted = paced;
+        // Before it sleeps, the reader tops the ring up once with a shorter read: an output
+        // asked for more than the ring holds answers short and must look again, a wake-up of
+        // its own and of the reader's. Only once: an output that takes a little at a time
+        // would otherwise cut every read short.
         const int free = static_cast<int>(m_ring.freeSpace() / kBytesPerSector);
-        if (free < wanted && free >= m_tuning.chunkSectors)
+        if (!toppedUp && free < paced && free >= m_tuning.chunkSectors)
             wanted = free;
+        toppedUp = wanted < paced;
         m_ring.waitForSpace(static_cast<std::size_t>(wanted) * kBytesPerSector, m_cancelled);
         if (cancelled())
             return;

@@ -128,10 +128,11 @@ TEST_F(EngineFixture, APlayIsHandedOutOnlyOnceEnoughIsReadForTheDrivesPace)
     engine->cancel();
 }
 
-// A drive far faster than real time, heard at about real time: the play starts on short reads,
-// and once the ring is well ahead it is read a second at a time, each read going on exactly
-// where the one before ended. Reads go straight into the ring, so one that would run round the
-// end of its storage stops there.
+// A drive far faster than real time: the play starts on short reads, and once the ring is well
+// ahead it is read a second at a time, each read going on exactly where the one before ended.
+// Reads go straight into the ring, so one that would run round the end of its storage stops
+// there; before the reader sleeps it may top the ring up once with a shorter read, never twice
+// in a row.
 TEST_F(EngineFixture, AFastDriveIsReadInLongPiecesOnceThePlayIsHeard)
 {
     constexpr std::int32_t kEnd = 1200;
@@ -150,17 +151,22 @@ TEST_F(EngineFixture, AFastDriveIsReadInLongPiecesOnceThePlayIsHeard)
     starts.push_back(kEnd);
     ASSERT_GE(starts.size(), 3u);
     EXPECT_EQ(starts[1] - starts[0], 8) << "the first read, before the play is heard";
-    int longReads = 0;
+    std::int32_t inLongReads = 0;
+    bool lastWasTopUp = false;
     for (std::size_t i = 1; i < starts.size(); ++i) {
         const std::int32_t length = starts[i] - starts[i - 1];
         const bool toTheRingsEnd = starts[i] % 150 == 0;  // the play starts at sector 0 of the ring
-        EXPECT_TRUE(length == 8 || length == 38 || length == 75 || toTheRingsEnd || starts[i] == kEnd)
-            << "read " << i << ": " << length;
-        longReads += length == 75;
+        const bool topUp = !(length == 8 || length == 38 || length == 75 || toTheRingsEnd || starts[i] == kEnd);
+        EXPECT_FALSE(topUp && (lastWasTopUp || length < 8)) << "read " << i << ": " << length;
+        lastWasTopUp = topUp;
+        inLongReads += length == 75 ? length : 0;
     }
-    // 1200 sectors in reads of 8 would be 150 reads; a second at a time after the start, 20 or so.
-    EXPECT_LT(starts.size(), 40u);
-    EXPECT_GE(longReads, 12);
+    // 1200 sectors in reads of 8 would be 150 reads. A second at a time after the start is 20 or
+    // so; a top-up moves where the reads meet the ring's end, which then cuts the next one
+    // short, so on a loaded machine it is about twice that, with a third of the disc or more
+    // still in reads of a second.
+    EXPECT_LT(starts.size(), 60u);
+    EXPECT_GE(inLongReads, kEnd / 3);
     for (std::size_t s = 0; s < kEnd; s += 37)
         ASSERT_EQ(sampleAt(all, s, 9), scriptedSample(static_cast<std::int32_t>(s), 9)) << s;
 }
