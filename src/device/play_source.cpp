@@ -33,9 +33,8 @@ PlaySource::PlaySource(std::shared_ptr<CdDrive> drive, std::vector<PlaySegment> 
     : m_drive(std::move(drive)), m_segments(std::move(segments)), m_tuning(tuning), m_reader(reader)
 {
     std::erase_if(m_segments, [](const PlaySegment &s) { return s.endLsn <= s.firstLsn; });
-    for (const PlaySegment &s : m_segments)
-        m_totalBytes += std::int64_t{s.endLsn - s.firstLsn} * kBytesPerSector;
     readFrom(0);
+    m_totalBytes = m_engine->totalBytes();  // the first reading is the whole play
 }
 
 PlaySource::~PlaySource()

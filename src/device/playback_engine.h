@@ -35,10 +35,11 @@ struct EngineTuning {
     int driveSpeed = 4;
 };
 
-// One play: the segments to be heard and the bounded ring they are read into. A reader
-// thread fills it (fill), the audio output pulls from it as its PcmSource. A new play makes
-// a new engine; the one before is cancelled and left to its reader, which drops it after the
-// read it is in, so nobody waits for a slow drive.
+// One reading of a play: the segments to be heard and the bounded ring they are read into. A
+// reader thread fills it (fill); the audio output pulls from it through the play's
+// PlaySource. A new play, or a part of one read again, makes a new engine; the one before is
+// cancelled and left to its reader, which drops it after the read it is in, so nobody waits
+// for a slow drive.
 class PlaybackEngine : public PcmSource {
 public:
     PlaybackEngine(std::shared_ptr<CdDrive> drive, std::vector<PlaySegment> segments,

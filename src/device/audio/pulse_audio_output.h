@@ -96,8 +96,8 @@ public:
     void setVolume(double volume) override;
 
     // Bytes pulled from the source but not heard: after a failure, how far the source is wound
-    // back for the output that goes on with the play. Nothing of it is kept here: the disc is
-    // read again.
+    // back for the output that goes on with the play. Nothing of it is kept here: the source
+    // gives it again (PcmSource::rewind).
     std::int64_t unheardBytes() const;
 
 private:

@@ -109,6 +109,7 @@ void SystemAudioOutput::resume()
 void SystemAudioOutput::stop()
 {
     m_probe.stop();
+    m_source = nullptr;  // the play's owner may let it go now
     if (!m_active)
         return;
     m_base += m_active->playedBytes();
