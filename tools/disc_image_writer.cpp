@@ -102,10 +102,18 @@ std::string textLines(const std::string &indent, const CueText &text)
 std::string cueSheetText(const std::string &binName, const DiscImageSpec &disc, const CueDiscText &cdText)
 {
     std::string text = textLines("", cdText.disc);
+    const bool sessions = std::any_of(disc.tracks.begin(), disc.tracks.end(), [](const TrackSpec &t) { return t.newSession; });
+    if (sessions)
+        text += "REM SESSION 01\n";
     text += "FILE \"" + binName + "\" " + (disc.bigEndian ? "MOTOROLA" : "BINARY") + "\n";
     std::int64_t start = 0;
+    int session = 1;
     for (std::size_t i = 0; i < disc.tracks.size(); ++i) {
-        char number[8];
+        char number[16];
+        if (disc.tracks[i].newSession && i > 0) {
+            std::snprintf(number, sizeof number, "%02d", ++session % 100);
+            text += std::string("  REM SESSION ") + number + "\n";
+        }
         std::snprintf(number, sizeof number, "%02d", static_cast<int>(i + 1));
         text += std::string("  TRACK ") + number + (disc.tracks[i].data ? " MODE1/2352\n" : " AUDIO\n");
         if (disc.tracks[i].preEmphasis)

@@ -12,6 +12,9 @@ struct TrackSpec {
     std::int64_t sectors = 0;  // length exact to the frame (1/75 s)
     bool data = false;         // a MODE1/2352 track of pseudo-random bytes instead of a tone
     bool preEmphasis = false;  // declared mastered with pre-emphasis (FLAGS PRE); the samples are the tone as it is
+    // Begins a session of its own (a REM SESSION line), as the data of an enhanced CD does; the
+    // simulated drive then puts the gap between sessions before it.
+    bool newSession = false;
 };
 
 // CD-TEXT, written as TITLE and PERFORMER lines where not empty; the bytes go into the sheet

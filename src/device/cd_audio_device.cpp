@@ -177,8 +177,7 @@ std::int32_t CdAudioDevice::trackLengthSectors(int index) const
 {
     if (!track(index))
         return 0;
-    const std::int32_t next = index < trackCount() ? trackStart(index + 1) : m_endLsn;
-    return std::max(next - trackStart(index), 0);
+    return std::max(m_trackEnds[static_cast<std::size_t>(index - 1)] - trackStart(index), 0);
 }
 
 int CdAudioDevice::trackAt(std::int32_t lsn) const
@@ -239,8 +238,15 @@ bool CdAudioDevice::play(std::optional<std::int32_t> fromLsn)
         }
     }
     std::int32_t start = fromLsn.value_or(m_positionLsn);
-    if (!fromLsn && start >= m_endLsn)
-        start = trackStart(1);  // Play after the end of the disc starts it again
+    // Play after the end of the disc's audio starts it again; on an enhanced CD that end is the
+    // first session's, well before the data after it.
+    std::int32_t audioEnd = 0;
+    for (int i = 1; i <= trackCount(); ++i) {
+        if (track(i)->isAudio)
+            audioEnd = trackStart(i) + trackLengthSectors(i);
+    }
+    if (!fromLsn && start >= std::min(audioEnd, m_endLsn))
+        start = trackStart(1);
 
     std::vector<PlaySegment> segments;
     for (int i = trackAt(start); i <= trackCount(); ++i) {
@@ -259,7 +265,7 @@ bool CdAudioDevice::play(std::optional<std::int32_t> fromLsn)
     if (m_playsOneTrack) {
         segments.resize(1);
         const int first = trackAt(segments.front().firstLsn);
-        const std::int32_t trackEnd = first < trackCount() ? trackStart(first + 1) : m_endLsn;
+        const std::int32_t trackEnd = trackStart(first) + trackLengthSectors(first);
         segments.front().endLsn = std::min(segments.front().endLsn, trackEnd);
     }
 
@@ -393,6 +399,10 @@ bool CdAudioDevice::holds(const TableOfContents &toc) const
 {
     if (toc.tracks.size() != m_tracks.size() || toc.leadOutLsn != m_endLsn)
         return false;
+    for (std::size_t i = 0; i < m_trackEnds.size(); ++i) {
+        if (std::clamp(trackEndLsn(toc, i), m_tracks[i].startLsn, m_endLsn) != m_trackEnds[i])
+            return false;
+    }
     return std::equal(m_tracks.begin(), m_tracks.end(), toc.tracks.begin(), [](const TocEntry &a, const TocEntry &b) {
         return a.number == b.number && a.startLsn == b.startLsn && a.isAudio == b.isAudio;
     });
@@ -409,6 +419,9 @@ void CdAudioDevice::takeToc(const std::optional<TableOfContents> &toc, std::opti
     m_tracks.assign(toc->tracks.begin(), toc->tracks.begin() + static_cast<std::ptrdiff_t>(count));
     m_endLsn = count < toc->tracks.size() ? toc->tracks[count].startLsn : toc->leadOutLsn;
     m_endLsn = std::max(m_endLsn, m_tracks.back().startLsn);
+    m_trackEnds.clear();
+    for (std::size_t i = 0; i < count; ++i)
+        m_trackEnds.push_back(std::clamp(trackEndLsn(*toc, i), m_tracks[i].startLsn, m_endLsn));
     m_text = std::move(text);
     if (m_text && m_text->tracks.size() > count)
         m_text->tracks.resize(count);
@@ -421,6 +434,7 @@ void CdAudioDevice::clearDisc(State state)
 {
     stopPlayback();
     m_tracks.clear();
+    m_trackEnds.clear();
     m_text.reset();
     ++m_discChanges;
     m_endLsn = 0;

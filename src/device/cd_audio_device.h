@@ -156,6 +156,8 @@ private:
     std::optional<DiscText> m_text;  // kept and cleared with m_tracks
     std::uint64_t m_discChanges = 0;
     std::int32_t m_endLsn = 0;  // first sector after the last listed track
+    // The first sector after each listed track: the next one's start, or the end of its session.
+    std::vector<std::int32_t> m_trackEnds;
     State m_state = State::Closed;
     DriveState m_driveState = DriveState::NoDisc;
     std::int32_t m_positionLsn = 0;

@@ -12,4 +12,11 @@ constexpr int kMaxTracks = 99;
 // minutes can name.
 constexpr int kMaxDiscSectors = 100 * kFramesPerMinute;
 
+// The two seconds before sector 0, which a disc's absolute (MSF) addresses count.
+constexpr int kLeadInFrames = 2 * kFramesPerSecond;
+
+// From the lead-out of one session to the first track of the next: the lead-out (90 s), the
+// next lead-in (60 s) and the track's pregap (2 s), as an enhanced CD is pressed.
+constexpr int kSessionGapSectors = 11400;
+
 }  // namespace rondalin

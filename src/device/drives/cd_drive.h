@@ -32,10 +32,38 @@ struct AudioReadAbilities {
     bool accurateStream = true;  // every read starts exactly at the sector asked for
 };
 
+// One session of a disc as its lead-in tells it. An enhanced CD (CD-Extra) holds its audio in
+// the first session and its data in a second, which begins some 11400 sectors after the first
+// session's lead-out: those sectors belong to no track.
+struct TocSession {
+    int firstTrack = 0;
+    int lastTrack = 0;
+    std::int32_t leadOutLsn = 0;  // first sector after the session's last track
+};
+
 struct TableOfContents {
     std::vector<TocEntry> tracks;  // in disc order
-    std::int32_t leadOutLsn = 0;   // first sector after the last track
+    std::int32_t leadOutLsn = 0;   // first sector after the last track: the last session's lead-out
+    // In disc order, each holding the tracks firstTrack..lastTrack of `tracks`; empty when the
+    // disc did not say, which reads as one session ending at leadOutLsn.
+    std::vector<TocSession> sessions;
 };
+
+// The first sector after tracks[index]: the next track's start, or its session's lead-out when
+// that comes first (the last track of a session, say the last audio track of an enhanced CD).
+inline std::int32_t trackEndLsn(const TableOfContents &toc, std::size_t index)
+{
+    if (index >= toc.tracks.size())
+        return toc.leadOutLsn;
+    const TocEntry &entry = toc.tracks[index];
+    std::int32_t end = index + 1 < toc.tracks.size() ? toc.tracks[index + 1].startLsn : toc.leadOutLsn;
+    for (const TocSession &session : toc.sessions) {
+        if (entry.number >= session.firstTrack && entry.number <= session.lastTrack && session.leadOutLsn > entry.startLsn
+            && session.leadOutLsn < end)
+            end = session.leadOutLsn;
+    }
+    return end;
+}
 
 enum class DriveState {
     NoDisc,       // the tray is closed and holds nothing readable

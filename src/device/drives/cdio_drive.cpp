@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "files/checked_file.h"
+#include "device/drives/cd_text_packs.h"
 #include "device/drives/cue_sheet.h"
 #include "device/drives/designation.h"
 #include "disc/disc_limits.h"
@@ -50,8 +51,66 @@ std::optional<TableOfContents> tocFrom(const CdioHandle &handle)
     return toc;
 }
 
+// Whether `sessions` hold every track of `toc` in order, each ending after its last track
+// starts and before the next session's first.
+bool sessionsFit(const std::vector<TocSession> &sessions, const TableOfContents &toc)
+{
+    const int first = toc.tracks.front().number;
+    int nextTrack = first;
+    for (std::size_t i = 0; i < sessions.size(); ++i) {
+        const TocSession &session = sessions[i];
+        if (session.firstTrack != nextTrack || session.lastTrack < session.firstTrack
+            || session.lastTrack > toc.tracks.back().number)
+            return false;
+        const std::int32_t lastStart = toc.tracks[static_cast<std::size_t>(session.lastTrack - first)].startLsn;
+        const bool isLast = i + 1 == sessions.size();
+        const std::int32_t limit =
+            isLast ? toc.leadOutLsn : toc.tracks[static_cast<std::size_t>(session.lastTrack + 1 - first)].startLsn;
+        if (session.leadOutLsn <= lastStart || session.leadOutLsn > limit || (isLast && session.leadOutLsn != limit))
+            return false;
+        nextTrack = session.lastTrack + 1;
+    }
+    return nextTrack == toc.tracks.back().number + 1;
+}
+
+// The sessions of the disc in a real drive: the lead-in's own list, or else the start of the
+// last session as the driver gives it, with the gap a pressed enhanced CD has before it. None
+// when the disc has one session or what the drive says does not fit its track table.
+std::vector<TocSession> sessionsOf(const CdioHandle &handle, const TableOfContents &toc)
+{
+    if (auto listed = handle.sessions(); listed && sessionsFit(*listed, toc))
+        return listed->size() > 1 ? std::move(*listed) : std::vector<TocSession>{};
+    const auto lastStart = handle.lastSessionStart();
+    if (!lastStart || *lastStart <= toc.tracks.front().startLsn)
+        return {};
+    const auto opening = std::find_if(toc.tracks.begin(), toc.tracks.end(),
+                                      [&](const TocEntry &entry) { return entry.startLsn == *lastStart; });
+    if (opening == toc.tracks.end() || opening == toc.tracks.begin())
+        return {};
+    const TocEntry &before = *(opening - 1);
+    std::int32_t firstEnd = *lastStart - kSessionGapSectors;
+    if (firstEnd <= before.startLsn)
+        firstEnd = *lastStart;  // closer than a pressed disc: the gap is not known
+    std::vector<TocSession> sessions = {{toc.tracks.front().number, before.number, firstEnd},
+                                        {opening->number, toc.tracks.back().number, toc.leadOutLsn}};
+    return sessionsFit(sessions, toc) ? sessions : std::vector<TocSession>{};
+}
+
+// A real drive's table of contents, with its sessions.
+std::optional<TableOfContents> driveTocFrom(const CdioHandle &handle)
+{
+    auto toc = tocFrom(handle);
+    if (toc)
+        toc->sessions = sessionsOf(handle, *toc);
+    return toc;
+}
+
 std::optional<DiscText> textFrom(const CdioHandle &handle, const TableOfContents &toc)
 {
+    // Read from the packs ourselves: libcdio decodes every block with the character set of the
+    // last one, and moves the titles after an empty one up a track.
+    if (const auto packs = handle.cdTextPacks())
+        return discTextFromPacks(*packs, toc.tracks.front().number, toc.tracks.back().number, cdTextLanguage(QLocale()));
     const auto field = [&handle](CdioHandle::TextField which, int number) {
         const auto raw = handle.cdText(which, number);
         return raw ? tidyDiscText(*raw) : QString();
@@ -458,7 +517,7 @@ const std::optional<TableOfContents> &CdioDrive::currentToc()
     const CdioHandle::Readiness readiness = m_handle.readiness();
     m_notReady = readiness == CdioHandle::Readiness::BecomingReady;
     if (readiness == CdioHandle::Readiness::Ready)
-        m_toc = tocFrom(m_handle);
+        m_toc = driveTocFrom(m_handle);
     return m_toc;
 }
 

@@ -14,8 +14,8 @@
 #include <cdio/memory.h>
 #include <cdio/mmc.h>
 #include <cdio/mmc_ll_cmds.h>
-#include <cdio/mmc.h>
-#include <cdio/mmc_ll_cmds.h>
+
+#include "disc/disc_limits.h"
 
 namespace rondalin {
 
@@ -221,6 +221,97 @@ std::optional<std::int32_t> CdioHandle::leadOut() const
     if (lsn == CDIO_INVALID_LSN)
         return std::nullopt;
     return lsn;
+}
+
+std::optional<std::vector<TocSession>> CdioHandle::sessions() const
+{
+    if (!m_cdio)
+        return std::nullopt;
+    constexpr std::size_t kReplyBytes = 4 + 11 * (3 * kMaxTracks + 100);  // ample for every point of 99 sessions
+    std::vector<unsigned char> reply(kReplyBytes);
+    mmc_cdb_t cdb = {{0}};
+    cdb.field[0] = CDIO_MMC_GPCMD_READ_TOC;
+    cdb.field[1] = 0x02;  // times as MSF
+    cdb.field[2] = 0x02;  // the full table of contents
+    cdb.field[6] = 1;     // from the first session on
+    cdb.field[7] = static_cast<unsigned char>(kReplyBytes >> 8);
+    cdb.field[8] = static_cast<unsigned char>(kReplyBytes & 0xFF);
+    {
+        std::lock_guard guard(libraryLock());
+        if (mmc_run_cmd(m_cdio, 0, &cdb, SCSI_MMC_DATA_READ, static_cast<unsigned>(reply.size()), reply.data())
+            != DRIVER_OP_SUCCESS)
+            return std::nullopt;
+    }
+    const std::size_t length = std::min<std::size_t>((std::size_t{reply[0]} << 8 | reply[1]) + 2, reply.size());
+    if (length < 4)
+        return std::nullopt;
+    const int firstSession = reply[2];
+    const int lastSession = reply[3];
+    if (firstSession < 1 || lastSession < firstSession || lastSession > kMaxTracks)
+        return std::nullopt;
+    std::vector<TocSession> found(static_cast<std::size_t>(lastSession - firstSession + 1));
+    std::vector<bool> haveLeadOut(found.size(), false);
+    for (std::size_t at = 4; at + 11 <= length; at += 11) {
+        const unsigned char *point = reply.data() + at;
+        const int session = point[0];
+        if ((point[1] >> 4) != 1 || session < firstSession || session > lastSession)
+            continue;  // other kinds of point (the next writable address and the like) tell no track
+        TocSession &into = found[static_cast<std::size_t>(session - firstSession)];
+        switch (point[3]) {
+        case 0xA0:
+            into.firstTrack = point[8];
+            break;
+        case 0xA1:
+            into.lastTrack = point[8];
+            break;
+        case 0xA2:
+            if (point[9] >= 60 || point[10] >= kFramesPerSecond)
+                return std::nullopt;
+            into.leadOutLsn = (point[8] * 60 + point[9]) * kFramesPerSecond + point[10] - kLeadInFrames;
+            haveLeadOut[static_cast<std::size_t>(session - firstSession)] = true;
+            break;
+        default:
+            break;
+        }
+    }
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (!haveLeadOut[i] || found[i].firstTrack < 1 || found[i].lastTrack < found[i].firstTrack
+            || found[i].lastTrack > kMaxTracks || found[i].leadOutLsn <= 0)
+            return std::nullopt;
+    }
+    return found;
+}
+
+std::optional<std::int32_t> CdioHandle::lastSessionStart() const
+{
+    if (!m_cdio)
+        return std::nullopt;
+    std::lock_guard guard(libraryLock());
+    lsn_t start = CDIO_INVALID_LSN;
+    if (cdio_get_last_session(m_cdio, &start) != DRIVER_OP_SUCCESS || start == CDIO_INVALID_LSN)
+        return std::nullopt;
+    return start;
+}
+
+std::optional<std::vector<std::uint8_t>> CdioHandle::cdTextPacks() const
+{
+    if (!m_cdio)
+        return std::nullopt;
+    constexpr std::size_t kHeaderBytes = 4;
+    constexpr std::size_t kPackBytes = 18;
+    constexpr std::size_t kMaxPacks = 8 * 256;  // eight blocks of 256 packs
+    std::lock_guard guard(libraryLock());
+    // libcdio sizes the reply by the count at its start, which tells the bytes after the first two.
+    std::uint8_t *reply = cdio_get_cdtext_raw(m_cdio);
+    if (!reply)
+        return std::nullopt;
+    const std::size_t told = (std::size_t{reply[0]} << 8 | reply[1]) + 2;
+    const std::size_t packs = told > kHeaderBytes ? std::min((told - kHeaderBytes) / kPackBytes, kMaxPacks) : 0;
+    std::optional<std::vector<std::uint8_t>> found;
+    if (packs > 0)
+        found.emplace(reply + kHeaderBytes, reply + kHeaderBytes + packs * kPackBytes);
+    cdio_free(reply);
+    return found;
 }
 
 std::optional<CdioHandle::TrackKind> CdioHandle::trackKind(int number) const

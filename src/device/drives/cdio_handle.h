@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "device/drives/cd_drive.h"
+
 struct _CdIo;
 
 namespace rondalin {
@@ -66,6 +68,17 @@ public:
     std::optional<std::int32_t> trackStart(int number) const;
     std::optional<std::int32_t> leadOut() const;
     std::optional<TrackKind> trackKind(int number) const;
+    // The sessions a real drive's lead-in lists (READ TOC's full table), each with its first and
+    // last track and its lead-out; none when the drive does not answer or the answer does not
+    // hold together. Checked against the track table by the caller.
+    std::optional<std::vector<TocSession>> sessions() const;
+    // The first sector of the last session's first track, as the drive's driver gives it.
+    std::optional<std::int32_t> lastSessionStart() const;
+
+    // The disc's CD-TEXT packs as the lead-in holds them (18 bytes each, header taken off), read
+    // from a real drive; none when there are none or the drive does not answer.
+    std::optional<std::vector<std::uint8_t>> cdTextPacks() const;
+
     // Whether audio track `number` was mastered with pre-emphasis (its control field's bit).
     std::optional<bool> trackPreEmphasis(int number) const;
 

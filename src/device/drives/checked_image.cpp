@@ -20,8 +20,7 @@ bool endsWithEither(std::string_view text, std::string_view lower, std::string_v
     return text.ends_with(lower) || text.ends_with(upper);
 }
 
-// libcdio pairs a cue sheet and its bin by swapping "cue" and "bin" at the end of the name,
-// keeping the case; the sheet's FILE line must name that same bin.
+// A bin given as the designation is found with the cue sheet of the same name beside it.
 std::string swapLastThree(std::string path, std::string_view replacement)
 {
     path.replace(path.size() - 3, 3, replacement);
@@ -31,11 +30,6 @@ std::string swapLastThree(std::string path, std::string_view replacement)
 std::string cueSheetOfBin(const std::string &bin)
 {
     return swapLastThree(bin, bin.ends_with(".BIN") ? "CUE" : "cue");
-}
-
-std::string binOfCueSheet(const std::string &cue)
-{
-    return swapLastThree(cue, cue.ends_with(".CUE") ? "BIN" : "bin");
 }
 
 bool isToc(std::string_view name)
@@ -80,9 +74,17 @@ std::vector<std::string> CheckedImage::filesNamedBy(const std::string &designati
         return {designation};
     if (endsWithEither(designation, ".bin", ".BIN"))
         return {cueSheetOfBin(designation), designation};
-    if (isCueOrBin(designation))
-        return {designation, binOfCueSheet(designation)};
-    return {};
+    if (!isCueOrBin(designation))
+        return {};
+    // The bin is the one the sheet's FILE line names, whatever it is called.
+    std::vector<std::string> files = {designation};
+    const auto sheetFile = CheckedFile::open(designation, kMaxSheetBytes);
+    const auto text = sheetFile ? sheetFile->readAll() : std::nullopt;
+    if (text) {
+        if (const auto sheet = CueSheet::parse(*text, std::filesystem::path(designation).parent_path()))
+            files.push_back(sheet->file.string());
+    }
+    return files;
 }
 
 std::optional<CheckedImage> CheckedImage::prepare(const std::string &designation, ImageCheck *refused)
@@ -107,13 +109,13 @@ std::optional<CheckedImage> CheckedImage::prepare(const std::string &designation
     if (!sheet)
         return refuse(ImageCheck::SheetMalformed);
 
-    const std::filesystem::path binPath = toc ? sheet->file : std::filesystem::path(binOfCueSheet(sheetPath));
-    auto bin = CheckedFile::open(binPath, kMaxBinBytes);
-    // A cue sheet's bin is found by the sheet's name, so its FILE line must name that same
-    // file; a toc file's bin was opened by the very name its track lines give.
+    // The bin is the file the sheet names, relative to the sheet's folder, whatever it is
+    // called; a link there is followed, as a music library may hold one. A bin given as the
+    // designation must be the one its sheet names.
+    auto bin = CheckedFile::open(sheet->file, kMaxBinBytes);
     if (!bin)
         return refuse(ImageCheck::BinUnreadable);
-    if (!toc && !bin->isSameFileAs(sheet->file))
+    if (sheetPath != designation && !bin->isSameFileAs(designation))
         return refuse(ImageCheck::BinNotNamed);
     if (!sheet->fitsBin(bin->size()))
         return refuse(ImageCheck::BinTooShort);

@@ -38,6 +38,15 @@ std::string_view takeWord(std::string_view &text)
     return word;
 }
 
+// Cue sheets are written with keywords in either case ("FILE", "file", "Track").
+std::string upper(std::string_view word)
+{
+    std::string result(word);
+    std::transform(result.begin(), result.end(), result.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    return result;
+}
+
 bool isDigits(std::string_view text)
 {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -105,7 +114,7 @@ std::optional<FileLine> parseFileLine(std::string_view rest)
     } else {
         file.name = takeWord(rest);
     }
-    const std::string_view type = takeWord(rest);
+    const std::string type = upper(takeWord(rest));
     if (file.name.empty() || !trimFront(rest).empty())
         return std::nullopt;
     if (type == "MOTOROLA")
@@ -115,8 +124,9 @@ std::optional<FileLine> parseFileLine(std::string_view rest)
     return file;
 }
 
-std::optional<CueTrackMode> trackMode(std::string_view word)
+std::optional<CueTrackMode> trackMode(std::string_view written)
 {
+    const std::string word = upper(written);
     if (word == "AUDIO")
         return CueTrackMode::Audio;
     if (word == "MODE1/2352")
@@ -165,7 +175,7 @@ std::optional<CueSheet> CueSheet::parse(std::string_view text, const std::filesy
         std::string_view line = text.substr(0, end);
         text.remove_prefix(std::min(end + 1, text.size()));
 
-        const std::string_view keyword = takeWord(line);
+        const std::string keyword = upper(takeWord(line));
         if (keyword.empty() || std::find(kIgnoredKeywords.begin(), kIgnoredKeywords.end(), keyword)
                                    != kIgnoredKeywords.end())
             continue;
@@ -210,7 +220,7 @@ std::optional<CueSheet> CueSheet::parse(std::string_view text, const std::filesy
             // Of the flags (DCP, 4CH, PRE, SCMS) only pre-emphasis changes what is heard; a
             // FLAGS line before the first track describes none and is passed over.
             for (std::string_view flag = takeWord(line); !flag.empty(); flag = takeWord(line)) {
-                if (flag == "PRE" && track)
+                if (upper(flag) == "PRE" && track)
                     sheet.tracks.back().preEmphasis = true;
             }
         } else if (keyword == "PREGAP" || keyword == "POSTGAP") {

@@ -73,7 +73,7 @@ void FaithfulDrive::learnDrive()
     m_leadOutLsn = toc->leadOutLsn;
     for (std::size_t i = 0; i < toc->tracks.size(); ++i) {
         const TocEntry &entry = toc->tracks[i];
-        const std::int32_t end = i + 1 < toc->tracks.size() ? toc->tracks[i + 1].startLsn : toc->leadOutLsn;
+        const std::int32_t end = trackEndLsn(*toc, i);
         if (entry.isAudio && entry.preEmphasis && end > entry.startLsn)
             m_emphasised.emplace_back(entry.startLsn, end);
     }

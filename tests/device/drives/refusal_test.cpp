@@ -75,7 +75,7 @@ TEST(OpenRefusal, NamesTheCheckADesignationFailed)
         {"no sheet at all", folder.path("missing.cue"), ReasonKind::ImageRefused, ImageCheck::SheetUnreadable},
         {"tracks that do not start at 01", folder.path("gap.cue"), ReasonKind::ImageRefused, ImageCheck::SheetMalformed},
         {"no bin beside the sheet", folder.path("lonely.cue"), ReasonKind::ImageRefused, ImageCheck::BinUnreadable},
-        {"a FILE line naming another bin", folder.path("named.cue"), ReasonKind::ImageRefused, ImageCheck::BinNotNamed},
+        {"a bin whose sheet names another", folder.path("named.bin"), ReasonKind::ImageRefused, ImageCheck::BinNotNamed},
         {"a bin shorter than its tracks", folder.path("short.cue"), ReasonKind::ImageRefused, ImageCheck::BinTooShort},
         {"a Nero image", folder.path("disc.nrg"), ReasonKind::ImageRefused, ImageCheck::NeroImage},
         {"neither a drive nor an image", folder.path("disc.iso"), ReasonKind::ImageRefused, ImageCheck::NotAnImage},

@@ -69,6 +69,8 @@ DiscImage::DiscImage(DiscImage &&other) noexcept
       m_bigEndian(other.m_bigEndian),
       m_tracks(std::move(other.m_tracks)),
       m_leadOutLba(other.m_leadOutLba),
+      m_sessions(std::move(other.m_sessions)),
+      m_cdTextPacks(std::move(other.m_cdTextPacks)),
       m_title(std::move(other.m_title)),
       m_performer(std::move(other.m_performer))
 {
@@ -83,6 +85,8 @@ DiscImage &DiscImage::operator=(DiscImage &&other) noexcept
         m_bigEndian = other.m_bigEndian;
         m_tracks = std::move(other.m_tracks);
         m_leadOutLba = other.m_leadOutLba;
+        m_sessions = std::move(other.m_sessions);
+        m_cdTextPacks = std::move(other.m_cdTextPacks);
         m_title = std::move(other.m_title);
         m_performer = std::move(other.m_performer);
     }
@@ -103,6 +107,8 @@ std::optional<DiscImage> DiscImage::load(const std::string &cuePath)
 
     DiscImage disc;
     std::string binName;
+    std::string cdTextName;
+    int session = 1;
     std::istringstream lines(*text);
     std::string line;
     while (std::getline(lines, line)) {
@@ -110,7 +116,21 @@ std::optional<DiscImage> DiscImage::load(const std::string &cuePath)
         std::string keyword;
         words >> keyword;
         keyword = upper(keyword);
-        if (keyword == "FILE") {
+        if (keyword == "REM") {
+            std::string what;
+            int number = 0;
+            if (words >> what && upper(what) == "SESSION" && words >> number) {
+                if (number != session && number != session + 1)
+                    return std::nullopt;
+                session = number;
+            }
+        } else if (keyword == "CDTEXTFILE") {
+            const auto open = line.find('"');
+            const auto close = open == std::string::npos ? open : line.find('"', open + 1);
+            if (close == std::string::npos)
+                return std::nullopt;
+            cdTextName = line.substr(open + 1, close - open - 1);
+        } else if (keyword == "FILE") {
             const auto open = line.find('"');
             const auto close = open == std::string::npos ? open : line.find('"', open + 1);
             if (close == std::string::npos || !binName.empty())
@@ -126,6 +146,7 @@ std::optional<DiscImage> DiscImage::load(const std::string &cuePath)
             track.number = number;
             track.startLba = -1;
             track.data = upper(mode) != "AUDIO";
+            track.session = session;
             disc.m_tracks.push_back(std::move(track));
         } else if (keyword == "INDEX") {
             int index = 0;
@@ -171,9 +192,34 @@ std::optional<DiscImage> DiscImage::load(const std::string &cuePath)
     const off_t size = real::lseek(disc.m_binFd, 0, SEEK_END);
     if (size <= 0)
         return std::nullopt;
-    disc.m_leadOutLba = static_cast<std::int32_t>(size / kRawSectorBytes);
-    if (disc.m_leadOutLba <= disc.m_tracks.back().startLba)
+    const auto binSectors = static_cast<std::int32_t>(size / kRawSectorBytes);
+    if (binSectors <= disc.m_tracks.back().startLba)
         return std::nullopt;
+    // Each later session moves on by the gap before it; each session ends where the next one's
+    // first track lies in the bin.
+    std::int32_t shift = 0;
+    int previousSession = 0;
+    for (ImageTrack &track : disc.m_tracks) {
+        if (track.session != previousSession) {
+            if (!disc.m_sessions.empty()) {
+                disc.m_sessions.back().leadOutLba = track.startLba + shift;
+                shift += kSessionGapSectors;
+            }
+            disc.m_sessions.push_back({track.number, track.number, 0});
+            previousSession = track.session;
+        }
+        disc.m_sessions.back().lastTrack = track.number;
+        track.binShift = shift;
+        track.startLba += shift;
+    }
+    disc.m_sessions.back().leadOutLba = binSectors + shift;
+    disc.m_leadOutLba = binSectors + shift;
+    if (!cdTextName.empty()) {
+        const auto packs = readSmallFile(cdTextName.starts_with('/') ? cdTextName : folderOf(cuePath) + "/" + cdTextName);
+        if (!packs)
+            return std::nullopt;
+        disc.m_cdTextPacks.assign(packs->begin(), packs->end());
+    }
     return disc;
 }
 
@@ -188,7 +234,13 @@ const ImageTrack *DiscImage::trackAt(std::int32_t lba) const
         return nullptr;
     const auto after = std::upper_bound(m_tracks.begin(), m_tracks.end(), lba,
                                         [](std::int32_t value, const ImageTrack &t) { return value < t.startLba; });
-    return &*(after - 1);
+    const ImageTrack &track = *(after - 1);
+    // Between sessions: the lead-out and lead-in hold no track.
+    for (const ImageSession &session : m_sessions) {
+        if (track.number == session.lastTrack && lba >= session.leadOutLba)
+            return nullptr;
+    }
+    return &track;
 }
 
 bool DiscImage::readRaw(std::int32_t lba, std::span<std::uint8_t, kRawSectorBytes> out) const
@@ -196,7 +248,7 @@ bool DiscImage::readRaw(std::int32_t lba, std::span<std::uint8_t, kRawSectorByte
     const ImageTrack *track = trackAt(lba);
     if (!track || m_binFd < 0)
         return false;
-    const off_t at = static_cast<off_t>(lba) * kRawSectorBytes;
+    const off_t at = static_cast<off_t>(lba - track->binShift) * kRawSectorBytes;
     if (real::pread(m_binFd, out.data(), out.size(), at) != static_cast<ssize_t>(out.size()))
         return false;
     if (m_bigEndian && !track->data) {

@@ -20,10 +20,27 @@ struct ImageTrack {
     bool preEmphasis = false;  // FLAGS PRE: mastered with pre-emphasis
     std::string title;          // CD-TEXT from the sheet's TITLE and PERFORMER
     std::string performer;
+    int session = 1;            // from the sheet's REM SESSION lines
+    std::int32_t binShift = 0;  // where the track lies on the disc less where it lies in the bin
 };
+
+// A session as the disc's lead-in lists it.
+struct ImageSession {
+    int firstTrack = 0;
+    int lastTrack = 0;
+    std::int32_t leadOutLba = 0;
+};
+
+constexpr std::int32_t kSessionGapSectors = 11400;  // lead-out, lead-in and pregap between two sessions
 
 // A disc as the drive sees it, taken from a cue sheet with one FILE of raw 2352-byte sectors
 // (what the project's image writer produces). The bin stays open for the disc's life.
+//
+// "REM SESSION n" lines (as rippers write for an enhanced CD) start session n: the bin holds
+// the sessions one after the other, and on the disc each later session begins 11400 sectors
+// after the lead-out of the one before, sectors no read reaches. "CDTEXTFILE name" names a
+// file of raw CD-TEXT packs (18 bytes each) that the lead-in then holds instead of the
+// sheet's TITLE and PERFORMER lines.
 class DiscImage {
 public:
     // Null when the sheet cannot be read, names no usable bin or has no tracks.
@@ -37,6 +54,8 @@ public:
 
     const std::vector<ImageTrack> &tracks() const { return m_tracks; }
     std::int32_t leadOutLba() const { return m_leadOutLba; }
+    const std::vector<ImageSession> &sessions() const { return m_sessions; }
+    const std::vector<std::uint8_t> &cdTextPacks() const { return m_cdTextPacks; }
     bool hasDataTrack() const;
     const std::string &title() const { return m_title; }
     const std::string &performer() const { return m_performer; }
@@ -55,6 +74,8 @@ private:
     bool m_bigEndian = false;
     std::vector<ImageTrack> m_tracks;
     std::int32_t m_leadOutLba = 0;
+    std::vector<ImageSession> m_sessions;
+    std::vector<std::uint8_t> m_cdTextPacks;
     std::string m_title;
     std::string m_performer;
 };

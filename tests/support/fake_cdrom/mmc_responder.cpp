@@ -123,6 +123,7 @@ PacketResult inquiry(std::span<const std::uint8_t> cdb, std::span<std::uint8_t> 
     const char identity[] = "SIMULATE"
                             "CD-ROM SIMULATOR"
                             "1.00";
+    out.reserve(out.size() + 28);  // spares GCC 12 a false array-bounds warning on the insert
     out.insert(out.end(), identity, identity + 28);
     return reply(out, data, get16(cdb, 3));
 }
@@ -279,37 +280,52 @@ PacketResult readToc(const FakeDrive &drive, std::span<const std::uint8_t> cdb, 
         putAddress(out, disc.leadOutLba(), msf);
         break;
     }
-    case 1:  // sessions: one
+    case 1: {  // sessions: the first and last, and where the last one's first track starts
+        const ImageSession &lastSession = disc.sessions().back();
+        const ImageTrack &opening = tracks[static_cast<std::size_t>(lastSession.firstTrack - tracks.front().number)];
         out[2] = 1;
-        out[3] = 1;
-        out.insert(out.end(), {0, control(tracks.front()), first, 0});
-        putAddress(out, tracks.front().startLba, msf);
+        out[3] = static_cast<std::uint8_t>(disc.sessions().size());
+        out.insert(out.end(), {0, control(opening), static_cast<std::uint8_t>(opening.number), 0});
+        putAddress(out, opening.startLba, msf);
         break;
-    case 2: {  // the full table, as the lead-in's Q sub-channel has it
+    }
+    case 2: {  // the full table, as the lead-in's Q sub-channel has it, session by session
         out[2] = 1;
-        out[3] = 1;
-        const auto point = [&](std::uint8_t pointNumber, std::uint8_t adrControl, std::uint8_t pm, std::uint8_t ps,
-                               std::uint8_t pf) {
-            out.insert(out.end(), {1, adrControl, 0, pointNumber, 0, 0, 0, 0, pm, ps, pf});
-        };
+        out[3] = static_cast<std::uint8_t>(disc.sessions().size());
         const auto msfOf = [](std::int32_t lba) {
             const std::int32_t f = lba + kLeadInSectors;
             return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(f / 4500), static_cast<std::uint8_t>(f / 75 % 60),
                                                static_cast<std::uint8_t>(f % 75)};
         };
-        point(0xA0, control(tracks.front()), first, 0x00, 0);
-        point(0xA1, control(tracks.back()), last, 0, 0);
-        const auto leadOut = msfOf(disc.leadOutLba());
-        point(0xA2, control(tracks.back()), leadOut[0], leadOut[1], leadOut[2]);
-        for (const ImageTrack &track : tracks) {
-            const auto m = msfOf(track.startLba);
-            point(static_cast<std::uint8_t>(track.number), control(track), m[0], m[1], m[2]);
+        for (std::size_t s = 0; s < disc.sessions().size(); ++s) {
+            const ImageSession &session = disc.sessions()[s];
+            const auto number = static_cast<std::uint8_t>(s + 1);
+            const auto point = [&](std::uint8_t pointNumber, std::uint8_t adrControl, std::uint8_t pm, std::uint8_t ps,
+                                   std::uint8_t pf) {
+                out.insert(out.end(), {number, adrControl, 0, pointNumber, 0, 0, 0, 0, pm, ps, pf});
+            };
+            const ImageTrack &firstOf = tracks[static_cast<std::size_t>(session.firstTrack - tracks.front().number)];
+            const ImageTrack &lastOf = tracks[static_cast<std::size_t>(session.lastTrack - tracks.front().number)];
+            point(0xA0, control(firstOf), static_cast<std::uint8_t>(session.firstTrack), s > 0 ? 0x20 : 0x00, 0);
+            point(0xA1, control(lastOf), static_cast<std::uint8_t>(session.lastTrack), 0, 0);
+            const auto leadOut = msfOf(session.leadOutLba);
+            point(0xA2, control(lastOf), leadOut[0], leadOut[1], leadOut[2]);
+            for (const ImageTrack &track : tracks) {
+                if (track.number < session.firstTrack || track.number > session.lastTrack)
+                    continue;
+                const auto m = msfOf(track.startLba);
+                point(static_cast<std::uint8_t>(track.number), control(track), m[0], m[1], m[2]);
+            }
         }
         break;
     }
-    case 5:  // CD-TEXT, from the sheet's titles; a disc without any has the header alone
+    case 5:  // CD-TEXT, from the sheet's titles or its packs file; a disc without any has the header alone
         out = {0, 2, 0, 0};
-        appendCdTextPacks(disc, out);
+        if (const auto &packs = disc.cdTextPacks(); !packs.empty()) {
+            out.resize(4 + packs.size());
+            std::copy(packs.begin(), packs.end(), out.begin() + 4);
+        } else
+            appendCdTextPacks(disc, out);
         break;
     default:  // PMA and ATIP exist on recordable discs only
         return fail(sense::kInvalidField, "refused read-toc format " + std::to_string(format));
@@ -409,8 +425,11 @@ PacketResult readDiscInformation(const FakeDrive &drive, std::span<const std::ui
         return {medium, 0, {}};
     const auto &tracks = drive.disc()->tracks();
     const auto first = static_cast<std::uint8_t>(tracks.front().number);
-    const auto last = static_cast<std::uint8_t>(tracks.back().number);
-    Bytes out = {0, 32, 0x0E, first, 1, first, last, 0x20, 0x00};  // complete, one session, CD-DA or CD-ROM
+    const ImageSession &lastSession = drive.disc()->sessions().back();
+    const auto sessions = static_cast<std::uint8_t>(drive.disc()->sessions().size());
+    // Complete; the sessions, the first and last track of the last one; CD-DA or CD-ROM, or CD-ROM XA with more sessions.
+    Bytes out = {0, 32, 0x0E, first, sessions, static_cast<std::uint8_t>(lastSession.firstTrack),
+                 static_cast<std::uint8_t>(lastSession.lastTrack), 0x20, static_cast<std::uint8_t>(sessions > 1 ? 0x20 : 0x00)};
     out.resize(34, 0);
     return reply(out, data, get16(cdb, 7));
 }

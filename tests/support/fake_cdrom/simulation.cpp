@@ -616,13 +616,18 @@ Simulation::Outcome Simulation::handleIoctl(FakeDrive &drive, unsigned long requ
         if (auto wait = needsMedium())
             return *wait;
         auto *session = static_cast<cdrom_multisession *>(argument);
+        // The start of the last session's first track; 0 on a disc of one session.
+        const DiscImage &disc = *drive.disc();
+        const std::int32_t lastStart = disc.sessions().size() > 1
+            ? disc.tracks()[static_cast<std::size_t>(disc.sessions().back().firstTrack - disc.tracks().front().number)].startLba
+            : 0;
         if (session->addr_format == CDROM_MSF)
-            setMsf(session->addr.msf, 0);
+            setMsf(session->addr.msf, lastStart);
         else if (session->addr_format == CDROM_LBA)
-            session->addr.lba = 0;
+            session->addr.lba = lastStart;
         else
             return {-1, EINVAL};
-        session->xa_flag = 0;
+        session->xa_flag = disc.sessions().size() > 1 ? 1 : 0;
         return {};
     }
     case CDROM_GET_MCN: {
