@@ -126,7 +126,96 @@ std::string cueSheetText(const std::string &binName, const DiscImageSpec &disc, 
     return text;
 }
 
+// CRC-16 of a CD-TEXT pack (polynomial x^16 + x^12 + x^5 + 1), stored inverted.
+std::uint16_t packCrc(const std::uint8_t *bytes, std::size_t count)
+{
+    std::uint16_t crc = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        crc ^= static_cast<std::uint16_t>(bytes[i] << 8);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = static_cast<std::uint16_t>((crc & 0x8000) ? (crc << 1) ^ 0x1021 : crc << 1);
+    }
+    return static_cast<std::uint16_t>(~crc);
+}
+
 }  // namespace
+
+std::vector<std::uint8_t> cdTextPacks(const std::vector<CdTextBlockSpec> &blocks, int lastTrack)
+{
+    std::vector<std::uint8_t> out;
+    std::array<std::uint8_t, 8> lastSequence{};
+    std::array<std::uint8_t, 8> languages{};
+    for (std::size_t b = 0; b < blocks.size() && b < 8; ++b)
+        languages[b] = static_cast<std::uint8_t>(blocks[b].language);
+    int sequence = 0;
+    for (std::size_t b = 0; b < blocks.size() && b < 8; ++b) {
+        const CdTextBlockSpec &block = blocks[b];
+        const bool doubleByte = block.characterSet == 0x80;
+        std::array<std::uint8_t, 16> packsOfType{};
+        const auto addPack = [&](std::uint8_t type, int track, int position, const std::uint8_t *text) {
+            std::array<std::uint8_t, 18> pack{type, static_cast<std::uint8_t>(track), static_cast<std::uint8_t>(sequence++),
+                                              static_cast<std::uint8_t>((doubleByte ? 0x80 : 0) | (b << 4) | std::min(position, 15))};
+            std::copy_n(text, 12, pack.begin() + 4);
+            const std::uint16_t crc = packCrc(pack.data(), 16);
+            pack[16] = static_cast<std::uint8_t>(crc >> 8);
+            pack[17] = static_cast<std::uint8_t>(crc);
+            out.insert(out.end(), pack.begin(), pack.end());
+            ++packsOfType[type & 0x0F];
+        };
+        const std::pair<std::uint8_t, const std::vector<std::string> *> kinds[] = {{0x80, &block.titles},
+                                                                                  {0x81, &block.performers}};
+        for (const auto &[type, strings] : kinds) {
+            if (strings->empty())
+                continue;
+            std::vector<std::uint8_t> text;
+            std::vector<std::pair<int, int>> origin;  // each byte's track and place in its string
+            for (std::size_t track = 0; track < strings->size(); ++track) {
+                const std::string &value = (*strings)[track];
+                const std::size_t terminator = doubleByte ? 2 : 1;
+                for (std::size_t i = 0; i < value.size() + terminator; ++i) {
+                    text.push_back(i < value.size() ? static_cast<std::uint8_t>(value[i]) : 0);
+                    origin.emplace_back(static_cast<int>(track), static_cast<int>(i));
+                }
+            }
+            for (std::size_t at = 0; at < text.size(); at += 12) {
+                std::array<std::uint8_t, 12> chunk{};
+                std::copy_n(text.begin() + static_cast<std::ptrdiff_t>(at), std::min<std::size_t>(12, text.size() - at),
+                            chunk.begin());
+                addPack(type, origin[at].first, origin[at].second, chunk.data());
+            }
+        }
+        packsOfType[0x0F] = 3;
+        std::array<std::uint8_t, 36> size{};
+        size[0] = static_cast<std::uint8_t>(block.characterSet);
+        size[1] = 1;
+        size[2] = static_cast<std::uint8_t>(lastTrack);
+        std::copy(packsOfType.begin(), packsOfType.end(), size.begin() + 4);
+        lastSequence[b] = static_cast<std::uint8_t>(sequence + 2);
+        std::copy(lastSequence.begin(), lastSequence.end(), size.begin() + 20);
+        std::copy(languages.begin(), languages.end(), size.begin() + 28);
+        for (int i = 0; i < 3; ++i)
+            addPack(0x8F, i, 0, size.data() + 12 * i);
+    }
+    return out;
+}
+
+std::vector<unsigned char> trackBytes(const TrackSpec &spec, int track)
+{
+    std::vector<unsigned char> bytes;
+    if (spec.sectors <= 0 || spec.sectors > kMaxDiscSectors)
+        return bytes;
+    bytes.reserve(static_cast<std::size_t>(spec.sectors) * kSectorBytes);
+    Sector sector{};
+    std::uint64_t noise = 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(track);
+    for (std::int64_t s = 0; s < spec.sectors; ++s) {
+        if (spec.data)
+            fillDataSector(sector, noise);
+        else
+            fillToneSector(sector, track, s * kSamplesPerSector, false);
+        bytes.insert(bytes.end(), sector.begin(), sector.end());
+    }
+    return bytes;
+}
 
 double toneFrequency(int track)
 {

@@ -48,6 +48,25 @@ std::int16_t toneSample(int track, std::int64_t k);
 // break, which a cue sheet cannot carry, or a file cannot be written.
 bool writeDiscImage(const std::filesystem::path &cuePath, const DiscImageSpec &disc, const CueDiscText &text = {});
 
+// One block of CD-TEXT: its character set and language codes, and its strings as stored on
+// the disc (for MS-JIS, the Shift_JIS bytes), the disc's first, then each track's.
+struct CdTextBlockSpec {
+    int characterSet = 0x00;  // 0x00 ISO 8859-1, 0x01 ASCII, 0x80 MS-JIS
+    int language = 0x09;      // 0x09 English, 0x08 German, 0x69 Japanese
+    std::vector<std::string> titles;
+    std::vector<std::string> performers;
+};
+
+// The packs of `blocks` (block 0 first) for a disc of tracks 1 to `lastTrack`, as a drive's
+// READ TOC gives them after its header (a sheet's CDTEXTFILE holds them so, and the simulated
+// drive's lead-in then carries them): each kind's strings cut into packs of 12 bytes, with
+// their CRCs, and each block's three packs of size information at its end.
+std::vector<std::uint8_t> cdTextPacks(const std::vector<CdTextBlockSpec> &blocks, int lastTrack);
+
+// The sectors of track `track` (numbered from 1) as writeDiscImage writes them: its tone, or
+// its pseudo-random data, little-endian.
+std::vector<unsigned char> trackBytes(const TrackSpec &spec, int track);
+
 // Where writeDiscImage puts the bin file for `cuePath`: the same name ending in .bin (.BIN for
 // .CUE), which is where libcdio looks for it.
 std::filesystem::path binPathFor(const std::filesystem::path &cuePath);

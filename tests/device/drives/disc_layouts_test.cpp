@@ -1,0 +1,238 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include "device/drives/cdio_drive.h"
+#include "disc_image_writer.h"
+#include "drive_reads.h"
+#include "support/fake_cdrom_fixture.h"
+
+// Discs as people have them, each a row: what the player lists (tracks, lengths, audio or
+// data, titles) for enhanced CDs and CD-TEXT in several languages on the simulated drive, and
+// for cue sheets and cdrdao toc files named and written as rippers and burners write them.
+
+namespace rondalin {
+namespace {
+
+using rondalin::testing::readSectors;
+using rondalin::testing::sectors;
+namespace fs = std::filesystem;
+
+// What one listed track should be: its length in sectors, audio or data, and its title.
+struct Listed {
+    std::int32_t length;
+    bool audio = true;
+    const char *title = nullptr;  // null: not looked at
+};
+
+// The length of each listed track, as the device takes it from the table.
+std::vector<std::int32_t> lengthsOf(const TableOfContents &toc)
+{
+    std::vector<std::int32_t> lengths;
+    for (std::size_t i = 0; i < toc.tracks.size(); ++i)
+        lengths.push_back(trackEndLsn(toc, i) - toc.tracks[i].startLsn);
+    return lengths;
+}
+
+void expectListed(CdDrive &drive, const std::vector<Listed> &expected)
+{
+    const auto toc = drive.readToc();
+    ASSERT_TRUE(toc);
+    ASSERT_EQ(toc->tracks.size(), expected.size());
+    const auto lengths = lengthsOf(*toc);
+    const auto text = drive.readText();
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(lengths[i], expected[i].length) << "track " << i + 1;
+        EXPECT_EQ(toc->tracks[i].isAudio, expected[i].audio) << "track " << i + 1;
+        if (expected[i].title) {
+            EXPECT_EQ(trackTitle(text ? &*text : nullptr, static_cast<int>(i + 1)), QString::fromUtf8(expected[i].title))
+                << "track " << i + 1;
+        }
+    }
+}
+
+// The user's language for the length of a test.
+class LocaleScope {
+public:
+    explicit LocaleScope(QLocale::Language language) { QLocale::setDefault(QLocale(language)); }
+    ~LocaleScope() { QLocale::setDefault(m_before); }
+
+private:
+    QLocale m_before;
+};
+
+// "テスト" ("test") and "日本" ("Japan") as MS-JIS (Shift_JIS) bytes.
+const std::string kTesutoJis = "\x83\x65\x83\x58\x83\x67";
+const std::string kNihonJis = "\x93\xfa\x96\x7b";
+
+// ---- On the simulated drive ----
+
+struct DriveLayout {
+    const char *name;
+    DiscImageSpec disc;
+    std::vector<CdTextBlockSpec> text;  // the lead-in's CD-TEXT, block by block
+    QLocale::Language language = QLocale::English;
+    std::vector<Listed> listed;
+};
+
+class FakeCdromLayouts : public test::FakeCdromTest, public ::testing::WithParamInterface<DriveLayout> {};
+
+TEST_P(FakeCdromLayouts, ListsEveryTrackAsItsMakerMadeIt)
+{
+    const DriveLayout &layout = GetParam();
+    const fs::path cue = writeDisc("disc", layout.disc);
+    if (!layout.text.empty()) {
+        const fs::path folder = cue.parent_path();
+        std::ofstream packs(folder / "disc.cdt", std::ios::binary);
+        const auto bytes = cdTextPacks(layout.text, static_cast<int>(layout.disc.tracks.size()));
+        packs.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::ifstream in(cue);
+        const std::string sheet((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(cue) << "CDTEXTFILE \"disc.cdt\"\n" << sheet;
+    }
+    m_control->addDrive("/dev/sr6");
+    m_control->insert("/dev/sr6", cue);
+    const LocaleScope locale(layout.language);
+    const auto drive = CdioDrive::open(QStringLiteral("/dev/sr6"));
+    ASSERT_TRUE(drive);
+    expectListed(*drive, layout.listed);
+}
+
+DiscImageSpec enhancedCd()
+{
+    DiscImageSpec disc;
+    disc.tracks = {{sectors(0, 4)}, {sectors(0, 3)}, {sectors(0, 5)}, {sectors(0, 3), true, false, true}};
+    return disc;
+}
+
+DiscImageSpec threeTracks()
+{
+    DiscImageSpec disc;
+    disc.tracks.assign(3, TrackSpec{sectors(0, 1)});
+    return disc;
+}
+
+const CdTextBlockSpec kEnglish{0x00, 0x09, {"Tones", "One", "", "Three"}, {}};
+const CdTextBlockSpec kGerman{0x00, 0x08, {"T\xf6" "ne", "Eins", "", "Drei"}, {}};
+const CdTextBlockSpec kJapanese{0x80, 0x69, {kNihonJis, kTesutoJis, "", kNihonJis}, {}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Discs, FakeCdromLayouts,
+    ::testing::Values(
+        // The audio ends at the first session's lead-out, not 11400 sectors on at the data.
+        DriveLayout{"EnhancedCd", enhancedCd(), {}, QLocale::English,
+                    {{sectors(0, 4)}, {sectors(0, 3)}, {sectors(0, 5)}, {sectors(0, 3), false}}},
+        DriveLayout{"JapaneseBlockBeforeEnglishReadInJapanese", threeTracks(), {kJapanese, kEnglish}, QLocale::Japanese,
+                    {{75, true, "テスト"}, {75, true, "Track 2"}, {75, true, "日本"}}},
+        DriveLayout{"JapaneseBlockBeforeEnglishReadInEnglish", threeTracks(), {kJapanese, kEnglish}, QLocale::English,
+                    {{75, true, "One"}, {75, true, "Track 2"}, {75, true, "Three"}}},
+        // No block in the user's language: the first.
+        DriveLayout{"EmptyTitleKeepsItsPlace", threeTracks(), {kEnglish, kGerman, kJapanese}, QLocale::French,
+                    {{75, true, "One"}, {75, true, "Track 2"}, {75, true, "Three"}}},
+        DriveLayout{"GermanBlockForAGermanUser", threeTracks(), {kEnglish, kGerman, kJapanese}, QLocale::German,
+                    {{75, true, "Eins"}, {75, true, "Track 2"}, {75, true, "Drei"}}}),
+    [](const ::testing::TestParamInfo<DriveLayout> &info) { return std::string(info.param.name); });
+
+// ---- Disc images and toc files ----
+
+// Writes `bytes` at `folder`/`name`.
+void writeFile(const fs::path &folder, const std::string &name, const std::vector<unsigned char> &bytes)
+{
+    std::ofstream out(folder / name, std::ios::binary);
+    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void writeText(const fs::path &folder, const std::string &name, const std::string &text)
+{
+    std::ofstream(folder / name, std::ios::binary) << text;
+}
+
+// The tracks' sectors one after the other, as one bin.
+std::vector<unsigned char> binOf(const std::vector<TrackSpec> &tracks)
+{
+    std::vector<unsigned char> bytes;
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        const auto track = trackBytes(tracks[i], static_cast<int>(i + 1));
+        bytes.insert(bytes.end(), track.begin(), track.end());
+    }
+    return bytes;
+}
+
+struct ImageLayout {
+    const char *name;
+    // Writes the layout's files into the folder and gives the file the user opens.
+    std::function<std::string(const fs::path &folder)> write;
+    std::vector<Listed> listed;
+};
+
+class DiscLayouts : public ::testing::TestWithParam<ImageLayout> {};
+
+TEST_P(DiscLayouts, ListsEveryTrackAsItsMakerMadeIt)
+{
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    const std::string designation = GetParam().write(folder);
+    const auto drive = CdioDrive::open(QString::fromStdString((folder / designation).string()));
+    ASSERT_TRUE(drive) << "refused: " << static_cast<int>(CdioDrive::whyNotOpened(QString::fromStdString((folder / designation).string())).check);
+    expectListed(*drive, GetParam().listed);
+    // Every audio track reads back as the tone it was written with.
+    const auto toc = drive->readToc();
+    for (std::size_t i = 0; i < toc->tracks.size(); ++i) {
+        if (!toc->tracks[i].isAudio)
+            continue;
+        const auto pcm = readSectors(*drive, toc->tracks[i].startLsn, 1);
+        ASSERT_TRUE(pcm) << "track " << i + 1;
+        const auto expected = trackBytes({1}, toc->tracks[i].number);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), reinterpret_cast<const unsigned char *>(pcm->data())))
+            << "track " << i + 1;
+    }
+}
+
+const std::vector<TrackSpec> kTwoTones = {{sectors(0, 2)}, {sectors(0, 1)}};
+const std::vector<Listed> kTwoTonesListed = {{sectors(0, 2)}, {sectors(0, 1)}};
+
+const char *const kTwoTrackSheet = "FILE \"%s\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+                                   "  TRACK 02 AUDIO\n    INDEX 01 00:02:00\n";
+
+// A cue sheet `cue` whose FILE line names `bin`, holding two tones.
+std::function<std::string(const fs::path &)> sheetNaming(std::string cue, std::string bin)
+{
+    return [cue, bin](const fs::path &folder) {
+        writeFile(folder, bin, binOf(kTwoTones));
+        char text[256];
+        std::snprintf(text, sizeof text, kTwoTrackSheet, bin.c_str());
+        writeText(folder, cue, text);
+        return cue;
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, DiscLayouts,
+    ::testing::Values(
+        ImageLayout{"CueNamedUnlikeItsBin", sheetNaming("My Disc.cue", "disc.bin"), kTwoTonesListed},
+        ImageLayout{"BinWithASpace", sheetNaming("album.cue", "My Disc.bin"), kTwoTonesListed},
+        ImageLayout{"BinWithBrackets", sheetNaming("album.cue", "disc(1).bin"), kTwoTonesListed},
+        ImageLayout{"BinWithADash", sheetNaming("album.cue", "a-b.bin"), kTwoTonesListed},
+        ImageLayout{"BinWithAccents", sheetNaming("album.cue", "D\xc3\xa9" "b\xc3\xbc" "t.bin"), kTwoTonesListed},
+        ImageLayout{"LowercaseKeywords",
+                    [](const fs::path &folder) {
+                        writeFile(folder, "disc.bin", binOf(kTwoTones));
+                        writeText(folder, "disc.cue",
+                                  "title \"Tones\"\nfile \"disc.bin\" binary\n  track 01 audio\n    title \"One\"\n"
+                                  "    flags pre\n    index 01 00:00:00\n  Track 02 Audio\n    Index 01 00:02:00\n");
+                        return std::string("disc.cue");
+                    },
+                    {{sectors(0, 2), true, "One"}, {sectors(0, 1), true, "Track 2"}}}),
+    [](const ::testing::TestParamInfo<ImageLayout> &info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace rondalin
