@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "device/drives/toc_sheet.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@ namespace rondalin {
 namespace {
 
 constexpr int kSamplesPerSector = 588;
+constexpr int kSectorBytes = 2352;
 constexpr int kMaxBlockDepth = 8;
 
 struct Token {
@@ -77,6 +79,47 @@ std::optional<std::int32_t> tocTime(const Token &token)
     return static_cast<std::int32_t>(samples / kSamplesPerSector);
 }
 
+// "#bytes": where in its file a track's data begins, in whole sectors.
+std::optional<std::int32_t> byteOffset(const Token &token)
+{
+    if (token.kind != Token::Kind::Word || !token.text.starts_with('#') || token.text.size() < 2 || token.text.size() > 12)
+        return std::nullopt;
+    std::int64_t bytes = 0;
+    for (const char c : token.text.substr(1)) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        bytes = bytes * 10 + (c - '0');
+    }
+    if (bytes % kSectorBytes != 0 || bytes / kSectorBytes > kMaxDiscSectors)
+        return std::nullopt;
+    return static_cast<std::int32_t>(bytes / kSectorBytes);
+}
+
+// A quoted string's bytes with its escapes undone: \" and \\, and \nnn in octal as cdrdao
+// writes a byte outside ASCII. Cut to a length no real disc's text reaches.
+std::string unescaped(std::string_view text)
+{
+    constexpr std::size_t kMaxTextBytes = 1024;
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size() && bytes.size() < kMaxTextBytes; ++i) {
+        if (text[i] != '\\' || i + 1 >= text.size()) {
+            bytes.push_back(text[i]);
+            continue;
+        }
+        int value = 0;
+        std::size_t digits = 0;
+        while (digits < 3 && i + 1 + digits < text.size() && text[i + 1 + digits] >= '0' && text[i + 1 + digits] <= '7')
+            value = value * 8 + (text[i + 1 + digits++] - '0');
+        if (digits > 0) {
+            bytes.push_back(static_cast<char>(value & 0xFF));
+            i += digits;
+        } else {
+            bytes.push_back(text[++i]);
+        }
+    }
+    return bytes;
+}
+
 struct TocTrack {
     CueTrackMode mode = CueTrackMode::Audio;
     bool haveFile = false;
@@ -84,7 +127,10 @@ struct TocTrack {
     std::int32_t fileStart = 0;
     std::optional<std::int32_t> length;
     std::int32_t startOffset = 0;
+    std::int32_t silence = 0;  // SILENCE, ZERO or PREGAP before the file's data: not in the file
     bool preEmphasis = false;
+    std::string title;
+    std::string performer;
 };
 
 class TocReader {
@@ -103,14 +149,19 @@ public:
         const std::filesystem::path named{std::string(m_file)};
         CueSheet sheet;
         sheet.file = named.is_absolute() ? named : folder / named;
+        sheet.title = m_discTitle;
+        sheet.performer = m_discPerformer;
         std::int64_t nextFileStart = m_tracks.front().fileStart;
         for (const TocTrack &track : m_tracks) {
             if (track.fileStart != nextFileStart)
                 return std::nullopt;
-            if (track.length && track.startOffset >= *track.length)
+            // START counts from the track's beginning, its silence included; the silence is not in
+            // the file, and what is not in the file is not played.
+            const std::int32_t intoFile = std::max(track.startOffset - track.silence, 0);
+            if (track.length && intoFile >= *track.length)
                 return std::nullopt;
             // Both are times within a disc, so the sum fits; hasValidTracks() bounds it.
-            sheet.tracks.push_back({track.mode, track.fileStart + track.startOffset, {}, {}, track.preEmphasis});
+            sheet.tracks.push_back({track.mode, track.fileStart + intoFile, track.title, track.performer, track.preEmphasis});
             // Only the last track may run to the end of the file without saying how long it is.
             nextFileStart = track.length ? nextFileStart + *track.length : -1;
         }
@@ -172,7 +223,7 @@ private:
         if (word == "CATALOG")
             return !track && nextIs(Token::Kind::String);
         if (word == "CD_TEXT")
-            return skipBlock();
+            return cdText(track ? track->title : m_discTitle, track ? track->performer : m_discPerformer);
         if (word == "TRACK")
             return beginTrack();
         if (!track)
@@ -190,7 +241,28 @@ private:
         if (word == "ISRC")
             return nextIs(Token::Kind::String);
         if (word == "FILE" || word == "AUDIOFILE")
-            return file(*track);
+            return file(*track, true);
+        if (word == "DATAFILE")
+            return file(*track, false);
+        if (word == "SILENCE" || word == "ZERO" || word == "PREGAP") {
+            // ZERO may name the kind of sectors it stands for before its length.
+            const Token *length = next();
+            while (length && word == "ZERO" && length->kind == Token::Kind::Word && !tocTime(*length)
+                   && (length->text.starts_with("MODE") || length->text == "AUDIO" || length->text.starts_with("RW")))
+                length = next();
+            const auto sectors = length ? tocTime(*length) : std::nullopt;
+            if (!sectors)
+                return false;
+            // Only what comes before the file's data is a pregap; silence after it is never read.
+            if (!track->haveFile) {
+                track->silence += *sectors;
+                if (word == "PREGAP") {
+                    track->haveStart = true;
+                    track->startOffset = track->silence;
+                }
+            }
+            return true;
+        }
         if (word == "START") {
             const Token *at = next();
             const auto offset = at ? tocTime(*at) : std::nullopt;
@@ -227,7 +299,60 @@ private:
         return true;
     }
 
-    bool file(TocTrack &track)
+    // TITLE and PERFORMER of a CD_TEXT block's first language, into `title` and `performer`;
+    // every other item, language map and binary value passed over.
+    bool cdText(std::string &title, std::string &performer)
+    {
+        if (!nextIs(Token::Kind::Open))
+            return false;
+        for (;;) {
+            const Token *token = next();
+            if (!token)
+                return false;
+            if (token->kind == Token::Kind::Close)
+                return true;
+            if (token->kind != Token::Kind::Word)
+                return false;
+            if (token->text == "LANGUAGE_MAP") {
+                if (!skipBlock())
+                    return false;
+                continue;
+            }
+            if (token->text != "LANGUAGE")
+                return false;
+            const Token *number = next();
+            if (!number || number->kind != Token::Kind::Word || !nextIs(Token::Kind::Open))
+                return false;
+            const bool first = number->text == "0";
+            for (;;) {
+                const Token *item = next();
+                if (!item)
+                    return false;
+                if (item->kind == Token::Kind::Close)
+                    break;
+                if (item->kind != Token::Kind::Word)
+                    return false;
+                const Token *value = peek();
+                if (!value)
+                    return false;
+                if (value->kind == Token::Kind::Open) {
+                    if (!skipBlock())
+                        return false;
+                    continue;
+                }
+                ++m_at;
+                if (value->kind != Token::Kind::String)
+                    return false;
+                if (first && item->text == "TITLE")
+                    title = unescaped(value->text);
+                else if (first && item->text == "PERFORMER")
+                    performer = unescaped(value->text);
+            }
+        }
+    }
+
+    // FILE or AUDIOFILE "name" [#offset] start [length]; DATAFILE "name" [#offset] [length].
+    bool file(TocTrack &track, bool withStart)
     {
         const Token *name = next();
         if (track.haveFile || !name || name->kind != Token::Kind::String || name->text.empty()
@@ -237,11 +362,22 @@ private:
             m_file = name->text;
         else if (name->text != m_file)
             return false;  // the image is read from a single file
-        const Token *start = next();
-        const auto fileStart = start ? tocTime(*start) : std::nullopt;
+        std::int32_t offset = 0;
+        if (const Token *at = peek(); at && at->kind == Token::Kind::Word && at->text.starts_with('#')) {
+            const auto bytes = byteOffset(*at);
+            if (!bytes)
+                return false;
+            offset = *bytes;
+            ++m_at;
+        }
+        std::optional<std::int32_t> fileStart = 0;
+        if (withStart) {
+            const Token *start = next();
+            fileStart = start ? tocTime(*start) : std::nullopt;
+        }
         if (!fileStart)
             return false;
-        track.fileStart = *fileStart;
+        track.fileStart = offset + *fileStart;
         if (const Token *length = peek(); length && tocTime(*length)) {
             track.length = tocTime(*length);
             ++m_at;
@@ -255,6 +391,8 @@ private:
     bool m_haveHeader = false;
     std::string_view m_file;
     std::vector<TocTrack> m_tracks;
+    std::string m_discTitle;
+    std::string m_discPerformer;
 };
 
 }  // namespace

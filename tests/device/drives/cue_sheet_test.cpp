@@ -137,9 +137,9 @@ TEST(TocSheet, TurnsAwayWhatItDoesNotKnowOrCannotHonour)
         "TRACK AUDIO\nFILE \"a.bin\" 0 00:01:00\nSTART 00:01:00\n",            // starts past its end
         "TRACK AUDIO\nFILE \"a.bin\" 0 00:01:00\nSTART\n",                     // START without a time
         "TRACK AUDIO\nSTART 00:00:10\nFILE \"a.bin\" 0\n",                     // START before the file
-        "TRACK AUDIO\nFILE \"a.bin\" #100 0\n",                                // byte offset
-        "TRACK AUDIO\nSILENCE 00:01:00\nFILE \"a.bin\" 0\n",                   // silence not in the file
-        "TRACK AUDIO\nPREGAP 00:02:00\nFILE \"a.bin\" 0\n",
+        "TRACK AUDIO\nFILE \"a.bin\" #100 0\n",                                // byte offset within a sector
+        "TRACK AUDIO\nSILENCE\nFILE \"a.bin\" 0\n",                            // silence without a length
+        "TRACK AUDIO\nFILE \"a.bin\" 0 00:01:00\nCD_TEXT { LANGUAGE 0 { TITLE } }\n",  // an item without its value
         "TRACK AUDIO\nFILE \"a.bin 0\n",                                       // unclosed string
         "CD_TEXT {\n{\n}\nTRACK AUDIO\nFILE \"a.bin\" 0\n",                    // unbalanced block
         "CD_TEXT {{{{{{{{{}}}}}}}}}\nTRACK AUDIO\nFILE \"a.bin\" 0\n",         // too deep

@@ -234,5 +234,45 @@ INSTANTIATE_TEST_SUITE_P(
                     {{sectors(0, 2), true, "One"}, {sectors(0, 1), true, "Track 2"}}}),
     [](const ::testing::TestParamInfo<ImageLayout> &info) { return std::string(info.param.name); });
 
+// A toc file `toc.toc` beside the bin "disc.bin" of `tracks`.
+std::function<std::string(const fs::path &)> tocOf(std::vector<TrackSpec> tracks, std::string toc)
+{
+    return [tracks, toc](const fs::path &folder) {
+        writeFile(folder, "disc.bin", binOf(tracks));
+        writeText(folder, "toc.toc", toc);
+        return std::string("toc.toc");
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TocFiles, DiscLayouts,
+    ::testing::Values(
+        ImageLayout{"CdTextTitlesShown",
+                    tocOf(kTwoTones, "CD_DA\nCD_TEXT {\n  LANGUAGE_MAP { 0 : EN }\n  LANGUAGE 0 {\n"
+                                     "    TITLE \"Tones\"\n    PERFORMER \"The Band\"\n    SIZE_INFO { 0, 1, 2 }\n  }\n}\n"
+                                     "TRACK AUDIO\nCD_TEXT { LANGUAGE 0 { TITLE \"One \\\"live\\\"\" PERFORMER \"Alice\" } }\n"
+                                     "FILE \"disc.bin\" 0 00:02:00\n"
+                                     "TRACK AUDIO\nCD_TEXT { LANGUAGE 0 { TITLE \"Caf\\351\" } }\nFILE \"disc.bin\" 00:02:00\n"),
+                    {{sectors(0, 2), true, "One \"live\""}, {sectors(0, 1), true, "Caf\xc3\xa9"}}},
+        // The silence before the first track's data is not in the file and is not played.
+        ImageLayout{"SilenceBeforeTheData",
+                    tocOf(kTwoTones, "CD_DA\nTRACK AUDIO\nSILENCE 00:02:00\nFILE \"disc.bin\" 0 00:02:00\nSTART 00:02:00\n"
+                                     "TRACK AUDIO\nPREGAP 00:01:00\nFILE \"disc.bin\" 00:02:00\n"),
+                    kTwoTonesListed},
+        // How cdrdao reads a mixed-mode disc into one file: the data track first, the audio at a
+        // byte offset after it.
+        ImageLayout{"DatafileThenAudio",
+                    tocOf({{sectors(0, 1), true}, {sectors(0, 2)}},
+                          "CD_ROM\n// Track 1\nTRACK MODE1_RAW\nNO COPY\nDATAFILE \"disc.bin\" 00:01:00 // length in bytes: 176400\n"
+                          "ZERO MODE1_RAW 00:02:00\n\n// Track 2\nTRACK AUDIO\nNO COPY\nNO PRE_EMPHASIS\nTWO_CHANNEL_AUDIO\n"
+                          "SILENCE 00:02:00\nFILE \"disc.bin\" #176400 0 00:02:00\nSTART 00:02:00\n"),
+                    {{sectors(0, 1), false}, {sectors(0, 2)}}},
+        ImageLayout{"AudioThenDatafile",
+                    tocOf({{sectors(0, 2)}, {sectors(0, 1), true}},
+                          "CD_ROM_XA\nTRACK AUDIO\nFILE \"disc.bin\" 0 00:02:00\n"
+                          "TRACK MODE2_RAW\nDATAFILE \"disc.bin\" #352800\n"),
+                    {{sectors(0, 2)}, {sectors(0, 1), false}}}),
+    [](const ::testing::TestParamInfo<ImageLayout> &info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace rondalin
