@@ -35,6 +35,8 @@ QString checkWords(ImageCheck check)
         return Words::tr("its FILE line names another file than the bin beside it");
     case ImageCheck::BinTooShort:
         return Words::tr("its bin ends before one of its tracks starts");
+    case ImageCheck::WaveNotCdAudio:
+        return Words::tr("a WAVE file it names is not CD audio (16-bit, 44.1 kHz, stereo PCM)");
     case ImageCheck::NoPrivateFolder:
         return Words::tr("no private folder could be made to read it from");
     case ImageCheck::LibraryDisagrees:

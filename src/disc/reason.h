@@ -31,6 +31,7 @@ enum class ImageCheck {
     BinUnreadable,   // the bin is missing, not a regular file, or too large
     BinNotNamed,     // the sheet's FILE line names another file than the bin beside it
     BinTooShort,     // the bin ends before a track starts
+    WaveNotCdAudio,  // a WAVE file the sheet names is not 16-bit 44.1 kHz stereo PCM
     NoPrivateFolder, // no folder of our own could be made to hand it to libcdio
     LibraryDisagrees,// libcdio read it otherwise than its checked sheet says
 };

@@ -259,6 +259,23 @@ bool CdioDrive::openImage()
     auto image = CheckedImage::prepare(m_source, &m_refusedBy);
     if (!image)
         return false;
+    if (image->sheet().readsItsOwnFiles()) {
+        // Its table is the checked sheet's; its sectors are read from the files held open.
+        TableOfContents toc;
+        for (std::size_t i = 0; i < image->sheet().tracks.size(); ++i) {
+            const CueTrack &track = image->sheet().tracks[i];
+            const bool audio = track.mode == CueTrackMode::Audio;
+            toc.tracks.push_back({static_cast<int>(i + 1), track.start, audio, audio && track.preEmphasis});
+        }
+        toc.leadOutLsn = image->sectorCount();
+        std::vector<std::byte> sector(kBytesPerSector);
+        if (!image->readSectors(toc.tracks.front().startLsn, 1, sector))
+            return false;
+        m_image = std::move(image);
+        m_toc = std::move(toc);
+        m_refusedBy = ImageCheck::None;
+        return true;
+    }
     CdioHandle handle = CdioHandle::open(image->cueSheetPath(), CdioSource::CueSheet);
     if (!handle.isOpen())
         return false;
@@ -367,6 +384,12 @@ bool CdioDrive::readAudio(std::int32_t lsn, int count, std::span<std::byte> out)
     const auto &toc = m_isImage ? m_toc : currentToc();
     if (!toc || lsn < 0 || std::int64_t{lsn} + count > toc->leadOutLsn)
         return false;
+    if (m_image && m_image->sheet().readsItsOwnFiles()) {
+        if (m_image->readSectors(lsn, count, sectors))
+            return true;
+        std::fill(sectors.begin(), sectors.end(), std::byte{0});
+        return false;
+    }
     if (!m_handle.readAudioSectors(lsn, count, sectors.data())) {
         std::fill(sectors.begin(), sectors.end(), std::byte{0});
         return false;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -46,15 +48,35 @@ public:
     bool removeFolder();
     const CueSheet &sheet() const { return m_sheet; }
 
-    // Whether the bin was cut, grown or removed since it was checked; a look at its size and
-    // links, nothing read.
+    // Whether a file of the image was cut, grown or removed since it was checked; a look at
+    // its size and links, nothing read.
     bool binChanged() const;
 
+    // For an image libcdio cannot read (sheet().readsItsOwnFiles()): how many sectors its files
+    // hold, laid one after the other, and `count` of them from `lsn` into `out` (count * 2352
+    // bytes) as little-endian samples; a file's last sector short of samples ends in silence.
+    // False when any lies outside the image or cannot be read.
+    std::int32_t sectorCount() const;
+    bool readSectors(std::int32_t lsn, int count, std::span<std::byte> out) const;
+
 private:
-    CheckedImage(CueSheet sheet, CheckedFile bin);
+    // A file the image is read from, and where its sectors lie on the disc.
+    struct ImageFile {
+        CheckedFile file;
+        CueFileKind kind = CueFileKind::Binary;
+        std::int64_t offset = 0;       // of the first sector's bytes in the file
+        std::int64_t bytes = 0;        // of sectors (or samples), from there
+        std::int32_t firstSector = 0;  // on the disc
+        std::int32_t sectors = 0;
+    };
+
+    CheckedImage(CueSheet sheet, std::vector<ImageFile> files);
+    // For a sheet whose files libcdio cannot read: each file checked and measured (a WAVE by its
+    // header), and laid one after the other. `designatedBin`, when not empty, must be one of them.
+    static std::optional<CheckedImage> prepareFiles(CueSheet sheet, const std::string &designatedBin, ImageCheck *refused);
 
     CueSheet m_sheet;
-    CheckedFile m_bin;
+    std::vector<ImageFile> m_files;  // the bin alone, when libcdio reads it
     std::optional<PrivateFolder> m_folder;
     std::string m_cuePath;
 };

@@ -98,7 +98,7 @@ namespace {
 
 struct FileLine {
     std::string_view name;
-    bool bigEndian = false;
+    CueFileKind kind = CueFileKind::Binary;
 };
 
 std::optional<FileLine> parseFileLine(std::string_view rest)
@@ -118,7 +118,9 @@ std::optional<FileLine> parseFileLine(std::string_view rest)
     if (file.name.empty() || !trimFront(rest).empty())
         return std::nullopt;
     if (type == "MOTOROLA")
-        file.bigEndian = true;
+        file.kind = CueFileKind::Motorola;
+    else if (type == "WAVE")
+        file.kind = CueFileKind::Wave;
     else if (type != "BINARY")
         return std::nullopt;
     return file;
@@ -180,21 +182,24 @@ std::optional<CueSheet> CueSheet::parse(std::string_view text, const std::filesy
                                    != kIgnoredKeywords.end())
             continue;
         if (keyword == "FILE") {
-            // libcdio reads every track from one bin; a second file could not be honoured.
             const auto file = parseFileLine(line);
-            if (haveFile || !file)
+            if (!file || sheet.files.size() == std::size_t{kMaxTracks})
                 return std::nullopt;
             const std::filesystem::path named(std::string(file->name));
-            sheet.file = named.is_absolute() ? named : folder / named;
-            sheet.bigEndian = file->bigEndian;
+            sheet.files.push_back({named.is_absolute() ? named : folder / named, file->kind});
+            if (!haveFile) {
+                sheet.file = sheet.files.front().path;
+                sheet.bigEndian = file->kind == CueFileKind::Motorola;
+            }
             haveFile = true;
+            lastTime = 0;  // a file's times count from its own start
         } else if (keyword == "TRACK") {
             const auto number = smallNumber(takeWord(line));
             const auto mode = trackMode(takeWord(line));
             if (!haveFile || !closeTrack() || !number || !mode || !trimFront(line).empty()
                 || sheet.tracks.size() == std::size_t{kMaxTracks} || *number != static_cast<int>(sheet.tracks.size()) + 1)
                 return std::nullopt;
-            sheet.tracks.push_back({*mode, 0, {}, {}, false});
+            sheet.tracks.push_back({*mode, 0, {}, {}, false, 0, 0});
             track.emplace();
         } else if (keyword == "INDEX") {
             const auto number = smallNumber(takeWord(line));
@@ -206,8 +211,13 @@ std::optional<CueSheet> CueSheet::parse(std::string_view text, const std::filesy
             if (*number != track->lastIndex + 1 && !(track->lastIndex == -1 && *number == 1))
                 return std::nullopt;
             if (*number == 1) {
+                // Samples only: a WAVE holds no data sectors.
+                if (sheet.files.back().kind == CueFileKind::Wave && sheet.tracks.back().mode != CueTrackMode::Audio)
+                    return std::nullopt;
                 track->start = *time;
                 sheet.tracks.back().start = *time;
+                sheet.tracks.back().file = sheet.files.size() - 1;
+                sheet.tracks.back().startInFile = *time;
             }
             track->lastIndex = *number;
             lastTime = *time;
@@ -232,9 +242,37 @@ std::optional<CueSheet> CueSheet::parse(std::string_view text, const std::filesy
             return std::nullopt;
         }
     }
-    if (!closeTrack() || !sheet.hasValidTracks())
+    // Where the tracks of several files lie on the disc is known once the files are measured.
+    if (!closeTrack() || sheet.tracks.empty() || (!sheet.readsItsOwnFiles() && !sheet.hasValidTracks()))
         return std::nullopt;
     return sheet;
+}
+
+bool CueSheet::readsItsOwnFiles() const
+{
+    return files.size() > 1 || (files.size() == 1 && files.front().kind == CueFileKind::Wave);
+}
+
+bool CueSheet::placeFiles(const std::vector<std::int32_t> &sectors)
+{
+    if (sectors.size() != files.size())
+        return false;
+    std::vector<std::int64_t> fileStarts;
+    std::int64_t total = 0;
+    for (const std::int32_t length : sectors) {
+        if (length < 0)
+            return false;
+        fileStarts.push_back(total);
+        total += length;
+    }
+    if (total > kMaxDiscSectors)
+        return false;
+    for (CueTrack &track : tracks) {
+        if (track.file >= sectors.size() || track.startInFile >= sectors[track.file])
+            return false;
+        track.start = static_cast<std::int32_t>(fileStarts[track.file] + track.startInFile);
+    }
+    return hasValidTracks();
 }
 
 bool CueSheet::hasValidTracks() const

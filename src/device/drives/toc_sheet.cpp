@@ -161,7 +161,8 @@ public:
             if (track.length && intoFile >= *track.length)
                 return std::nullopt;
             // Both are times within a disc, so the sum fits; hasValidTracks() bounds it.
-            sheet.tracks.push_back({track.mode, track.fileStart + intoFile, track.title, track.performer, track.preEmphasis});
+            const std::int32_t start = track.fileStart + intoFile;
+            sheet.tracks.push_back({track.mode, start, track.title, track.performer, track.preEmphasis, 0, start});
             // Only the last track may run to the end of the file without saying how long it is.
             nextFileStart = track.length ? nextFileStart + *track.length : -1;
         }

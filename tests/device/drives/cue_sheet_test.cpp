@@ -62,7 +62,7 @@ TEST(CueSheet, TurnsAwayWhatLibcdioCannotTakeOrWouldMisread)
         "  TRACK 01 MODE1/2048\n    INDEX 01 00:00:00\n",                                         // cooked sectors
         "  TRACK 01 AUDIO extra\n    INDEX 01 00:00:00\n",                                        // trailing word
         "  TRACK 01 AUDIO\n    INDEX 01 00:00:00 extra\n",
-        "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\nFILE \"other.bin\" BINARY\n",                   // second FILE
+        "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\nFILE \"other.aiff\" AIFF\n",                   // a kind not read
         "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\nBOGUS keyword\n",                               // unknown line
     };
     for (const char *body : kCases) {
@@ -70,7 +70,8 @@ TEST(CueSheet, TurnsAwayWhatLibcdioCannotTakeOrWouldMisread)
     }
     constexpr char kNotText[] = "TRACK 01 AUDIO\nINDEX 01 00:00:00\n\0";
     EXPECT_FALSE(CueSheet::parse(kFile + std::string(kNotText, sizeof kNotText), "/"));
-    EXPECT_FALSE(CueSheet::parse("FILE \"disc.wav\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n", "/"));
+    // A WAVE is read by its header, so it is libcdio's no more.
+    EXPECT_TRUE(CueSheet::parse("FILE \"disc.wav\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n", "/")->readsItsOwnFiles());
     EXPECT_FALSE(CueSheet::parse("  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n", "/"));
 
     std::string hundred = kFile;

@@ -234,6 +234,137 @@ INSTANTIATE_TEST_SUITE_P(
                     {{sectors(0, 2), true, "One"}, {sectors(0, 1), true, "Track 2"}}}),
     [](const ::testing::TestParamInfo<ImageLayout> &info) { return std::string(info.param.name); });
 
+// A WAVE file's header for `bytes` of samples: `format` (1 PCM), `channels`, `rate`, 16 bits.
+std::vector<unsigned char> waveHeader(std::uint32_t bytes, std::uint16_t format = 1, std::uint16_t channels = 2,
+                                      std::uint32_t rate = 44100)
+{
+    std::vector<unsigned char> header;
+    const auto put = [&](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            header.push_back(static_cast<unsigned char>(value >> (8 * i)));
+    };
+    const auto tag = [&](const char *text) { header.insert(header.end(), text, text + 4); };
+    tag("RIFF");
+    put(36 + 8 + 10 + bytes, 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(16, 4);
+    put(format, 2);
+    put(channels, 2);
+    put(rate, 4);
+    put(rate * channels * 2, 4);
+    put(channels * 2u, 2);
+    put(16, 2);
+    tag("LIST");  // a chunk before the samples, as taggers write one
+    put(10, 4);
+    header.insert(header.end(), 10, 0);
+    tag("data");
+    put(bytes, 4);
+    return header;
+}
+
+// Track `number`'s tone of `spec`, `pregap` sectors of silence first, as a WAVE file.
+std::vector<unsigned char> waveOf(const TrackSpec &spec, int number, std::int32_t pregap = 0, std::size_t cut = 0)
+{
+    std::vector<unsigned char> samples(static_cast<std::size_t>(pregap) * kBytesPerSector, 0);
+    const auto tone = trackBytes(spec, number);
+    samples.insert(samples.end(), tone.begin(), tone.end() - static_cast<std::ptrdiff_t>(cut));
+    auto file = waveHeader(static_cast<std::uint32_t>(samples.size()));
+    file.insert(file.end(), samples.begin(), samples.end());
+    return file;
+}
+
+// One file a track, as redump (BINARY) and rippers' "separate files" (WAVE) lay them out: the
+// second track's file begins with its 2 s pregap (INDEX 00).
+std::function<std::string(const fs::path &)> fileATrack(bool wave, std::size_t cut = 0)
+{
+    return [wave, cut](const fs::path &folder) {
+        std::vector<unsigned char> second(static_cast<std::size_t>(sectors(0, 2)) * kBytesPerSector, 0);
+        const auto tone = trackBytes(kTwoTones[1], 2);
+        second.insert(second.end(), tone.begin(), tone.end());
+        const char *kind = wave ? "WAVE" : "BINARY";
+        const std::string first = wave ? "Disc (Track 1).wav" : "Disc (Track 1).bin";
+        const std::string other = wave ? "Disc (Track 2).wav" : "Disc (Track 2).bin";
+        writeFile(folder, first, wave ? waveOf(kTwoTones[0], 1) : trackBytes(kTwoTones[0], 1));
+        writeFile(folder, other, wave ? waveOf(kTwoTones[1], 2, sectors(0, 2), cut) : second);
+        writeText(folder, "Disc.cue",
+                  "REM GENRE Test\nFILE \"" + first + "\" " + kind + "\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+                      + "FILE \"" + other + "\" " + kind + "\n  TRACK 02 AUDIO\n    INDEX 00 00:00:00\n    INDEX 01 00:02:00\n");
+        return std::string("Disc.cue");
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileATrack, DiscLayouts,
+    ::testing::Values(
+        // The pregap in the second file is the first track's end, as on the disc.
+        ImageLayout{"OneBinATrack", fileATrack(false), {{sectors(0, 4)}, {sectors(0, 1)}}},
+        ImageLayout{"OneWaveATrack", fileATrack(true), {{sectors(0, 4)}, {sectors(0, 1)}}},
+        // A rip need not end on a sector: the last one is made up with silence.
+        ImageLayout{"WaveEndingInsideASector", fileATrack(true, 1000), {{sectors(0, 4)}, {sectors(0, 1)}}},
+        ImageLayout{"DataBinThenWave",
+                    [](const fs::path &folder) {
+                        writeFile(folder, "data.bin", trackBytes({sectors(0, 1), true}, 1));
+                        writeFile(folder, "two.wav", waveOf(kTwoTones[0], 2));
+                        writeText(folder, "mixed.cue",
+                                  "FILE \"data.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n"
+                                  "FILE \"two.wav\" WAVE\n  TRACK 02 AUDIO\n    INDEX 01 00:00:00\n");
+                        return std::string("mixed.cue");
+                    },
+                    {{sectors(0, 1), false}, {sectors(0, 2)}}}),
+    [](const ::testing::TestParamInfo<ImageLayout> &info) { return std::string(info.param.name); });
+
+// A WAVE that is not CD audio is refused, saying so; one file a track takes the checks a bin does.
+TEST(DiscLayoutRefusals, WhatCannotBePlayedSaysWhy)
+{
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    const auto samples = trackBytes({sectors(0, 1)}, 1);
+    const auto withHeader = [&](std::vector<unsigned char> header) {
+        header.insert(header.end(), samples.begin(), samples.end());
+        return header;
+    };
+    const auto size = static_cast<std::uint32_t>(samples.size());
+    writeFile(folder, "mono.wav", withHeader(waveHeader(size, 1, 1)));
+    writeFile(folder, "48k.wav", withHeader(waveHeader(size, 1, 2, 48000)));
+    writeFile(folder, "float.wav", withHeader(waveHeader(size, 3)));
+    writeFile(folder, "raw.wav", samples);
+    writeFile(folder, "good.wav", withHeader(waveHeader(size)));
+    const auto sheet = [&](const std::string &name, const std::string &text) {
+        writeText(folder, name, text);
+        return QString::fromStdString((folder / name).string());
+    };
+    const auto wave = [&](const std::string &file) {
+        return sheet(file + ".cue", "FILE \"" + file + "\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+    };
+    struct Case {
+        const char *name;
+        QString designation;
+        ImageCheck check;
+    };
+    const Case cases[] = {
+        {"a mono WAVE", wave("mono.wav"), ImageCheck::WaveNotCdAudio},
+        {"a WAVE at 48 kHz", wave("48k.wav"), ImageCheck::WaveNotCdAudio},
+        {"a WAVE of floats", wave("float.wav"), ImageCheck::WaveNotCdAudio},
+        {"samples without a header", wave("raw.wav"), ImageCheck::WaveNotCdAudio},
+        {"a second file missing",
+         sheet("missing.cue", "FILE \"good.wav\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+                              "FILE \"gone.wav\" WAVE\n  TRACK 02 AUDIO\n    INDEX 01 00:00:00\n"),
+         ImageCheck::BinUnreadable},
+        {"a track past its file's end",
+         sheet("past.cue", "FILE \"good.wav\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+                           "FILE \"good.wav\" WAVE\n  TRACK 02 AUDIO\n    INDEX 01 00:02:00\n"),
+         ImageCheck::BinTooShort},
+        {"data in a WAVE", sheet("data.cue", "FILE \"good.wav\" WAVE\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n"),
+         ImageCheck::SheetMalformed},
+    };
+    for (const Case &c : cases) {
+        EXPECT_FALSE(CdioDrive::open(c.designation)) << c.name;
+        EXPECT_EQ(CdioDrive::whyNotOpened(c.designation).check, c.check) << c.name;
+    }
+    EXPECT_TRUE(CdioDrive::open(wave("good.wav")));
+}
+
 // A toc file `toc.toc` beside the bin "disc.bin" of `tracks`.
 std::function<std::string(const fs::path &)> tocOf(std::vector<TrackSpec> tracks, std::string toc)
 {
