@@ -271,6 +271,10 @@
         <translation>seine Bin-Datei endet, bevor einer seiner Titel beginnt</translation>
     </message>
     <message>
+        <source>a WAVE file it names is not CD audio (16-bit, 44.1 kHz, stereo PCM)</source>
+        <translation>eine WAVE-Datei darin ist kein CD-Audio (16 Bit, 44,1 kHz, Stereo-PCM)</translation>
+    </message>
+    <message>
         <source>no private folder could be made to read it from</source>
         <translation>es ließ sich kein privater Ordner anlegen, aus dem es gelesen werden könnte</translation>
     </message>

@@ -271,6 +271,10 @@
         <translation>su archivo bin termina antes de que empiece una de sus pistas</translation>
     </message>
     <message>
+        <source>a WAVE file it names is not CD audio (16-bit, 44.1 kHz, stereo PCM)</source>
+        <translation>uno de sus archivos WAVE no es audio de CD (16 bits, 44,1 kHz, PCM estéreo)</translation>
+    </message>
+    <message>
         <source>no private folder could be made to read it from</source>
         <translation>no se pudo crear una carpeta privada desde la que leerla</translation>
     </message>

@@ -271,6 +271,10 @@
         <translation>son fichier bin s’arrête avant le début d’une de ses pistes</translation>
     </message>
     <message>
+        <source>a WAVE file it names is not CD audio (16-bit, 44.1 kHz, stereo PCM)</source>
+        <translation>un de ses fichiers WAVE n’est pas de l’audio CD (16 bits, 44,1 kHz, PCM stéréo)</translation>
+    </message>
+    <message>
         <source>no private folder could be made to read it from</source>
         <translation>aucun dossier privé n’a pu être créé pour la lire</translation>
     </message>

@@ -269,6 +269,10 @@
         <translation>bin ファイルがトラックの開始位置より前で終わっています</translation>
     </message>
     <message>
+        <source>a WAVE file it names is not CD audio (16-bit, 44.1 kHz, stereo PCM)</source>
+        <translation>指定された WAVE ファイルが CD オーディオ（16 ビット、44.1 kHz、ステレオ PCM）ではありません</translation>
+    </message>
+    <message>
         <source>no private folder could be made to read it from</source>
         <translation>読み込み用の専用フォルダーを作成できませんでした</translation>
     </message>
