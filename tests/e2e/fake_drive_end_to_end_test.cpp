@@ -282,6 +282,26 @@ TEST_F(FakeDriveEndToEnd, ASlowDriveSpinsUpAndReadsAtOneTimesWithoutGaps)
 
 // A disc put in a drive that takes 3 s to spin up: the window still answers a click (the
 // track list opens) well before the drive is ready, and the disc then plays.
+// An enhanced CD: its audio session, the gap after it, its data session. The last audio track
+// ends at its session's end and the disc goes round to track 1 from there, never into the gap.
+TEST_F(FakeDriveEndToEnd, AnEnhancedCdPlaysItsAudioAndGoesRoundBeforeTheGap)
+{
+    const std::string cue = dir.filePath(QStringLiteral("enhanced.cue")).toStdString();
+    DiscImageSpec disc;
+    disc.tracks.assign(3, TrackSpec{kTrackSeconds * 75, false});
+    disc.tracks.push_back({kTrackSeconds * 75, true, false, true});
+    ASSERT_TRUE(writeDiscImage(cue, disc));
+    control.addDrive(kDrive);
+    control.insert(kDrive, cue);
+    ASSERT_TRUE(player.start(control, QString(kDrive)));
+    ASSERT_TRUE(ear.waitForTrack(1, 5s));
+    const std::vector<int> looks = timeline(std::chrono::seconds(3 * kTrackSeconds + 2));
+    EXPECT_EQ(heardOrder(looks), (std::vector<int>{1, 2, 3, 1})) << describe(looks);
+    EXPECT_LE(longestSilence(looks), 15) << describe(looks);
+    EXPECT_TRUE(control.logOf(kDrive, "out-of-range").empty()) << "read into the gap between the sessions";
+    EXPECT_TRUE(player.running());
+}
+
 TEST_F(FakeDriveEndToEnd, TheWindowAnswersWhileANewDiscSpinsUp)
 {
     const std::string cue = writeDisc("disc", 3);
