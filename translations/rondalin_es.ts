@@ -12,6 +12,11 @@
 <context>
     <name>TrackDescription</name>
     <message>
+        <source>Track %1, data track</source>
+        <comment>read out: a data track&apos;s number</comment>
+        <translation>Pista %1, pista de datos</translation>
+    </message>
+    <message>
         <source>%1 %2</source>
         <comment>a length read out: the minutes, then the seconds</comment>
         <translation>%1 %2</translation>

@@ -16,6 +16,10 @@ QString trackButtonDescription(const TrackRow *track, const DiscText *text, Trac
 {
     if (!track)
         return {};
+    // A data track has nothing to hear: it is told as what it is, not as a length and a title.
+    if (!track->audio)
+        return QCoreApplication::translate("TrackDescription", "Track %1, data track", "read out: a data track's number")
+            .arg(QString::number(track->number));
     // Whole phrases, so that each language orders and punctuates them its own way.
     QString description =
         QCoreApplication::translate("TrackDescription", "Track %1, %2, %3", "read out: a track's number, length, title")

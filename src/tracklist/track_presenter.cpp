@@ -81,7 +81,10 @@ void TrackPresenter::showOnButton(int n, QPushButton &button, std::optional<Show
         const TocEntry *entry = shown->track > 0 ? c.M->device().track(shown->track) : nullptr;
         const bool preEmphasis = entry && entry->preEmphasis;
         const QString description = trackButtonDescription(c.state.row(shown->track), text, activity, preEmphasis);
-        const QString toolTip = shown->track > 0 ? trackToolTip(trackNames(text, shown->track), preEmphasis) : QString();
+        const TrackRow *row = c.state.row(shown->track);
+        const QString toolTip = shown->track <= 0     ? QString()
+            : row && !row->audio ? description
+                                 : trackToolTip(trackNames(text, shown->track), preEmphasis);
         if (button.accessibleDescription() != description)
             button.setAccessibleDescription(description);
         if (button.toolTip() != toolTip)
