@@ -2,7 +2,8 @@
 // Packed times, two-digit fields, track labels, captions, disc text and designations from
 // arbitrary bytes: every decode packs back to the same bits, every count of frames splits into
 // fields within range, disc text is shown
-// without control characters, a designation keeps its bytes, and a settings file, whatever it
+// without control characters, CD-TEXT packs of any shape give titles for exactly the tracks
+// asked for, a designation keeps its bytes, and a settings file, whatever it
 // holds, reads back the value just set in it.
 
 #include <cstddef>
@@ -10,11 +11,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <span>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include <QString>
 
+#include "device/drives/cd_text_packs.h"
 #include "device/drives/designation.h"
 #include "disc/disc_text.h"
 #include "disc/labels.h"
@@ -63,6 +67,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         require(c.unicode() >= 0x20 && c.unicode() != 0x7f);
         // Nothing that forces a direction of writing on what is shown around it.
         require(!(c.unicode() >= 0x202A && c.unicode() <= 0x202E) && !(c.unicode() >= 0x2066 && c.unicode() <= 0x2069));
+    }
+
+    // The bytes as a lead-in's CD-TEXT packs, for a disc of tracks 1 to 99 and 2 to 3, in
+    // English and in no language listed.
+    for (const auto &[first, last, language] : {std::tuple{1, 99, 0x09}, std::tuple{2, 3, 0}}) {
+        const auto text = discTextFromPacks(std::span(data, size), first, last, language);
+        if (text) {
+            require(text->tracks.size() == static_cast<std::size_t>(last - first + 1));
+            require(text->title.size() <= kMaxDiscTextLength);
+            for (const TrackText &track : text->tracks)
+                require(track.title.size() <= kMaxDiscTextLength && track.performer.size() <= kMaxDiscTextLength);
+        }
     }
 
     // The bytes as a designation: whatever they are, they come back from the text unchanged.

@@ -49,7 +49,9 @@ namespace fake_cdrom {
 //                             on by default
 //
 // A track whose cue sheet says FLAGS PRE carries the pre-emphasis bit in every table of
-// contents the drive gives; the sheet's TITLE and PERFORMER lines are the disc's CD-TEXT.
+// contents the drive gives; the sheet's TITLE and PERFORMER lines are the disc's CD-TEXT, or
+// the raw packs of the file its CDTEXTFILE line names; REM SESSION lines make the disc one of
+// several sessions, each after the gap a pressed disc has between them.
 //   vanish DEV / return DEV   the drive is unplugged (ENOENT, ENODEV) and plugged back
 //   deny DEV / allow DEV      opening the node fails with EACCES, as for a user outside its
 //                             group (root:cdrom, 0660), or works again
