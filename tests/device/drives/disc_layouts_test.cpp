@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,11 @@ struct DriveLayout {
     QLocale::Language language = QLocale::English;
     std::vector<Listed> listed;
 };
+
+void PrintTo(const DriveLayout &layout, std::ostream *out)
+{
+    *out << layout.name;
+}
 
 class FakeCdromLayouts : public test::FakeCdromTest, public ::testing::WithParamInterface<DriveLayout> {};
 
@@ -173,6 +179,11 @@ struct ImageLayout {
     std::function<std::string(const fs::path &folder)> write;
     std::vector<Listed> listed;
 };
+
+void PrintTo(const ImageLayout &layout, std::ostream *out)
+{
+    *out << layout.name;
+}
 
 class DiscLayouts : public ::testing::TestWithParam<ImageLayout> {};
 
