@@ -220,6 +220,24 @@ TEST_F(MediaControlTest, DataTracksAreListedButPassedOver)
     EXPECT_FALSE(playTrack(4));  // nothing audible after it
 }
 
+// An enhanced CD: the last audio track ends with its session; the gap after it is no track's,
+// and Play after the audio's end starts the disc again.
+TEST_F(MediaControlTest, AnEnhancedCdsLastAudioTrackEndsWithItsSession)
+{
+    state->sessionStarts = {4};
+    openDisc({.lengths = {300, 225, 375, 225}, .dataTracks = {4}, .firstLsn = 0});
+    M->setTrack(3);
+    EXPECT_EQ(decodeMsf(M->TrackLength()), (MsfTime{0, 5, 0}));
+    M->setTrack(4);
+    EXPECT_EQ(decodeMsf(M->TrackLength()), (MsfTime{0, 3, 0}));
+    ASSERT_TRUE(playTrack(3));
+    clock.playToEnd();
+    EXPECT_EQ(clock.log().played, 375 * kBytesPerSector);
+    EXPECT_EQ(M->Mode(), kModeStopped);
+    ASSERT_TRUE(M->setCommand("Play"));
+    EXPECT_EQ(position(), (TmsfTime{1, 0, 0, 0}));
+}
+
 TEST_F(MediaControlTest, NoMoreThan99TracksAreReported)
 {
     openDisc(ScriptedDisc::uniform(120, 1));

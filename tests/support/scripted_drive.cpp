@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "disc/disc_limits.h"
+
 namespace rondalin::testing {
 
 ScriptedDisc ScriptedDisc::uniform(int count, int seconds)
@@ -45,10 +47,19 @@ TableOfContents ScriptedDriveState::toc() const
     std::int32_t lsn = disc.firstLsn;
     for (std::size_t i = 0; i < disc.lengths.size(); ++i) {
         const int number = static_cast<int>(i) + 1;
+        if (number > 1 && sessionStarts.contains(number)) {
+            if (toc.sessions.empty())
+                toc.sessions.push_back({1, number - 1, lsn});
+            else
+                toc.sessions.push_back({toc.sessions.back().lastTrack + 1, number - 1, lsn});
+            lsn += kSessionGapSectors;
+        }
         toc.tracks.push_back({number, lsn, !disc.dataTracks.contains(number)});
         lsn += disc.lengths[i];
     }
     toc.leadOutLsn = lsn;
+    if (!toc.sessions.empty())
+        toc.sessions.push_back({toc.sessions.back().lastTrack + 1, static_cast<int>(disc.lengths.size()), lsn});
     return toc;
 }
 

@@ -42,6 +42,9 @@ struct ScriptedDriveState {
     bool spinningUp = false;  // with no disc ready: one is in, the drive still spinning it up
     ScriptedDisc disc;
     std::optional<DiscText> discText;  // the CD-TEXT of the disc in the drive, if it carries any
+    // Tracks (counted from 1) that open a session of their own, after the gap a pressed disc
+    // has between sessions, as an enhanced CD's data does.
+    std::set<int> sessionStarts;
     std::set<std::int32_t> badSectors;
     std::atomic<int> opens{0};
     std::atomic<int> reads{0};
