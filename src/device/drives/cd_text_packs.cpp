@@ -88,7 +88,9 @@ QString decoded(const std::string &bytes, int characterSet)
             return {};
         return tidyText(decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()))));
     }
-    return tidyText(QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    // Discs burned from UTF-8 text carry it in a block that says ISO 8859-1: read as a cue
+    // sheet's text is, UTF-8 where the bytes are UTF-8, else Latin-1.
+    return tidyDiscText(bytes);
 }
 
 }  // namespace

@@ -144,6 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
         // No block in the user's language: the first.
         DriveLayout{"EmptyTitleKeepsItsPlace", threeTracks(), {kEnglish, kGerman, kJapanese}, QLocale::French,
                     {{75, true, "One"}, {75, true, "Track 2"}, {75, true, "Three"}}},
+        // Burned from UTF-8 text into a block that says ISO 8859-1, as many programs do.
+        DriveLayout{"Utf8InALatin1Block", threeTracks(), {{0x00, 0x09, {"", "Caf\xc3\xa9", "D\xe9j\xe0", "\t"}, {}}},
+                    QLocale::English, {{75, true, "Café"}, {75, true, "Déjà"}, {75, true, "Déjà"}}},
         DriveLayout{"GermanBlockForAGermanUser", threeTracks(), {kEnglish, kGerman, kJapanese}, QLocale::German,
                     {{75, true, "Eins"}, {75, true, "Track 2"}, {75, true, "Drei"}}}),
     [](const ::testing::TestParamInfo<DriveLayout> &info) { return std::string(info.param.name); });
