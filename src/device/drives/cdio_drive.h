@@ -20,7 +20,9 @@ namespace rondalin {
 // that may read it when joining one would help.
 PlayerReason permissionReason(const QString &designation, const struct stat &node);
 
-// A real CD drive or a disc image (cue/bin, cdrdao toc) read through libcdio.
+// A real CD drive or a disc image (cue/bin, cdrdao toc) read through libcdio; an image of one
+// file a track or of WAVE files, which libcdio cannot read, is read from its checked files.
+// A drive's table of contents carries its sessions, and its CD-TEXT is read from the packs.
 //
 // An image passes our own checks before libcdio sees it (CheckedImage), its table of contents
 // is read when it is opened, and an image whose table does not fit its data or its sheet does

@@ -20,7 +20,8 @@ constexpr std::int64_t kMaxSheetBytes = 256 * 1024;  // real sheets are a few ki
 // a cue sheet written from the checked description, and a link to the bin that was checked,
 // through the descriptor held open here (so the bin read is the file that was measured, even
 // if its name is given to another file meanwhile). libcdio is given both through the folder's
-// descriptor, never by a name in a folder anyone else could change.
+// descriptor, never by a name in a folder anyone else could change. An image of several files
+// or a WAVE, which libcdio cannot read, has no folder: it is read from its checked files here.
 class CheckedImage {
 public:
     ~CheckedImage();
@@ -31,12 +32,13 @@ public:
     static bool isImageName(const std::string &designation);
 
     // Null unless `designation` is a cue sheet, the bin beside one, or a cdrdao toc file,
-    // each a regular file of a sane size, whose description passes the checks and whose bin
-    // is a regular file that holds the start of every track. `refused`, when given, is set to
-    // the check that turned it away.
+    // each a regular file of a sane size, whose description passes the checks and whose files
+    // (the ones its FILE lines name, whatever they are called) are regular files that hold the
+    // start of every track, a WAVE among them CD audio by its header. `refused`, when given, is
+    // set to the check that turned it away.
     static std::optional<CheckedImage> prepare(const std::string &designation, ImageCheck *refused = nullptr);
 
-    // The sheet and the bin beside it that `designation` names (a toc file only itself).
+    // The sheet and the files it names that `designation` stands for (a toc file only itself).
     static std::vector<std::string> filesNamedBy(const std::string &designation);
 
     // The cue sheet to give libcdio.

@@ -277,11 +277,12 @@ std::vector<unsigned char> waveHeader(std::uint32_t bytes, std::uint16_t format 
     return header;
 }
 
-// Track `number`'s tone of `spec`, `pregap` sectors of silence first, as a WAVE file.
-std::vector<unsigned char> waveOf(const TrackSpec &spec, int number, std::int32_t pregap = 0, std::size_t cut = 0)
+// Track `number`'s tone as long as `shape`, `pregap` sectors of silence first and `cut` bytes
+// short at its end, as a WAVE file.
+std::vector<unsigned char> waveOf(const TrackSpec &shape, int number, std::int32_t pregap = 0, std::size_t cut = 0)
 {
     std::vector<unsigned char> samples(static_cast<std::size_t>(pregap) * kBytesPerSector, 0);
-    const auto tone = trackBytes(spec, number);
+    const auto tone = trackBytes(shape, number);
     samples.insert(samples.end(), tone.begin(), tone.end() - static_cast<std::ptrdiff_t>(cut));
     auto file = waveHeader(static_cast<std::uint32_t>(samples.size()));
     file.insert(file.end(), samples.begin(), samples.end());
