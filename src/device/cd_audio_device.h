@@ -75,6 +75,14 @@ public:
     // Whether what is open has a tray that Eject moves; false with nothing open.
     bool hasTray() const { return m_drive && m_drive->hasTray(); }
 
+    // The open drive's vendor and model; none for an image or nothing open.
+    std::optional<DriveIdentity> driveIdentity() const { return m_drive ? m_drive->identity() : std::nullopt; }
+    // From the next play on: the drive's read offset corrected, and every sector read told to
+    // `tap` (null: nobody listens).
+    void setReadOffset(int samples) { m_options.tuning.readOffsetSamples = samples; }
+    int readOffset() const { return m_options.tuning.readOffsetSamples; }
+    void setSectorTap(std::shared_ptr<SectorTap> tap) { m_options.tuning.tap = std::move(tap); }
+
     int mode() const;
     std::int32_t positionLsn() const;
 

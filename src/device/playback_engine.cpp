@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "device/fidelity/faithful_drive.h"
+#include "device/fidelity/read_offset.h"
 #include "device/read_pace.h"
 #include "disc/packed_time.h"
 
@@ -26,12 +27,17 @@ constexpr std::int64_t kPaceMemorySectors = 4 * kFramesPerSecond;
 
 PlaybackEngine::PlaybackEngine(std::shared_ptr<CdDrive> drive, std::vector<PlaySegment> segments,
                                EngineTuning tuning)
-    : m_drive(FaithfulDrive::around(std::move(drive))),  // stitched, concealed and de-emphasised
-      m_segments(std::move(segments)),
+    : m_segments(std::move(segments)),
       m_tuning(tuning),
       m_ring(static_cast<std::size_t>(std::max(tuning.bufferSectors, 1)) * kBytesPerSector),
       m_sector(kBytesPerSector)
 {
+    // Read where the disc's samples are, then stitched, concealed and de-emphasised.
+    if (drive) {
+        auto faithful = std::make_shared<FaithfulDrive>(OffsetCorrectedDrive::around(std::move(drive), tuning.readOffsetSamples));
+        faithful->setTap(m_tuning.tap);
+        m_drive = std::move(faithful);
+    }
     m_tuning.bufferSectors = std::max(m_tuning.bufferSectors, 1);
     m_tuning.chunkSectors = std::clamp(m_tuning.chunkSectors, 1, m_tuning.bufferSectors);
     m_tuning.longestReadSectors = std::clamp(m_tuning.longestReadSectors, m_tuning.chunkSectors, m_tuning.bufferSectors);
@@ -171,7 +177,7 @@ std::int32_t PlaybackEngine::silenceBadBand(std::int32_t firstBad, std::int32_t 
     std::int32_t silentUntil = firstBad;  // [firstBad, silentUntil) is in the ring as silence
     const auto silenceTo = [&](std::int32_t until) {
         if (until > silentUntil) {
-            writeSilence(until - silentUntil);
+            writeSilence(silentUntil, until - silentUntil);
             silentUntil = until;
         }
     };
@@ -207,8 +213,10 @@ std::int32_t PlaybackEngine::silenceBadBand(std::int32_t firstBad, std::int32_t 
     return firstGood;
 }
 
-void PlaybackEngine::writeSilence(std::int32_t sectors)
+void PlaybackEngine::writeSilence(std::int32_t lsn, std::int32_t sectors)
 {
+    if (m_tuning.tap && sectors > 0)
+        m_tuning.tap->silenced(lsn, sectors);
     std::fill(m_sector.begin(), m_sector.end(), std::byte{0});
     for (std::int32_t i = 0; i < sectors && !cancelled(); ++i) {
         m_ring.waitForSpace(kBytesPerSector, m_cancelled);

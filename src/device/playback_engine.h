@@ -11,6 +11,7 @@
 
 #include "device/audio/audio_output.h"
 #include "device/drives/cd_drive.h"
+#include "verify/sector_tap.h"
 #include "device/pcm_ring_buffer.h"
 
 namespace rondalin {
@@ -33,6 +34,10 @@ struct EngineTuning {
     // Playing needs 1x; 4x refills the buffer quickly after a seek or a scratch while a drive
     // at that speed stays quiet, where at its full speed it whines and vibrates.
     int driveSpeed = 4;
+    // The drive's read offset in samples, corrected on every read; and who hears every
+    // sector read, for the checks against other rips (none while they are off).
+    int readOffsetSamples = 0;
+    std::shared_ptr<SectorTap> tap = nullptr;
 };
 
 // One reading of a play: the segments to be heard and the bounded ring they are read into. A
@@ -71,7 +76,7 @@ private:
     bool readSectors(std::int32_t lsn, int count, std::span<std::byte> out);
     std::int32_t readUpToBad(std::int32_t lsn, int count, std::span<std::byte> out, bool &unreadable);
     std::int32_t silenceBadBand(std::int32_t firstBad, std::int32_t end);
-    void writeSilence(std::int32_t sectors);
+    void writeSilence(std::int32_t lsn, std::int32_t sectors);
     void notePace(int sectors, Clock::duration took);
     double pace() const;
     int nextReadSectors() const;

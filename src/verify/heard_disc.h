@@ -10,6 +10,7 @@
 
 #include "verify/accuraterip.h"
 #include "verify/disc_layout.h"
+#include "verify/sector_tap.h"
 
 namespace rondalin {
 
@@ -38,7 +39,7 @@ struct HeardDiscState {
 // of its track's sums is added the first time it is heard, and its CRC kept, so that a sector
 // heard again is told apart if its data differ. Four bytes and two bits a sector: a 74-minute
 // disc takes 1.4 MB. The reader's thread hears; any thread may look.
-class HeardDisc {
+class HeardDisc : public SectorTap {
 public:
     explicit HeardDisc(const DiscLayout &layout);
 
@@ -46,7 +47,11 @@ public:
     // `concealed` says some of their samples were concealed before they were heard.
     void hear(std::int32_t lsn, std::span<const std::byte> sectors, bool concealed);
     // `count` sectors from `lsn` played as silence: they could not be read.
-    void silenced(std::int32_t lsn, std::int32_t count);
+    void silenced(std::int32_t lsn, std::int32_t count) override;
+    void heard(std::int32_t lsn, std::span<const std::byte> sectors, bool uncertain) override
+    {
+        hear(lsn, sectors, uncertain);
+    }
 
     HeardDiscState state() const;
     bool empty() const { return m_spans.empty(); }

@@ -113,6 +113,16 @@ void FakeCdromControl::slowReads(const std::string &device, double factor)
     command(line.str());
 }
 
+void FakeCdromControl::readOffset(const std::string &device, int samples)
+{
+    command("offset " + device + " " + std::to_string(samples));
+}
+
+void FakeCdromControl::identity(const std::string &device, const std::string &vendor, const std::string &model)
+{
+    command("identity " + device + " " + vendor + " " + model);
+}
+
 void FakeCdromControl::jitter(const std::string &device, int samples)
 {
     command("jitter " + device + " " + std::to_string(samples));

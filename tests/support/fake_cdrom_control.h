@@ -44,6 +44,8 @@ public:
     void clearScratches(const std::string &device);
     void slowReads(const std::string &device, double factor);  // 1 reads at 1x
     void jitter(const std::string &device, int samples);       // 0 ends it
+    void readOffset(const std::string &device, int samples);   // the disc read that far off
+    void identity(const std::string &device, const std::string &vendor, const std::string &model);
     void damage(const std::string &device, std::int32_t firstLba, std::int32_t count, int permille);
     void clearDamage(const std::string &device);
     void reportC2(const std::string &device, bool on);

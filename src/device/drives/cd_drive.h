@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include <QString>
@@ -65,6 +66,13 @@ inline std::int32_t trackEndLsn(const TableOfContents &toc, std::size_t index)
     return end;
 }
 
+// What a drive's INQUIRY names it: the vendor and the product, trimmed, in printable ASCII.
+struct DriveIdentity {
+    std::string vendor;
+    std::string model;
+    friend bool operator==(const DriveIdentity &, const DriveIdentity &) = default;
+};
+
 enum class DriveState {
     NoDisc,       // the tray is closed and holds nothing readable
     DiscPresent,  // a disc (or an image) whose table of contents can be read
@@ -119,6 +127,10 @@ public:
     // The titles the disc in the drive carries (CD-TEXT), by position as in readToc(); none
     // when it carries none or the drive cannot tell.
     virtual std::optional<DiscText> readText() { return std::nullopt; }
+
+    // The drive's vendor and model, which its read offset goes with; none for a disc image,
+    // which reads every sample where it is, or a drive that does not say.
+    virtual std::optional<DriveIdentity> identity() { return std::nullopt; }
 
     // False for what never changes by itself, a disc image: nothing needs to watch it.
     virtual bool canChange() const { return true; }

@@ -399,6 +399,28 @@ bool CdioDrive::readAudio(std::int32_t lsn, int count, std::span<std::byte> out)
     return true;
 }
 
+std::optional<DriveIdentity> CdioDrive::identity()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_image)
+        return std::nullopt;
+    const auto named = m_handle.inquiryIdentity();
+    if (!named)
+        return std::nullopt;
+    // The drive's own bytes: printable ASCII kept, the padding trimmed.
+    const auto plain = [](const std::string &bytes) {
+        std::string text;
+        for (const char c : bytes)
+            text += c >= 0x20 && c < 0x7f ? c : ' ';
+        const auto first = text.find_first_not_of(' ');
+        return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    };
+    DriveIdentity identity{plain(named->first), plain(named->second)};
+    if (identity.model.empty())
+        return std::nullopt;
+    return identity;
+}
+
 AudioReadAbilities CdioDrive::audioReadAbilities()
 {
     std::lock_guard lock(m_mutex);

@@ -51,6 +51,7 @@ public:
     bool closeTray() override;
     bool hasTray() const override { return !m_isImage; }
     void setReadSpeed(int speed) override;
+    std::optional<DriveIdentity> identity() override;
 
 private:
     CdioDrive(std::string source, bool isImage);

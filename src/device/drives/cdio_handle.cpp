@@ -364,6 +364,20 @@ std::optional<CdioHandle::AudioReadAbilities> CdioHandle::audioReadAbilities() c
     return AudioReadAbilities{(audioBits & 0x10) != 0, (audioBits & 0x02) != 0};
 }
 
+std::optional<std::pair<std::string, std::string>> CdioHandle::inquiryIdentity() const
+{
+    if (!m_cdio)
+        return std::nullopt;
+    cdio_hwinfo_t info{};
+    {
+        std::lock_guard guard(libraryLock());
+        if (!mmc_get_hwinfo(m_cdio, &info))
+            return std::nullopt;
+    }
+    const auto field = [](const char *bytes, std::size_t size) { return std::string(bytes, strnlen(bytes, size)); };
+    return std::pair{field(info.psz_vendor, sizeof info.psz_vendor), field(info.psz_model, sizeof info.psz_model)};
+}
+
 std::optional<std::string> CdioHandle::cdText(TextField field, int number) const
 {
     if (!m_cdio || number < 0 || number > CDIO_CD_MAX_TRACKS)

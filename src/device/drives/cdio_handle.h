@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "device/drives/cd_drive.h"
@@ -89,6 +90,9 @@ public:
         bool accurateStream = false; // audio reads start exactly at the sector asked for
     };
     std::optional<AudioReadAbilities> audioReadAbilities() const;
+
+    // The vendor and product INQUIRY gives, as their bytes; none for an image or no answer.
+    std::optional<std::pair<std::string, std::string>> inquiryIdentity() const;
 
     // A CD-TEXT field of track `number`, or of the disc for 0, as libcdio gives it (UTF-8);
     // none when the disc carries no CD-TEXT or not this field.

@@ -53,11 +53,20 @@ bool FaithfulDrive::readAudio(std::int32_t lsn, int count, std::span<std::byte> 
     if (!m_learnt)
         learnDrive();
     const std::span<std::byte> sectors = out.first(static_cast<std::size_t>(count) * kBytesPerSector);
+    const Report before = m_report;
     const bool read = m_abilities.accurateStream ? readConcealed(lsn, count, sectors) : readStitched(lsn, count, sectors);
     if (!read) {
         m_tailEndLsn = -1;
         m_filterNextLsn = -1;
         return false;
+    }
+    if (m_tap) {
+        // Concealed samples are not the disc's, and a read matched against nothing (or the
+        // first of a play on a drive whose reads slip) may sit a little off where it belongs.
+        const bool placed = m_abilities.accurateStream || m_report.stitchedReads > before.stitchedReads;
+        const bool uncertain = m_report.concealedSamples != before.concealedSamples ||
+                               m_report.unmatchedReads != before.unmatchedReads || !placed;
+        m_tap->heard(lsn, sectors, uncertain);
     }
     deEmphasise(lsn, count, sectors);
     return true;

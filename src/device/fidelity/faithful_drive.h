@@ -9,6 +9,7 @@
 
 #include "device/drives/cd_drive.h"
 #include "device/fidelity/de_emphasis.h"
+#include "verify/sector_tap.h"
 
 namespace rondalin {
 
@@ -44,6 +45,9 @@ public:
 
     bool readAudio(std::int32_t lsn, int count, std::span<std::byte> out) override;
 
+    // Tells `tap` of every sector read, before de-emphasis; set before the first read.
+    void setTap(std::shared_ptr<SectorTap> tap) { m_tap = std::move(tap); }
+
     // What it has done so far, for the tests and the bench.
     struct Report {
         std::int64_t stitchedReads = 0;   // reads matched against the one before
@@ -77,6 +81,7 @@ private:
     std::vector<std::byte> m_read;
     std::vector<std::uint8_t> m_errors;
     Report m_report;
+    std::shared_ptr<SectorTap> m_tap;
 };
 
 }  // namespace rondalin

@@ -71,6 +71,17 @@ public:
     // Audio reads land up to `samples` stereo samples either way from where they were asked.
     void setJitter(int samples) { m_jitter = std::max(samples, 0); }
     int jitter() const { return m_jitter; }
+    // A read offset: asked for sample p, the drive gives the disc's sample p - samples.
+    void setReadOffset(int samples) { m_readOffset = samples; }
+    int readOffset() const { return m_readOffset; }
+    // What INQUIRY names the drive: 8 and 16 characters, padded with spaces.
+    void setIdentity(std::string vendor, std::string model)
+    {
+        m_vendor = std::move(vendor);
+        m_model = std::move(model);
+    }
+    const std::string &vendor() const { return m_vendor; }
+    const std::string &model() const { return m_model; }
     // About `permille` of every thousand samples read from the range are noise, in bursts.
     void addDamage(std::int32_t first, std::int32_t count, int permille);
     void clearDamage() { m_damage.clear(); }
@@ -165,6 +176,9 @@ private:
     std::vector<Scratch> m_scratches;
     std::vector<Damage> m_damage;
     int m_jitter = 0;
+    int m_readOffset = 0;
+    std::string m_vendor = "SIMULATE";
+    std::string m_model = "CD-ROM SIMULATOR";
     bool m_c2 = true;  // as on most drives made since the late 1990s
     std::mt19937 m_slips{20};  // the same run of landings in every run of a test
     double m_slowFactor = 0.0;

@@ -115,16 +115,19 @@ std::string hex(unsigned value)
     return {'0', 'x', kDigits[(value >> 4) & 0xF], kDigits[value & 0xF]};
 }
 
-PacketResult inquiry(std::span<const std::uint8_t> cdb, std::span<std::uint8_t> data)
+PacketResult inquiry(const FakeDrive &drive, std::span<const std::uint8_t> cdb, std::span<std::uint8_t> data)
 {
     if (at(cdb, 1) & 0x01)
         return fail(sense::kInvalidField, "refused inquiry-vpd");
     Bytes out = {0x05, 0x80, 0x05, 0x32, 31, 0, 0, 0};  // CD/DVD device, removable, SPC-3
-    const char identity[] = "SIMULATE"
-                            "CD-ROM SIMULATOR"
-                            "1.00";
     out.reserve(out.size() + 28);  // spares GCC 12 a false array-bounds warning on the insert
-    out.insert(out.end(), identity, identity + 28);
+    const auto padded = [&out](const std::string &text, std::size_t size) {
+        const std::string field = (text + std::string(size, ' ')).substr(0, size);
+        out.insert(out.end(), field.begin(), field.end());
+    };
+    padded(drive.vendor(), 8);
+    padded(drive.model(), 16);
+    padded("1.00", 4);
     return reply(out, data, get16(cdb, 3));
 }
 
@@ -484,7 +487,7 @@ PacketResult readSectors(FakeDrive &drive, std::int32_t lba, std::int32_t count,
         const ImageTrack *track = disc->trackAt(lba + i);
         allAudio = allAudio && track && !track->data;
     }
-    const std::int64_t slipBytes = allAudio ? std::int64_t{drive.nextSlip()} * 4 : 0;
+    const std::int64_t slipBytes = allAudio ? (std::int64_t{drive.nextSlip()} - drive.readOffset()) * 4 : 0;
 
     std::size_t written = 0;
     std::array<std::uint8_t, kRawSectorBytes> raw{};
@@ -568,7 +571,7 @@ PacketResult MmcResponder::run(FakeDrive &drive, std::span<const std::uint8_t> c
         return reply(out, data, at(cdb, 4));
     }
     case kInquiry:
-        return inquiry(cdb, data);
+        return inquiry(drive, cdb, data);
     case kModeSense6:
     case kModeSense10:
         return modeSense(drive, cdb, data);

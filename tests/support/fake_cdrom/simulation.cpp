@@ -197,6 +197,12 @@ void Simulation::apply(const std::string &line)
         drive->clearScratches();
     } else if (command == "jitter") {
         drive->setJitter(std::atoi(argument.c_str()));
+    } else if (command == "offset") {
+        drive->setReadOffset(std::clamp(std::atoi(argument.c_str()), -100000, 100000));
+    } else if (command == "identity") {
+        std::string model;
+        std::getline(words >> std::ws, model);
+        drive->setIdentity(argument, model);
     } else if (command == "damage") {
         long count = 0, permille = 0;
         words >> count >> permille;

@@ -40,6 +40,10 @@ namespace fake_cdrom {
 //   jitter DEV SAMPLES        every audio read lands up to SAMPLES stereo samples either way
 //                             from where it was asked, a new offset for each read command, and
 //                             the drive no longer reports an accurate stream; 0 ends it
+//   offset DEV SAMPLES        the drive reads SAMPLES stereo samples off: asked for sample p
+//                             it gives the disc's p - SAMPLES (an AccurateRip read offset of
+//                             +SAMPLES); the disc's edges read as silence
+//   identity DEV VENDOR MODEL what INQUIRY names the drive (VENDOR one word, MODEL the rest)
 //   damage DEV LBA COUNT PERMILLE
 //                             reads touching the range return about PERMILLE of every thousand
 //                             samples as noise, in bursts of 1 to 12, the same at every read
