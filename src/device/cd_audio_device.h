@@ -82,6 +82,8 @@ public:
     void setReadOffset(int samples) { m_options.tuning.readOffsetSamples = samples; }
     int readOffset() const { return m_options.tuning.readOffsetSamples; }
     void setSectorTap(std::shared_ptr<SectorTap> tap) { m_options.tuning.tap = std::move(tap); }
+    // The open drive itself, for reads of its own beside the play (the checks' offset search).
+    std::shared_ptr<CdDrive> drive() const { return m_drive; }
 
     int mode() const;
     std::int32_t positionLsn() const;

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
+#include <QByteArray>
 #include <QString>
+#include <QUrl>
 
 #include "titles/lookup_answer.h"
 #include "titles/online_options.h"
@@ -35,6 +38,29 @@ public:
     virtual void forget(const QString &releaseId) = 0;
 };
 
+// Plain GETs of small files, for the checks against other rips: one at a time and at least
+// `spacing` apart, each capped as it arrives and given up at its deadline; no redirect is
+// followed, no cookie kept. `done` is called from the event loop, never from within get().
+struct FetchOptions {
+    QByteArray userAgent;
+    std::chrono::milliseconds timeout{15000};  // the whole answer, from the request's start
+    std::chrono::milliseconds spacing{500};
+};
+struct Fetched {
+    enum class Outcome { Answered, TooLarge, TimedOut, Unreachable };
+    Outcome outcome = Outcome::Unreachable;
+    int status = 0;  // the HTTP status, with Answered
+    QByteArray body;  // at most the cap
+};
+class Fetcher {
+public:
+    using Done = std::function<void(const Fetched &)>;
+    virtual ~Fetcher() = default;
+    virtual void get(const QUrl &url, qint64 maxBytes, Done done) = 0;
+    // Drops every request waiting or under way; nothing is told of them.
+    virtual void cancel() = 0;
+};
+
 class OnlineService {
 public:
     using Answered = std::function<void(const LookupAnswer &)>;
@@ -45,6 +71,7 @@ public:
     // `folder` holds the covers; empty keeps and asks for nothing.
     virtual std::unique_ptr<CoverLookup> covers(const CoverArtOptions &options, const QString &folder,
                                                 Changed changed) = 0;
+    virtual std::unique_ptr<Fetcher> fetcher(const FetchOptions &options) = 0;
 };
 
 // The module's one entry: returns its service, which lives as long as the program.

@@ -88,6 +88,7 @@ struct AccurateRipMatch {
     int total = 0;         // submissions for the track in all
     bool hasData = false;  // some block holds a sum for the track
     bool matches() const { return v1Confidence + v2Confidence > 0; }
+    friend bool operator==(const AccurateRipMatch &, const AccurateRipMatch &) = default;
 };
 AccurateRipMatch matchAccurateRip(std::span<const AccurateRipBlock> blocks, const AccurateRipDiscId &id,
                                   int position, const AccurateRipSums &ours);

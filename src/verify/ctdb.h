@@ -49,6 +49,7 @@ std::optional<std::vector<CtdbEntry>> parseCtdbReply(const QByteArray &reply);
 struct CtdbMatch {
     int confidence = 0;  // submissions whose sum is ours
     int total = 0;       // submissions in all that have a sum to compare
+    friend bool operator==(const CtdbMatch &, const CtdbMatch &) = default;
 };
 // For the whole disc.
 CtdbMatch matchCtdbDisc(std::span<const CtdbEntry> entries, std::uint32_t ours);

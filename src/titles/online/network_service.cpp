@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "titles/online/capped_fetcher.h"
 #include "titles/online/cover_art.h"
 #include "titles/online/musicbrainz_client.h"
 
@@ -49,6 +50,11 @@ std::unique_ptr<CoverLookup> NetworkService::covers(const CoverArtOptions &optio
                                                     Changed changed)
 {
     return std::make_unique<ArchiveCovers>(options, folder, std::move(changed));
+}
+
+std::unique_ptr<Fetcher> NetworkService::fetcher(const FetchOptions &options)
+{
+    return std::make_unique<CappedFetcher>(options);
 }
 
 NetworkService &networkService()

@@ -10,6 +10,7 @@ class NetworkService : public OnlineService {
 public:
     std::unique_ptr<TitleLookup> titles(const MusicBrainzOptions &options, Answered answered) override;
     std::unique_ptr<CoverLookup> covers(const CoverArtOptions &options, const QString &folder, Changed changed) override;
+    std::unique_ptr<Fetcher> fetcher(const FetchOptions &options) override;
 };
 
 // The one the module hands out.
