@@ -51,6 +51,7 @@ public:
         options.accurateRip = QUrl(base + QStringLiteral("accuraterip/"));
         options.ctdb = QUrl(base);
         options.fetch.timeout = std::chrono::milliseconds(1500);
+        options.fetch.userAgent = DiscChecksOptions::fromEnvironment().fetch.userAgent;
         options.lookInterval = std::chrono::milliseconds(20);
     }
 

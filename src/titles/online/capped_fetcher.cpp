@@ -69,7 +69,7 @@ void CappedFetcher::sendNext()
     m_current = std::move(m_waiting.front());
     m_waiting.pop_front();
     QNetworkRequest request(m_current->url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromLatin1(m_options.userAgent));
+    request.setRawHeader("User-Agent", m_options.userAgent);
     // The bytes that come are the bytes the cap counts: nothing is inflated inside Qt.
     request.setRawHeader("Accept-Encoding", "identity");
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
