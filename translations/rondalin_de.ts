@@ -2,6 +2,94 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>CheckWords</name>
+    <message>
+        <source>some samples were concealed or played as silence</source>
+        <translation>einige Samples wurden verdeckt oder als Stille gespielt</translation>
+    </message>
+    <message>
+        <source>a sector read twice gave different data</source>
+        <translation>ein zweimal gelesener Sektor ergab verschiedene Daten</translation>
+    </message>
+    <message>
+        <source>the drive&apos;s read offset is not known</source>
+        <translation>der Leseversatz des Laufwerks ist nicht bekannt</translation>
+    </message>
+    <message>
+        <source>the databases could not be asked or did not answer with a record</source>
+        <translation>die Datenbanken waren nicht erreichbar oder gaben keinen Eintrag zurück</translation>
+    </message>
+    <message>
+        <source>Checking %1 %</source>
+        <translation>Prüfe %1 %</translation>
+    </message>
+    <message>
+        <source>%1 % of the disc heard; each track is held against other rips once all of it has been heard.</source>
+        <translation>%1 % der CD gehört; jeder Titel wird mit anderen Rips verglichen, sobald er ganz gehört wurde.</translation>
+    </message>
+    <message>
+        <source>Waiting for the databases&apos; answer.</source>
+        <translation>Warte auf die Antwort der Datenbanken.</translation>
+    </message>
+    <message>
+        <source>Accurate</source>
+        <translation>Stimmt</translation>
+    </message>
+    <message>
+        <source>Every track heard agrees with other rips in AccurateRip and the CUETools database.</source>
+        <translation>Jeder gehörte Titel stimmt mit anderen Rips in AccurateRip und der CUETools-Datenbank überein.</translation>
+    </message>
+    <message>
+        <source>Differs</source>
+        <translation>Abweichend</translation>
+    </message>
+    <message>
+        <source>Some tracks differ from the pressings the databases know: another pressing, or a read that went wrong.</source>
+        <translation>Einige Titel weichen von den bekannten Pressungen ab: eine andere Pressung oder ein fehlerhaftes Lesen.</translation>
+    </message>
+    <message>
+        <source>Not in the databases</source>
+        <translation>Nicht in den Datenbanken</translation>
+    </message>
+    <message>
+        <source>The databases know no rip of some tracks to compare with.</source>
+        <translation>Für einige Titel kennen die Datenbanken keinen Rip zum Vergleich.</translation>
+    </message>
+    <message>
+        <source>Cannot verify</source>
+        <translation>Nicht prüfbar</translation>
+    </message>
+    <message>
+        <source>Cannot verify: %1.</source>
+        <translation>Nicht prüfbar: %1.</translation>
+    </message>
+    <message>
+        <source>Not heard</source>
+        <translation>Nicht gehört</translation>
+    </message>
+    <message>
+        <source>agrees with other rips</source>
+        <translation>stimmt mit anderen Rips überein</translation>
+    </message>
+    <message>
+        <source>differs from the pressings known</source>
+        <translation>weicht von den bekannten Pressungen ab</translation>
+    </message>
+    <message>
+        <source>not in the databases</source>
+        <translation>nicht in den Datenbanken</translation>
+    </message>
+    <message>
+        <source>cannot be verified: %1</source>
+        <translation>nicht prüfbar: %1</translation>
+    </message>
+    <message>
+        <source>Track %1 %2</source>
+        <comment>a track&apos;s number, then what its check found</comment>
+        <translation>Titel %1 %2</translation>
+    </message>
+</context>
+<context>
     <name>DiscText</name>
     <message>
         <source>Track %1</source>
@@ -55,6 +143,11 @@
     <message>
         <source>Pre-emphasis</source>
         <translation>Pre-Emphasis</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>a track&apos;s description, then what its check found</comment>
+        <translation>%1, %2</translation>
     </message>
 </context>
 <context>
@@ -415,6 +508,73 @@
     </message>
 </context>
 <context>
+    <name>rondalin::VerificationDialog</name>
+    <message>
+        <source>Verification</source>
+        <translation>Prüfung</translation>
+    </message>
+    <message>
+        <source>Track</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Verdict</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>AccurateRip</source>
+        <translation>AccurateRip</translation>
+    </message>
+    <message>
+        <source>CTDB</source>
+        <translation>CTDB</translation>
+    </message>
+    <message>
+        <source>Heard</source>
+        <translation>Gehört</translation>
+    </message>
+    <message>
+        <source>Read offset of this drive, in samples</source>
+        <translation>Leseversatz dieses Laufwerks in Samples</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Setzen</translation>
+    </message>
+    <message>
+        <source>Read offset of this drive, in samples:</source>
+        <translation>Leseversatz dieses Laufwerks in Samples:</translation>
+    </message>
+    <message>
+        <source>Copy report</source>
+        <translation>Bericht kopieren</translation>
+    </message>
+    <message>
+        <source>Each track is compared with other people&apos;s rips: agreement shows it was heard as they ripped it, not that either is perfect.</source>
+        <translation>Jeder Titel wird mit den Rips anderer verglichen: Übereinstimmung zeigt, dass er so gehört wurde, wie sie ihn gerippt haben, nicht dass einer davon fehlerlos ist.</translation>
+    </message>
+    <message>
+        <source>a disc image reads at 0</source>
+        <translation>ein CD-Abbild liest bei 0</translation>
+    </message>
+    <message>
+        <source>as kept for this drive</source>
+        <translation>wie für dieses Laufwerk gespeichert</translation>
+    </message>
+    <message>
+        <source>from AccurateRip&apos;s list of drives</source>
+        <translation>aus der Laufwerksliste von AccurateRip</translation>
+    </message>
+    <message>
+        <source>found on this disc</source>
+        <translation>auf dieser CD ermittelt</translation>
+    </message>
+    <message>
+        <source>not known</source>
+        <translation>nicht bekannt</translation>
+    </message>
+</context>
+<context>
     <name>rondalin::WindowMenu</name>
     <message>
         <source>Window menu</source>
@@ -431,6 +591,18 @@
     <message>
         <source>Forget this disc&apos;s titles and look them up again</source>
         <translation>Titelnamen dieser CD vergessen und neu nachschlagen</translation>
+    </message>
+    <message>
+        <source>Check tracks against other rips (AccurateRip, CTDB)</source>
+        <translation>Titel mit anderen Rips vergleichen (AccurateRip, CTDB)</translation>
+    </message>
+    <message>
+        <source>Sends the disc&apos;s ids, worked out from its table of contents, to accuraterip.com and db.cuetools.net, and keeps their answers on this computer; nothing heard is ever sent</source>
+        <translation>Sendet die aus dem Inhaltsverzeichnis berechneten Kennungen der CD an accuraterip.com und db.cuetools.net und speichert deren Antworten auf diesem Rechner; nichts Gehörtes wird je gesendet</translation>
+    </message>
+    <message>
+        <source>Verification...</source>
+        <translation>Prüfung...</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,94 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES">
 <context>
+    <name>CheckWords</name>
+    <message>
+        <source>some samples were concealed or played as silence</source>
+        <translation>algunas muestras se ocultaron o sonaron como silencio</translation>
+    </message>
+    <message>
+        <source>a sector read twice gave different data</source>
+        <translation>un sector leído dos veces dio datos distintos</translation>
+    </message>
+    <message>
+        <source>the drive&apos;s read offset is not known</source>
+        <translation>no se conoce el desplazamiento de lectura de la unidad</translation>
+    </message>
+    <message>
+        <source>the databases could not be asked or did not answer with a record</source>
+        <translation>no se pudo consultar las bases de datos o no respondieron con un registro</translation>
+    </message>
+    <message>
+        <source>Checking %1 %</source>
+        <translation>Comprobando %1 %</translation>
+    </message>
+    <message>
+        <source>%1 % of the disc heard; each track is held against other rips once all of it has been heard.</source>
+        <translation>%1 % del disco escuchado; cada pista se compara con otras extracciones cuando se ha escuchado entera.</translation>
+    </message>
+    <message>
+        <source>Waiting for the databases&apos; answer.</source>
+        <translation>Esperando la respuesta de las bases de datos.</translation>
+    </message>
+    <message>
+        <source>Accurate</source>
+        <translation>Exacta</translation>
+    </message>
+    <message>
+        <source>Every track heard agrees with other rips in AccurateRip and the CUETools database.</source>
+        <translation>Cada pista escuchada coincide con otras extracciones de AccurateRip y de la base de datos de CUETools.</translation>
+    </message>
+    <message>
+        <source>Differs</source>
+        <translation>Difiere</translation>
+    </message>
+    <message>
+        <source>Some tracks differ from the pressings the databases know: another pressing, or a read that went wrong.</source>
+        <translation>Algunas pistas difieren de las ediciones conocidas: otra edición o una lectura fallida.</translation>
+    </message>
+    <message>
+        <source>Not in the databases</source>
+        <translation>No está en las bases</translation>
+    </message>
+    <message>
+        <source>The databases know no rip of some tracks to compare with.</source>
+        <translation>Las bases de datos no conocen ninguna extracción de algunas pistas para comparar.</translation>
+    </message>
+    <message>
+        <source>Cannot verify</source>
+        <translation>No verificable</translation>
+    </message>
+    <message>
+        <source>Cannot verify: %1.</source>
+        <translation>No se puede verificar: %1.</translation>
+    </message>
+    <message>
+        <source>Not heard</source>
+        <translation>No escuchada</translation>
+    </message>
+    <message>
+        <source>agrees with other rips</source>
+        <translation>coincide con otras extracciones</translation>
+    </message>
+    <message>
+        <source>differs from the pressings known</source>
+        <translation>difiere de las ediciones conocidas</translation>
+    </message>
+    <message>
+        <source>not in the databases</source>
+        <translation>no está en las bases de datos</translation>
+    </message>
+    <message>
+        <source>cannot be verified: %1</source>
+        <translation>no se puede verificar: %1</translation>
+    </message>
+    <message>
+        <source>Track %1 %2</source>
+        <comment>a track&apos;s number, then what its check found</comment>
+        <translation>Pista %1 %2</translation>
+    </message>
+</context>
+<context>
     <name>DiscText</name>
     <message>
         <source>Track %1</source>
@@ -55,6 +143,11 @@
     <message>
         <source>Pre-emphasis</source>
         <translation>Preénfasis</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>a track&apos;s description, then what its check found</comment>
+        <translation>%1, %2</translation>
     </message>
 </context>
 <context>
@@ -415,6 +508,73 @@
     </message>
 </context>
 <context>
+    <name>rondalin::VerificationDialog</name>
+    <message>
+        <source>Verification</source>
+        <translation>Verificación</translation>
+    </message>
+    <message>
+        <source>Track</source>
+        <translation>Pista</translation>
+    </message>
+    <message>
+        <source>Verdict</source>
+        <translation>Resultado</translation>
+    </message>
+    <message>
+        <source>AccurateRip</source>
+        <translation>AccurateRip</translation>
+    </message>
+    <message>
+        <source>CTDB</source>
+        <translation>CTDB</translation>
+    </message>
+    <message>
+        <source>Heard</source>
+        <translation>Escuchado</translation>
+    </message>
+    <message>
+        <source>Read offset of this drive, in samples</source>
+        <translation>Desplazamiento de lectura de esta unidad, en muestras</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Establecer</translation>
+    </message>
+    <message>
+        <source>Read offset of this drive, in samples:</source>
+        <translation>Desplazamiento de lectura de esta unidad, en muestras:</translation>
+    </message>
+    <message>
+        <source>Copy report</source>
+        <translation>Copiar informe</translation>
+    </message>
+    <message>
+        <source>Each track is compared with other people&apos;s rips: agreement shows it was heard as they ripped it, not that either is perfect.</source>
+        <translation>Cada pista se compara con las extracciones de otras personas: la coincidencia muestra que se escuchó como la extrajeron, no que ninguna sea perfecta.</translation>
+    </message>
+    <message>
+        <source>a disc image reads at 0</source>
+        <translation>una imagen de disco lee en 0</translation>
+    </message>
+    <message>
+        <source>as kept for this drive</source>
+        <translation>como se guardó para esta unidad</translation>
+    </message>
+    <message>
+        <source>from AccurateRip&apos;s list of drives</source>
+        <translation>de la lista de unidades de AccurateRip</translation>
+    </message>
+    <message>
+        <source>found on this disc</source>
+        <translation>hallado en este disco</translation>
+    </message>
+    <message>
+        <source>not known</source>
+        <translation>desconocido</translation>
+    </message>
+</context>
+<context>
     <name>rondalin::WindowMenu</name>
     <message>
         <source>Window menu</source>
@@ -431,6 +591,18 @@
     <message>
         <source>Forget this disc&apos;s titles and look them up again</source>
         <translation>Olvidar los títulos de este disco y volver a buscarlos</translation>
+    </message>
+    <message>
+        <source>Check tracks against other rips (AccurateRip, CTDB)</source>
+        <translation>Comparar las pistas con otras extracciones (AccurateRip, CTDB)</translation>
+    </message>
+    <message>
+        <source>Sends the disc&apos;s ids, worked out from its table of contents, to accuraterip.com and db.cuetools.net, and keeps their answers on this computer; nothing heard is ever sent</source>
+        <translation>Envía los identificadores del disco, calculados a partir de su tabla de contenidos, a accuraterip.com y db.cuetools.net, y guarda sus respuestas en este equipo; nunca se envía nada de lo escuchado</translation>
+    </message>
+    <message>
+        <source>Verification...</source>
+        <translation>Verificación...</translation>
     </message>
 </context>
 </TS>

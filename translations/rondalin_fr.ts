@@ -2,6 +2,94 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>CheckWords</name>
+    <message>
+        <source>some samples were concealed or played as silence</source>
+        <translation>des échantillons ont été masqués ou joués en silence</translation>
+    </message>
+    <message>
+        <source>a sector read twice gave different data</source>
+        <translation>un secteur lu deux fois a donné des données différentes</translation>
+    </message>
+    <message>
+        <source>the drive&apos;s read offset is not known</source>
+        <translation>le décalage de lecture du lecteur est inconnu</translation>
+    </message>
+    <message>
+        <source>the databases could not be asked or did not answer with a record</source>
+        <translation>les bases n&apos;ont pu être interrogées ou n&apos;ont pas répondu par une fiche</translation>
+    </message>
+    <message>
+        <source>Checking %1 %</source>
+        <translation>Vérification %1 %</translation>
+    </message>
+    <message>
+        <source>%1 % of the disc heard; each track is held against other rips once all of it has been heard.</source>
+        <translation>%1 % du disque écouté ; chaque piste est comparée aux autres extractions une fois écoutée en entier.</translation>
+    </message>
+    <message>
+        <source>Waiting for the databases&apos; answer.</source>
+        <translation>En attente de la réponse des bases.</translation>
+    </message>
+    <message>
+        <source>Accurate</source>
+        <translation>Exacte</translation>
+    </message>
+    <message>
+        <source>Every track heard agrees with other rips in AccurateRip and the CUETools database.</source>
+        <translation>Chaque piste écoutée concorde avec d&apos;autres extractions d&apos;AccurateRip et de la base CUETools.</translation>
+    </message>
+    <message>
+        <source>Differs</source>
+        <translation>Diffère</translation>
+    </message>
+    <message>
+        <source>Some tracks differ from the pressings the databases know: another pressing, or a read that went wrong.</source>
+        <translation>Des pistes diffèrent des pressages connus des bases : un autre pressage, ou une lecture ratée.</translation>
+    </message>
+    <message>
+        <source>Not in the databases</source>
+        <translation>Absent des bases</translation>
+    </message>
+    <message>
+        <source>The databases know no rip of some tracks to compare with.</source>
+        <translation>Les bases ne connaissent aucune extraction de certaines pistes à comparer.</translation>
+    </message>
+    <message>
+        <source>Cannot verify</source>
+        <translation>Invérifiable</translation>
+    </message>
+    <message>
+        <source>Cannot verify: %1.</source>
+        <translation>Vérification impossible : %1.</translation>
+    </message>
+    <message>
+        <source>Not heard</source>
+        <translation>Pas écoutée</translation>
+    </message>
+    <message>
+        <source>agrees with other rips</source>
+        <translation>concorde avec d&apos;autres extractions</translation>
+    </message>
+    <message>
+        <source>differs from the pressings known</source>
+        <translation>diffère des pressages connus</translation>
+    </message>
+    <message>
+        <source>not in the databases</source>
+        <translation>absente des bases</translation>
+    </message>
+    <message>
+        <source>cannot be verified: %1</source>
+        <translation>invérifiable : %1</translation>
+    </message>
+    <message>
+        <source>Track %1 %2</source>
+        <comment>a track&apos;s number, then what its check found</comment>
+        <translation>Piste %1 %2</translation>
+    </message>
+</context>
+<context>
     <name>DiscText</name>
     <message>
         <source>Track %1</source>
@@ -55,6 +143,11 @@
     <message>
         <source>Pre-emphasis</source>
         <translation>Préaccentuation</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>a track&apos;s description, then what its check found</comment>
+        <translation>%1, %2</translation>
     </message>
 </context>
 <context>
@@ -415,6 +508,73 @@
     </message>
 </context>
 <context>
+    <name>rondalin::VerificationDialog</name>
+    <message>
+        <source>Verification</source>
+        <translation>Vérification</translation>
+    </message>
+    <message>
+        <source>Track</source>
+        <translation>Piste</translation>
+    </message>
+    <message>
+        <source>Verdict</source>
+        <translation>Résultat</translation>
+    </message>
+    <message>
+        <source>AccurateRip</source>
+        <translation>AccurateRip</translation>
+    </message>
+    <message>
+        <source>CTDB</source>
+        <translation>CTDB</translation>
+    </message>
+    <message>
+        <source>Heard</source>
+        <translation>Écouté</translation>
+    </message>
+    <message>
+        <source>Read offset of this drive, in samples</source>
+        <translation>Décalage de lecture de ce lecteur, en échantillons</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Définir</translation>
+    </message>
+    <message>
+        <source>Read offset of this drive, in samples:</source>
+        <translation>Décalage de lecture de ce lecteur, en échantillons :</translation>
+    </message>
+    <message>
+        <source>Copy report</source>
+        <translation>Copier le rapport</translation>
+    </message>
+    <message>
+        <source>Each track is compared with other people&apos;s rips: agreement shows it was heard as they ripped it, not that either is perfect.</source>
+        <translation>Chaque piste est comparée aux extractions d&apos;autres personnes : la concordance montre qu&apos;elle a été entendue comme ils l&apos;ont extraite, non que l&apos;une ou l&apos;autre soit parfaite.</translation>
+    </message>
+    <message>
+        <source>a disc image reads at 0</source>
+        <translation>une image de disque lit à 0</translation>
+    </message>
+    <message>
+        <source>as kept for this drive</source>
+        <translation>tel que gardé pour ce lecteur</translation>
+    </message>
+    <message>
+        <source>from AccurateRip&apos;s list of drives</source>
+        <translation>d&apos;après la liste de lecteurs d&apos;AccurateRip</translation>
+    </message>
+    <message>
+        <source>found on this disc</source>
+        <translation>trouvé sur ce disque</translation>
+    </message>
+    <message>
+        <source>not known</source>
+        <translation>inconnu</translation>
+    </message>
+</context>
+<context>
     <name>rondalin::WindowMenu</name>
     <message>
         <source>Window menu</source>
@@ -431,6 +591,18 @@
     <message>
         <source>Forget this disc&apos;s titles and look them up again</source>
         <translation>Oublier les titres de ce disque et les rechercher à nouveau</translation>
+    </message>
+    <message>
+        <source>Check tracks against other rips (AccurateRip, CTDB)</source>
+        <translation>Comparer les pistes à d&apos;autres extractions (AccurateRip, CTDB)</translation>
+    </message>
+    <message>
+        <source>Sends the disc&apos;s ids, worked out from its table of contents, to accuraterip.com and db.cuetools.net, and keeps their answers on this computer; nothing heard is ever sent</source>
+        <translation>Envoie les identifiants du disque, calculés à partir de sa table des matières, à accuraterip.com et db.cuetools.net, et garde leurs réponses sur cet ordinateur ; rien de ce qui est écouté n&apos;est jamais envoyé</translation>
+    </message>
+    <message>
+        <source>Verification...</source>
+        <translation>Vérification...</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,94 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>CheckWords</name>
+    <message>
+        <source>some samples were concealed or played as silence</source>
+        <translation>一部のサンプルが補間されたか無音で再生されました</translation>
+    </message>
+    <message>
+        <source>a sector read twice gave different data</source>
+        <translation>2回読んだセクターのデータが異なりました</translation>
+    </message>
+    <message>
+        <source>the drive&apos;s read offset is not known</source>
+        <translation>ドライブの読み取りオフセットが不明です</translation>
+    </message>
+    <message>
+        <source>the databases could not be asked or did not answer with a record</source>
+        <translation>データベースに問い合わせできないか、記録が返されませんでした</translation>
+    </message>
+    <message>
+        <source>Checking %1 %</source>
+        <translation>確認中 %1 %</translation>
+    </message>
+    <message>
+        <source>%1 % of the disc heard; each track is held against other rips once all of it has been heard.</source>
+        <translation>ディスクの %1 % を再生しました。各トラックは全体を再生した後で他のリッピングと照合されます。</translation>
+    </message>
+    <message>
+        <source>Waiting for the databases&apos; answer.</source>
+        <translation>データベースの応答を待っています。</translation>
+    </message>
+    <message>
+        <source>Accurate</source>
+        <translation>一致</translation>
+    </message>
+    <message>
+        <source>Every track heard agrees with other rips in AccurateRip and the CUETools database.</source>
+        <translation>再生した各トラックは AccurateRip と CUETools データベースの他のリッピングと一致します。</translation>
+    </message>
+    <message>
+        <source>Differs</source>
+        <translation>不一致</translation>
+    </message>
+    <message>
+        <source>Some tracks differ from the pressings the databases know: another pressing, or a read that went wrong.</source>
+        <translation>一部のトラックが既知のプレスと異なります。別のプレスか、読み取りの誤りです。</translation>
+    </message>
+    <message>
+        <source>Not in the databases</source>
+        <translation>データベースにありません</translation>
+    </message>
+    <message>
+        <source>The databases know no rip of some tracks to compare with.</source>
+        <translation>一部のトラックは比較できるリッピングがデータベースにありません。</translation>
+    </message>
+    <message>
+        <source>Cannot verify</source>
+        <translation>確認不可</translation>
+    </message>
+    <message>
+        <source>Cannot verify: %1.</source>
+        <translation>確認できません：%1。</translation>
+    </message>
+    <message>
+        <source>Not heard</source>
+        <translation>未再生</translation>
+    </message>
+    <message>
+        <source>agrees with other rips</source>
+        <translation>他のリッピングと一致</translation>
+    </message>
+    <message>
+        <source>differs from the pressings known</source>
+        <translation>既知のプレスと異なります</translation>
+    </message>
+    <message>
+        <source>not in the databases</source>
+        <translation>データベースにありません</translation>
+    </message>
+    <message>
+        <source>cannot be verified: %1</source>
+        <translation>確認できません：%1</translation>
+    </message>
+    <message>
+        <source>Track %1 %2</source>
+        <comment>a track&apos;s number, then what its check found</comment>
+        <translation>トラック %1 %2</translation>
+    </message>
+</context>
+<context>
     <name>DiscText</name>
     <message>
         <source>Track %1</source>
@@ -53,6 +141,11 @@
     <message>
         <source>Pre-emphasis</source>
         <translation>プリエンファシス</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>a track&apos;s description, then what its check found</comment>
+        <translation>%1、%2</translation>
     </message>
 </context>
 <context>
@@ -413,6 +506,73 @@
     </message>
 </context>
 <context>
+    <name>rondalin::VerificationDialog</name>
+    <message>
+        <source>Verification</source>
+        <translation>照合</translation>
+    </message>
+    <message>
+        <source>Track</source>
+        <translation>トラック</translation>
+    </message>
+    <message>
+        <source>Verdict</source>
+        <translation>結果</translation>
+    </message>
+    <message>
+        <source>AccurateRip</source>
+        <translation>AccurateRip</translation>
+    </message>
+    <message>
+        <source>CTDB</source>
+        <translation>CTDB</translation>
+    </message>
+    <message>
+        <source>Heard</source>
+        <translation>再生済み</translation>
+    </message>
+    <message>
+        <source>Read offset of this drive, in samples</source>
+        <translation>このドライブの読み取りオフセット（サンプル）</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Read offset of this drive, in samples:</source>
+        <translation>このドライブの読み取りオフセット（サンプル）：</translation>
+    </message>
+    <message>
+        <source>Copy report</source>
+        <translation>レポートをコピー</translation>
+    </message>
+    <message>
+        <source>Each track is compared with other people&apos;s rips: agreement shows it was heard as they ripped it, not that either is perfect.</source>
+        <translation>各トラックは他の人のリッピングと比較されます。一致は、その人たちがリッピングしたとおりに再生されたことを示すもので、どちらかが完璧であることを示すものではありません。</translation>
+    </message>
+    <message>
+        <source>a disc image reads at 0</source>
+        <translation>ディスクイメージは 0 で読み取ります</translation>
+    </message>
+    <message>
+        <source>as kept for this drive</source>
+        <translation>このドライブ用に保存された値</translation>
+    </message>
+    <message>
+        <source>from AccurateRip&apos;s list of drives</source>
+        <translation>AccurateRip のドライブ一覧から</translation>
+    </message>
+    <message>
+        <source>found on this disc</source>
+        <translation>このディスクで検出</translation>
+    </message>
+    <message>
+        <source>not known</source>
+        <translation>不明</translation>
+    </message>
+</context>
+<context>
     <name>rondalin::WindowMenu</name>
     <message>
         <source>Window menu</source>
@@ -429,6 +589,18 @@
     <message>
         <source>Forget this disc&apos;s titles and look them up again</source>
         <translation>このディスクの曲名を破棄して再検索</translation>
+    </message>
+    <message>
+        <source>Check tracks against other rips (AccurateRip, CTDB)</source>
+        <translation>トラックを他のリッピングと照合 (AccurateRip、CTDB)</translation>
+    </message>
+    <message>
+        <source>Sends the disc&apos;s ids, worked out from its table of contents, to accuraterip.com and db.cuetools.net, and keeps their answers on this computer; nothing heard is ever sent</source>
+        <translation>目次から求めたディスクの ID を accuraterip.com と db.cuetools.net に送信し、その応答をこのコンピューターに保存します。再生した音声は一切送信しません</translation>
+    </message>
+    <message>
+        <source>Verification...</source>
+        <translation>照合...</translation>
     </message>
 </context>
 </TS>

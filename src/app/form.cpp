@@ -7,7 +7,9 @@
 #include <QShortcut>
 #include <QToolButton>
 
+#include "app/check_notes.h"
 #include "app/plain_tool_tips.h"
+#include "app/verification_dialog.h"
 #include "app/play_announcer.h"
 #include "app/reason_notes.h"
 #include "device/drives/designation.h"
@@ -77,6 +79,22 @@ Form::Form(const QStringList &drives, DeviceOptions options, QWidget *parent)
     showReasons(*Info, M->device(), titles, this);
     windowMenu = new WindowMenu(titles, this);
     connect(windowMenu, &WindowMenu::openedFromKeyboard, this, [this] { Info->announce(windowMenu->spokenName()); });
+    connectChecks();
+}
+
+// The checks follow the disc in the drive, and have their tap on the device before a play
+// asked for reads its first sector.
+void Form::connectChecks()
+{
+    showChecks(*Info, checks, presenter, this);
+    windowMenu->addChecks(checks);
+    connect(windowMenu, &WindowMenu::verificationWanted, this, [this] { (new VerificationDialog(checks, this))->show(); });
+    const auto follow = [this] { checks.follow(M->device()); };
+    connect(M, &MediaControl::modeChanged, this, follow);
+    connect(M, &MediaControl::StatusUpdate, this, follow);
+    connect(&M->device(), &CdAudioDevice::discChanged, this, follow);
+    connect(&M->device(), &CdAudioDevice::playRequested, this, follow);
+    follow();
 }
 
 Form::~Form()

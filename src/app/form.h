@@ -16,6 +16,7 @@
 #include "app/window_menu.h"
 #include "playback/status_monitor.h"
 #include "playback/transport_handlers.h"
+#include "checks/disc_checks.h"
 #include "titles/online_titles.h"
 #include "tracklist/track_list_handlers.h"
 #include "tracklist/track_presenter.h"
@@ -79,6 +80,8 @@ public:
     StatusMonitor statusMonitor;
     // Titles looked up online for a disc without CD-TEXT, when the user asks for them.
     OnlineTitles titles;
+    // Every track checked against other rips as it is heard, when the user asks for it.
+    DiscChecks checks;
     // Titles and the track being heard on the buttons and the status bar, after every event
     // that may change them.
     TrackPresenter presenter;
@@ -103,6 +106,7 @@ private:
     void createTrackButtons();
     void placeControls();
     void connectHandlers();
+    void connectChecks();
     void createShortcuts();
     void followDisc();
     void applyLayout();

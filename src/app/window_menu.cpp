@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QProxyStyle>
 
+#include "checks/disc_checks.h"
 #include "titles/online_titles.h"
 
 namespace rondalin {
@@ -55,6 +56,11 @@ QMenu *WindowMenu::menu()
     m_menu->setStyle(new MenuStyle(m_menu));
     m_menu->addAction(m_lookUpOnline);
     m_menu->addAction(m_lookAgain);
+    if (m_checks) {
+        m_menu->addSeparator();
+        m_menu->addAction(m_checkAgainstOtherRips);
+        m_menu->addAction(m_verification);
+    }
     connect(m_menu, &QMenu::aboutToShow, this, &WindowMenu::update);
     return m_menu;
 }
@@ -64,6 +70,33 @@ void WindowMenu::update()
     const QSignalBlocker quiet(m_lookUpOnline);
     m_lookUpOnline->setChecked(m_titles.enabled());
     m_lookAgain->setEnabled(m_titles.canLookAgain());
+    if (m_checks) {
+        const QSignalBlocker quietChecks(m_checkAgainstOtherRips);
+        m_checkAgainstOtherRips->setChecked(m_checks->enabled());
+        m_verification->setEnabled(m_checks->enabled());
+    }
+}
+
+void WindowMenu::addChecks(DiscChecks &checks)
+{
+    m_checks = &checks;
+    m_checkAgainstOtherRips = new QAction(tr("Check tracks against other rips (AccurateRip, CTDB)"), this);
+    m_checkAgainstOtherRips->setCheckable(true);
+    m_checkAgainstOtherRips->setToolTip(
+        tr("Sends the disc's ids, worked out from its table of contents, to accuraterip.com and db.cuetools.net, "
+           "and keeps their answers on this computer; nothing heard is ever sent"));
+    m_verification = new QAction(tr("Verification..."), this);
+    connect(m_checkAgainstOtherRips, &QAction::toggled, this, [this](bool on) {
+        m_checks->setEnabled(on);
+        update();
+    });
+    connect(m_verification, &QAction::triggered, this, &WindowMenu::verificationWanted);
+    if (m_menu) {
+        m_menu->addSeparator();
+        m_menu->addAction(m_checkAgainstOtherRips);
+        m_menu->addAction(m_verification);
+    }
+    update();
 }
 
 QString WindowMenu::spokenName() const

@@ -10,6 +10,7 @@ class QWidget;
 
 namespace rondalin {
 
+class DiscChecks;
 class OnlineTitles;
 
 // The window's context menu: whether track titles are looked up online (off until the user
@@ -32,10 +33,15 @@ public:
     QString spokenName() const;
     QAction *lookUpOnline() const { return m_lookUpOnline; }
     QAction *lookAgain() const { return m_lookAgain; }
+    // The checks against other rips: their switch, and the Verification window.
+    void addChecks(DiscChecks &checks);
+    QAction *checkAgainstOtherRips() const { return m_checkAgainstOtherRips; }
+    QAction *verification() const { return m_verification; }
 
 signals:
     // It was opened from the keyboard: a screen reader is to be told.
     void openedFromKeyboard();
+    void verificationWanted();
 
 private:
     void update();
@@ -45,6 +51,9 @@ private:
     QMenu *m_menu = nullptr;  // made when first opened
     QAction *m_lookUpOnline;
     QAction *m_lookAgain;
+    DiscChecks *m_checks = nullptr;
+    QAction *m_checkAgainstOtherRips = nullptr;
+    QAction *m_verification = nullptr;
 };
 
 }  // namespace rondalin

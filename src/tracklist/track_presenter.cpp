@@ -51,7 +51,8 @@ void TrackPresenter::refresh()
         m_online->follow(device);
     const DiscText *text = shownDiscText(device, m_online);
     const std::optional<std::uint64_t> online = m_online ? std::optional(m_online->changes()) : std::nullopt;
-    const bool newTitles = m_shownDisc != device.discChanges() || m_shownOnline != online;
+    const bool newTitles = m_shownDisc != device.discChanges() || m_shownOnline != online || m_shownNotes != m_notesVersion;
+    m_shownNotes = m_notesVersion;
     m_shownDisc = device.discChanges();
     m_shownOnline = online;
     const Running now = running();
@@ -80,11 +81,14 @@ void TrackPresenter::showOnButton(int n, QPushButton &button, std::optional<Show
         shown->activity = activity;
         const TocEntry *entry = shown->track > 0 ? c.M->device().track(shown->track) : nullptr;
         const bool preEmphasis = entry && entry->preEmphasis;
-        const QString description = trackButtonDescription(c.state.row(shown->track), text, activity, preEmphasis);
+        QString description = trackButtonDescription(c.state.row(shown->track), text, activity, preEmphasis);
         const TrackRow *row = c.state.row(shown->track);
         const QString toolTip = shown->track <= 0     ? QString()
             : row && !row->audio ? description
                                  : trackToolTip(trackNames(text, shown->track), preEmphasis);
+        if (const QString note = m_trackNotes && shown->track > 0 ? m_trackNotes(shown->track) : QString(); !note.isEmpty())
+            description = QCoreApplication::translate("TrackDescription", "%1, %2", "a track's description, then what its check found")
+                              .arg(description, note);
         if (button.accessibleDescription() != description)
             button.setAccessibleDescription(description);
         if (button.toolTip() != toolTip)

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "titles/online_titles.h"
@@ -30,6 +31,10 @@ public:
     // on, on behalf of `context`.
     void watch(QObject *context, OnlineTitles *titles);
     void refresh();
+    // Words said after a track's description (a check's verdict), or none; the descriptions
+    // are made again at the next refresh after trackNotesChanged().
+    void setTrackNotes(std::function<QString(int track)> notes) { m_trackNotes = std::move(notes); }
+    void trackNotesChanged() { ++m_notesVersion; }
 
 private:
     struct Running {
@@ -54,6 +59,9 @@ private:
     std::optional<std::uint64_t> m_shownOnline;  // the online titles' count of changes last shown
     std::array<std::optional<ShownButton>, kTrackButtonCount> m_shownButtons{};
     std::optional<Running> m_shownRunning;
+    std::function<QString(int)> m_trackNotes;
+    std::uint64_t m_notesVersion = 0;
+    std::uint64_t m_shownNotes = 0;
 };
 
 }  // namespace rondalin

@@ -74,8 +74,15 @@ void StatusBar::setNote(NoteFrom from, const QString &mark, const QString &sente
         renamed.setChild(2);
         QAccessible::updateAccessibility(&renamed);
     }
-    if (isNew)
+    if (isNew && !m_quiet)
         announce(sentence);
+}
+
+void StatusBar::setQuietNote(NoteFrom from, const QString &mark, const QString &sentence, bool trouble)
+{
+    m_quiet = true;
+    setNote(from, mark, sentence, trouble);
+    m_quiet = false;
 }
 
 const StatusBar::Note *StatusBar::shownNote() const

@@ -27,13 +27,16 @@ class StatusBar : public QWidget {
 
 public:
     // Who a note comes from; the player's is shown before the titles'.
-    enum class NoteFrom { Player, Titles };
+    enum class NoteFrom { Player, Titles, Checks };
 
     explicit StatusBar(QWidget *parent = nullptr);
 
     // Shows a note (`mark` beside the text, `sentence` told); an empty sentence takes it away.
     // A note that only informs (`trouble` false) is marked "i", any other "!".
     void setNote(NoteFrom from, const QString &mark, const QString &sentence, bool trouble = true);
+    // The same, never announced: for a note that moves on by itself (a check's progress),
+    // whose news are announced on their own.
+    void setQuietNote(NoteFrom from, const QString &mark, const QString &sentence, bool trouble = true);
     // The mark shown, or empty: the player's note before the titles'.
     QString noteMark() const;
     // The sentences of every note shown, in order, or empty.
@@ -100,7 +103,8 @@ private:
         bool trouble = true;
     };
     const Note *shownNote() const;
-    std::array<Note, 2> m_notes;
+    std::array<Note, 3> m_notes;
+    bool m_quiet = false;  // within setQuietNote
 };
 
 }  // namespace rondalin
