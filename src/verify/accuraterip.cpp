@@ -51,6 +51,18 @@ AccurateRipSums accurateRipSums(std::span<const std::uint32_t> samples, std::uin
     AccurateRipSums sums;
     std::uint32_t high = 0;
     std::uint64_t multiplier = firstMultiplier;
+    const std::uint64_t last = std::uint64_t{firstMultiplier} + samples.size() - 1;
+    if (!samples.empty() && firstMultiplier >= counted.from && last <= counted.to) {
+        // Every sample counts (all but the disc's first and last few sectors): a loop the
+        // compiler can vectorise.
+        std::uint32_t low = 0;
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const std::uint64_t product = std::uint64_t{samples[i]} * (multiplier + i);
+            low += static_cast<std::uint32_t>(product);
+            high += static_cast<std::uint32_t>(product >> 32);
+        }
+        return {low, low + high};
+    }
     for (const std::uint32_t sample : samples) {
         if (multiplier >= counted.from && multiplier <= counted.to) {
             const std::uint64_t product = std::uint64_t{sample} * multiplier;
