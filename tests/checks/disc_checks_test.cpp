@@ -252,6 +252,46 @@ TEST(DiscChecks, AnswersAreKeptAndATrackSkippedStaysUnheard)
     EXPECT_TRUE(again.report().contains(QStringLiteral("AccurateRip")));
 }
 
+struct ShapeCase {
+    const char *name;
+    std::vector<test::ReferenceTrack> layout;
+};
+
+class DiscShapes : public ::testing::TestWithParam<ShapeCase> {};
+
+// An enhanced CD (its audio ends a session's gap before its data track, its ids take the data
+// session's lead-out), a disc whose first track is data, and a one-track disc (both ends left
+// out of its sums) are each told "Accurate" against records written from their images.
+TEST_P(DiscShapes, EveryAudioTrackIsCheckedByItsPosition)
+{
+    ChecksHarness h(test::noiseReferenceDisc(GetParam().layout, 12));
+    const auto sums = test::referenceSums(h.disc);
+    h.serveRecord({FakeMusicBrainz::json(bytesOf(test::referenceRecord(h.disc, {blockOf(sums, 3, false)})))});
+    h.serveCtdb({FakeMusicBrainz::json(QByteArray::fromStdString(test::referenceCtdbReply(h.disc, 2)))});
+    DiscChecks checks(h.options);
+    checks.setEnabled(true);
+    MediaControl &M = h.openImage();
+    checks.follow(M.device());
+    int firstAudio = 1;
+    while (GetParam().layout[static_cast<std::size_t>(firstAudio - 1)].data)
+        ++firstAudio;
+    h.playFrom(firstAudio);
+    ASSERT_TRUE(h.settles(checks, 15000));
+    ASSERT_EQ(checks.tracks().size(), sums.size());
+    for (const TrackCheck &t : checks.tracks()) {
+        SCOPED_TRACE(t.number);
+        EXPECT_EQ(t.verdict, Verdict::Accurate);
+        EXPECT_EQ(t.accurateRip.v1Confidence, 3);
+        EXPECT_EQ(t.ctdb.confidence, 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Discs, DiscShapes,
+                         ::testing::Values(ShapeCase{"enhanced", {{0, 90}, {0, 80}, {0, 300, true}}},
+                                           ShapeCase{"dataFirst", {{0, 200, true}, {0, 90}, {0, 80}}},
+                                           ShapeCase{"oneTrack", {{0, 120}}}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 constexpr const char *kDevice = "/dev/sr8";
 
 std::vector<std::byte> offsetRow(int offset, const std::string &name)
@@ -271,6 +311,7 @@ struct OffsetCase {
     Verdict verdict;
     std::optional<int> offset;
     OffsetSource source;
+    bool scratchOnTrack2 = false;  // damage the drive flags in C2 pointers, concealed as it plays
 };
 
 class FakeCdromChecks : public test::FakeCdromTest, public ::testing::WithParamInterface<OffsetCase> {};
@@ -295,6 +336,8 @@ TEST_P(FakeCdromChecks, ADriveWithAnOffsetOfPlusSix)
     m_control->identity(kDevice, "PLEXTOR", "DVDR   PX-716A");
     m_control->readOffset(kDevice, 6);
     m_control->insert(kDevice, cue);
+    if (c.scratchOnTrack2)
+        m_control->damage(kDevice, 700, 3, 20);
 
     DiscChecks checks(h.options);
     checks.setEnabled(true);
@@ -309,6 +352,11 @@ TEST_P(FakeCdromChecks, ADriveWithAnOffsetOfPlusSix)
     EXPECT_EQ(checks.offsetSource(), c.source);
     for (const TrackCheck &t : checks.tracks()) {
         SCOPED_TRACE(t.number);
+        if (c.scratchOnTrack2 && t.number == 2) {
+            EXPECT_EQ(t.verdict, Verdict::CannotVerify);
+            EXPECT_EQ(t.why, Unverifiable::Concealed);
+            continue;
+        }
         EXPECT_EQ(t.verdict, c.verdict);
         if (c.verdict == Verdict::Accurate) {
             EXPECT_EQ(t.sums.v1, sums[static_cast<std::size_t>(t.position - 1)].v1);
@@ -328,7 +376,8 @@ INSTANTIATE_TEST_SUITE_P(
     Offsets, FakeCdromChecks,
     ::testing::Values(OffsetCase{"known", true, true, Verdict::Accurate, 6, OffsetSource::DriveList},
                       OffsetCase{"found", false, true, Verdict::Accurate, 6, OffsetSource::FoundOnDisc},
-                      OffsetCase{"unknown", false, false, Verdict::CannotVerify, std::nullopt, OffsetSource::Unknown}),
+                      OffsetCase{"unknown", false, false, Verdict::CannotVerify, std::nullopt, OffsetSource::Unknown},
+                      OffsetCase{"scratchConcealed", true, true, Verdict::Accurate, 6, OffsetSource::DriveList, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
