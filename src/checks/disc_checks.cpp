@@ -73,6 +73,15 @@ DiscLayout layoutOf(const TableOfContents &toc)
     for (const TocEntry &entry : toc.tracks)
         layout.tracks.push_back({entry.number, entry.startLsn, entry.isAudio});
     layout.leadOutLsn = toc.leadOutLsn;
+    // Where the drive tells sessions apart, the audio ends with the last audio track's session.
+    for (auto entry = toc.tracks.rbegin(); entry != toc.tracks.rend(); ++entry) {
+        if (!entry->isAudio)
+            continue;
+        const auto index = static_cast<std::size_t>(toc.tracks.rend() - entry - 1);
+        if (!toc.sessions.empty())
+            layout.audioEndLsn = trackEndLsn(toc, index);
+        break;
+    }
     return layout;
 }
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "disc/disc_limits.h"
+
 namespace rondalin {
 
 // The table of contents as the checks see it, apart from any drive.
@@ -22,9 +24,6 @@ struct DiscLayout {
     std::optional<std::int32_t> audioEndLsn;
 };
 
-// A session's lead-out and the next session's lead-in and pregap: what lies between the end of
-// an enhanced CD's audio and its data track.
-constexpr std::int32_t kSessionGapSectors = 11400;
 constexpr int kSamplesPerSector = 588;  // stereo frames of 16-bit samples in one sector
 
 // One audio track's extent for the checksums: from its index 1 to the next track's (the gap

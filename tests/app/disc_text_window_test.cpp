@@ -446,6 +446,10 @@ TEST(ScreenReader, TheMenuIsToldAndTheArrowsReachEveryItem)
     QTest::keyClick(menu, Qt::Key_Return);
     EXPECT_EQ(chosen.count(), 0);
     QTest::keyClick(menu, Qt::Key_Down);
+    EXPECT_EQ(menu->activeAction(), form.windowMenu->checkAgainstOtherRips());
+    QTest::keyClick(menu, Qt::Key_Down);
+    EXPECT_EQ(menu->activeAction(), form.windowMenu->verification());
+    QTest::keyClick(menu, Qt::Key_Down);
     EXPECT_EQ(menu->activeAction(), form.windowMenu->lookUpOnline());
     menu->close();
 }

@@ -260,6 +260,8 @@ def run_checks(speech, program):
         (["Down"], [r"^Look up track titles online \(MusicBrainz\)"], "Down reaches the first item", (), ()),
         (["Down"], [r"^Forget this disc's titles and look them up again grayed"],
          "Down reaches the greyed item, read as unavailable", (), ()),
+        (["Down"], [r"^Check tracks against other rips \(AccurateRip, CTDB\)"], "Down reaches the checks' switch", (), ()),
+        (["Down"], [r"^Verification\.\.\. grayed"], "Down reaches Verification, unavailable while the checks are off", (), ()),
         (["Down"], [r"^Look up track titles online \(MusicBrainz\)"], "Down goes round to the first item", (), ()),
         (["Escape"], [r"^Track 12, "], "Escape closes the menu and the focus is back on track 12", (), ()),
     ]
