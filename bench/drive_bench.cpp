@@ -8,8 +8,8 @@
 //   - dropouts (runs of 2 ms or more of digital silence) per minute at 1x, and at 1.2x with
 //     every core kept busy;
 //   - with them, and at 4x, the player's reads a minute and their mean length in sectors, and
-//     the READ CD commands a minute they were sent to the drive as (libcdio's, of at most 16
-//     sectors each), from the simulated drive's log;
+//     the READ CD commands a minute they were sent to the drive as (each as long as the kernel
+//     passes), from the simulated drive's log;
 //   - track click to first sound on a drive at 1x;
 //   - the silence a one-second band of unreadable sectors costs (each failing after 100 ms);
 //   - the time from a track that began by itself being heard to MPRIS's PropertiesChanged
@@ -27,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <QCoreApplication>
@@ -94,10 +95,11 @@ std::int64_t firstSoundFrom(const QByteArray &pcm, std::int64_t from)
 }
 
 // The player's reads from the simulated drive so far, the READ CD commands they were sent as
-// and the sectors they asked for. libcdio sends a read as commands of at most 16 sectors, so a
-// command that goes on where a full one ended belongs to the same read. (A read of a multiple
-// of 16 sectors followed by one from where it ended counts as one; the player's reads are of
-// 8, 38 and 75 sectors but for a segment's last.)
+// and the sectors they asked for. A read longer than one command carries (as long as the
+// kernel passes, 52 sectors through the simulated drive's 120 KiB; 16 where libcdio cuts it)
+// goes as several, so a command that goes on where one of the longest ended belongs to the
+// same read. (A read of a multiple of that followed by one from where it ended counts as one;
+// the player's reads are of 8, 38 and 75 sectors but for a segment's last.)
 struct ReadCount {
     std::size_t reads = 0;
     std::size_t commands = 0;
@@ -106,17 +108,22 @@ struct ReadCount {
 
 ReadCount readsSoFar(const FakeCdromControl &control)
 {
-    constexpr long kLongestCommand = 16;
-    ReadCount count;
-    long end = -1;
-    long last = 0;
+    std::vector<std::pair<long, long>> commands;
+    long longest = 0;
     for (const std::string &line : control.logOf(kDrive, "read-cd ")) {
         long lba = 0, sectors = 0;
         if (std::sscanf(line.c_str(), "read-cd %ld %ld", &lba, &sectors) != 2)
             continue;
+        commands.emplace_back(lba, sectors);
+        longest = std::max(longest, sectors);
+    }
+    ReadCount count;
+    long end = -1;
+    long last = 0;
+    for (const auto &[lba, sectors] : commands) {
         ++count.commands;
         count.sectors += sectors;
-        if (!(lba == end && last == kLongestCommand))
+        if (!(lba == end && last == longest))
             ++count.reads;
         end = lba + sectors;
         last = sectors;

@@ -135,6 +135,14 @@ void FakeCdromControl::damage(const std::string &device, std::int32_t firstLba, 
 
 void FakeCdromControl::clearDamage(const std::string &device) { command("undamage " + device); }
 void FakeCdromControl::reportC2(const std::string &device, bool on) { command("c2 " + device + (on ? " on" : " off")); }
+void FakeCdromControl::maxTransfer(const std::string &device, int kib)
+{
+    command("maxtransfer " + device + " " + std::to_string(kib));
+}
+void FakeCdromControl::maxRead(const std::string &device, int sectors)
+{
+    command("maxread " + device + " " + std::to_string(sectors));
+}
 
 void FakeCdromControl::vanish(const std::string &device) { command("vanish " + device); }
 void FakeCdromControl::comeBack(const std::string &device) { command("return " + device); }

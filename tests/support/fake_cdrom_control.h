@@ -49,6 +49,10 @@ public:
     void damage(const std::string &device, std::int32_t firstLba, std::int32_t count, int permille);
     void clearDamage(const std::string &device);
     void reportC2(const std::string &device, bool on);
+    // The kernel's limit for one command, in KiB (0: the node does not tell it), and the most
+    // sectors the drive takes in one READ CD (0: any the kernel passes).
+    void maxTransfer(const std::string &device, int kib);
+    void maxRead(const std::string &device, int sectors);
     void vanish(const std::string &device);
     void comeBack(const std::string &device);
     void trace(bool on);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -22,6 +23,9 @@
 namespace rondalin {
 
 namespace {
+
+// What libcdio cuts a READ CD into, and what every drive's transfer takes.
+constexpr int kShortCommandSectors = 16;
 
 // The table of contents as the handle reports it, if it describes a disc that can be played
 // from: numbers within 1..99, starts increasing, the lead-out after the last start.
@@ -390,7 +394,9 @@ bool CdioDrive::readAudio(std::int32_t lsn, int count, std::span<std::byte> out)
         std::fill(sectors.begin(), sectors.end(), std::byte{0});
         return false;
     }
-    if (!m_handle.readAudioSectors(lsn, count, sectors.data())) {
+    const auto inCommands = m_isImage ? std::nullopt : readInLongCommands(lsn, count, false, sectors.data());
+    const bool read = inCommands ? *inCommands : m_handle.readAudioSectors(lsn, count, sectors.data());
+    if (!read) {
         std::fill(sectors.begin(), sectors.end(), std::byte{0});
         return false;
     }
@@ -447,7 +453,8 @@ bool CdioDrive::readAudioWithErrors(std::int32_t lsn, int count, std::span<std::
         return false;
     constexpr std::size_t kBlock = kBytesPerSector + kC2BytesPerSector;
     std::vector<std::byte> blocks(sectors * kBlock);
-    if (!m_handle.readAudioSectorsWithC2(lsn, count, blocks.data()))
+    const auto inCommands = readInLongCommands(lsn, count, true, blocks.data());
+    if (!(inCommands ? *inCommands : m_handle.readAudioSectorsWithC2(lsn, count, blocks.data())))
         return false;
     for (std::size_t i = 0; i < sectors; ++i) {
         const std::byte *block = blocks.data() + i * kBlock;
@@ -508,6 +515,15 @@ void CdioDrive::watchDevice()
         m_trayOpen = false;
         return;
     }
+    // With a disc read and the tray shut, nothing can change that the kernel's record of
+    // media changes does not show (a tray that opens takes the disc with it), so that one
+    // question is the whole look; a drive that gives no such record is looked at in full.
+    std::optional<CdioHandle::MediaChange> change;
+    if (m_toc && !m_trayOpen) {
+        change = m_handle.mediaChanged();
+        if (*change == CdioHandle::MediaChange::Unchanged)
+            return;
+    }
     const CdioHandle::Tray tray = m_handle.trayStatus();
     if (tray == CdioHandle::Tray::Open) {
         if (!m_trayOpen) {
@@ -521,11 +537,12 @@ void CdioDrive::watchDevice()
         m_trayOpen = false;
         reopenDevice();
     }
-    const CdioHandle::MediaChange change = m_handle.mediaChanged();
-    if (change == CdioHandle::MediaChange::Changed) {
+    if (!change)
+        change = m_handle.mediaChanged();
+    if (*change == CdioHandle::MediaChange::Changed) {
         m_changePending = true;
         reopenDevice();
-    } else if (change == CdioHandle::MediaChange::Unknown && tray == CdioHandle::Tray::Unknown) {
+    } else if (*change == CdioHandle::MediaChange::Unknown && tray == CdioHandle::Tray::Unknown) {
         // The drive answers neither question: it is gone (a USB drive pulled out), and the
         // table of contents kept for it no longer describes anything. Opening it afresh fails
         // until it is back, and then reads whatever disc it holds.
@@ -546,6 +563,38 @@ void CdioDrive::reopenDevice()
     // changes after this one.
     m_handle.mediaChanged();
     m_toc.reset();
+}
+
+std::optional<bool> CdioDrive::readInLongCommands(std::int32_t lsn, int count, bool withC2, std::byte *out)
+{
+    // Asked once for the drive: the limit is the kernel's for its node, whatever disc is in.
+    if (!m_commandBytes)
+        m_commandBytes = CdioHandle::largestTransfer(m_source).value_or(0);
+    const std::size_t block = withC2 ? kBytesPerSector + kC2BytesPerSector : kBytesPerSector;
+    int most = static_cast<int>(std::min<std::size_t>(*m_commandBytes / block, std::numeric_limits<int>::max()));
+    if (m_refusedLongCommands)
+        most = std::min(most, kShortCommandSectors);
+    if (most < 1)
+        return std::nullopt;
+    for (int done = 0; done < count;) {
+        const int n = std::min(most, count - done);
+        switch (m_handle.readAudioCommand(lsn + done, n, withC2, out + static_cast<std::size_t>(done) * block)) {
+        case CdioHandle::CommandRead::Done:
+            done += n;
+            break;
+        case CdioHandle::CommandRead::Failed:
+            return false;
+        case CdioHandle::CommandRead::Refused:
+            // A drive that will not take a command this long takes libcdio's of 16 sectors;
+            // one that refuses those too is left to libcdio's own reads.
+            if (n <= kShortCommandSectors)
+                return std::nullopt;
+            m_refusedLongCommands = true;
+            most = kShortCommandSectors;
+            break;
+        }
+    }
+    return true;
 }
 
 const std::optional<TableOfContents> &CdioDrive::currentToc()

@@ -66,6 +66,11 @@ private:
     void watchDevice();
     void reopenDevice();
     const std::optional<TableOfContents> &currentToc();
+    // Reads `count` sectors of a real drive (with their C2 pointers when `withC2`) into `out`
+    // in READ CD commands as long as the kernel passes (of 16 sectors once the drive refused a
+    // longer one); none when the kernel does not say or the drive refuses even those, and the
+    // read is libcdio's own.
+    std::optional<bool> readInLongCommands(std::int32_t lsn, int count, bool withC2, std::byte *out);
 
     std::mutex m_mutex;
     std::string m_source;  // the designation's bytes
@@ -78,6 +83,11 @@ private:
     bool m_notReady = false;  // the drive said its disc is spinning up at the last look
     ImageCheck m_refusedBy = ImageCheck::None;  // for an image: why it was last not taken
     bool m_changePending = false;  // a disc change seen since poll() last reported one
+    // For a real drive: the most bytes one command may carry (0 when the kernel does not
+    // say), found at its first read; and whether the drive refused a command that long, so
+    // that its commands are of 16 sectors from then on.
+    std::optional<std::size_t> m_commandBytes;
+    bool m_refusedLongCommands = false;
 };
 
 }  // namespace rondalin

@@ -14,6 +14,12 @@
 #include <cdio/memory.h>
 #include <cdio/mmc.h>
 #include <cdio/mmc_ll_cmds.h>
+#include <cdio/mmc_util.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include "disc/disc_limits.h"
 
@@ -414,6 +420,48 @@ bool CdioHandle::readAudioSectorsWithC2(std::int32_t lsn, int count, void *out) 
     return mmc_read_cd(m_cdio, out, lsn, CDIO_MMC_READ_TYPE_CDDA, false, false, 0, true, false, kC2Pointers, 0,
                        kBlockBytes, static_cast<std::uint32_t>(count))
         == DRIVER_OP_SUCCESS;
+}
+
+CdioHandle::CommandRead CdioHandle::readAudioCommand(std::int32_t lsn, int count, bool withC2, void *out) const
+{
+    constexpr std::uint8_t kUserData = 0x10;   // byte 9: the sector's 2352 bytes
+    constexpr std::uint8_t kC2Pointers = 0x02; // byte 9: and its 294 bytes of C2 pointers
+    constexpr int kMaxCount = 0xFFFFFF;        // the transfer length is 24 bits
+    constexpr std::uint8_t kIllegalRequest = 0x05;
+    if (!m_cdio || count <= 0 || count > kMaxCount || lsn < 0 || !out)
+        return CommandRead::Failed;
+    const unsigned block = withC2 ? 2352 + 294 : 2352;
+    mmc_cdb_t cdb = {{0}};
+    CDIO_MMC_SET_COMMAND(cdb.field, CDIO_MMC_GPCMD_READ_CD);
+    CDIO_MMC_SET_READ_TYPE(cdb.field, CDIO_MMC_READ_TYPE_CDDA);
+    CDIO_MMC_SET_READ_LBA(cdb.field, lsn);
+    CDIO_MMC_SET_READ_LENGTH24(cdb.field, count);
+    cdb.field[9] = withC2 ? kUserData | kC2Pointers : kUserData;
+    std::lock_guard guard(libraryLock());
+    if (mmc_run_cmd(m_cdio, mmc_read_timeout_ms, &cdb, SCSI_MMC_DATA_READ, block * static_cast<unsigned>(count), out)
+        == DRIVER_OP_SUCCESS)
+        return CommandRead::Done;
+    // No sense data: the command never reached the drive, as when the kernel refuses a
+    // transfer longer than its queue takes. ILLEGAL REQUEST: the drive would not take it.
+    cdio_mmc_request_sense_t *sense = nullptr;
+    const int length = mmc_last_cmd_sense(m_cdio, &sense);
+    const bool refused = length < 13 || !sense || sense->sense_key == 0 || sense->sense_key == kIllegalRequest;
+    cdio_free(sense);
+    return refused ? CommandRead::Refused : CommandRead::Failed;
+}
+
+std::optional<std::size_t> CdioHandle::largestTransfer(const std::string &device)
+{
+    constexpr std::size_t kUnit = 512;  // BLKSECTGET counts the block layer's sectors
+    const int fd = ::open(device.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    unsigned short sectors = 0;
+    const int answer = ::ioctl(fd, BLKSECTGET, &sectors);
+    ::close(fd);
+    if (answer != 0 || sectors == 0)
+        return std::nullopt;
+    return std::size_t{sectors} * kUnit;
 }
 
 bool CdioHandle::eject()

@@ -105,6 +105,20 @@ public:
     // 2352 bytes followed by its 294 bytes of pointers, into `out` (count * 2646 bytes).
     bool readAudioSectorsWithC2(std::int32_t lsn, int count, void *out) const;
 
+    // How one READ CD command of ours fared: read; refused for what it asked (the kernel would
+    // not pass a transfer that long, or the drive called the command invalid), so the same
+    // sectors may still read in shorter commands; or failed on the disc (a scratch, no disc).
+    enum class CommandRead { Done, Refused, Failed };
+    // Reads `count` CD-DA sectors (each followed by its C2 pointers when `withC2`, as above)
+    // in one READ CD command. libcdio's own reads cut every request into commands of 16
+    // sectors; this sends it whole.
+    CommandRead readAudioCommand(std::int32_t lsn, int count, bool withC2, void *out) const;
+
+    // The most bytes the kernel passes in one command to the drive at `device`: its request
+    // queue's limit (BLKSECTGET, /sys/block/<drive>/queue/max_sectors_kb), asked on a
+    // descriptor of our own; none when the node does not say.
+    static std::optional<std::size_t> largestTransfer(const std::string &device);
+
     // Ejects the disc. libcdio frees the handle when the eject works, and also when the driver
     // cannot eject at all, so the handle may be closed afterwards.
     bool eject();

@@ -17,8 +17,9 @@ constexpr int kFramesPerSector = kBytesPerSector / 4;
 constexpr int kMaxSlipFrames = 2 * kFramesPerSector;
 constexpr int kSectorsBefore = 3;  // asked for before a stitched read: the window, and the slip
 constexpr int kSectorsAfter = 2;   // and after it, for a read that lands early
-// libcdio sends a long read to the drive as READ CD commands of at most 16 sectors, and a
-// drive places each command anew: a piece stitched on is never longer than one command.
+// A drive places each READ CD command anew, and a read longer than the drive's transfers goes
+// to it as several: a piece stitched on is never longer than one command of 16 sectors, which
+// every drive's transfer takes.
 constexpr int kSectorsPerCommand = 16;
 constexpr int kEndOfDiscAttempts = 4;
 constexpr std::size_t kTailFrames = 2 * kFramesPerSector;
@@ -93,19 +94,9 @@ bool FaithfulDrive::readConcealed(std::int32_t lsn, int count, std::span<std::by
     if (!m_abilities.c2Pointers)
         return m_drive->readAudio(lsn, count, out);
     m_errors.resize(static_cast<std::size_t>(count) * kC2BytesPerSector);
-    // In commands of at most what libcdio sends a plain read as: a long read with its C2
-    // field is more than some drives' bridges take in one transfer.
-    bool read = true;
-    for (int done = 0; done < count && read;) {
-        const int n = std::min(count - done, kSectorsPerCommand);
-        read = m_drive->readAudioWithErrors(lsn + done, n,
-                                            out.subspan(static_cast<std::size_t>(done) * kBytesPerSector,
-                                                        static_cast<std::size_t>(n) * kBytesPerSector),
-                                            std::span(m_errors).subspan(static_cast<std::size_t>(done) * kC2BytesPerSector,
-                                                                        static_cast<std::size_t>(n) * kC2BytesPerSector));
-        m_errorsWorked = m_errorsWorked || read;
-        done += n;
-    }
+    // Whole: the drive sends it in commands as long as its transfers allow.
+    const bool read = m_drive->readAudioWithErrors(lsn, count, out, m_errors);
+    m_errorsWorked = m_errorsWorked || read;
     if (read) {
         const ConcealmentCount concealed = concealFlaggedSamples(out, m_errors);
         m_report.concealedSamples += static_cast<std::int64_t>(concealed.bridged + concealed.faded);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -175,6 +176,86 @@ TEST_F(FakeCdrom, TrayOpenedAndClosedFromOutsideIsReportedByPoll)
     EXPECT_TRUE(pollUntil(*drive, DriveState::NoDisc));
     EXPECT_FALSE(drive->readToc());
 }
+
+// While a disc is in and the tray shut, a look asks the kernel's record of media changes and
+// nothing else; a tray opened from outside is still seen at the next look.
+TEST_F(FakeCdrom, ALookAtADriveHoldingADiscAsksOnlyWhetherItsMediaChanged)
+{
+    const auto drive = openDrive(kDevice, writeDisc("disc", {{{sectors(0, 2)}}}));
+    ASSERT_TRUE(drive);
+    ASSERT_TRUE(pollUntil(*drive, DriveState::DiscPresent));
+    m_control->trace(true);
+    const std::size_t before = m_control->logOf(kDevice, "trace").size();
+    for (int look = 0; look < 3; ++look)
+        EXPECT_EQ(drive->poll().state, DriveState::DiscPresent);
+    const auto asked = m_control->logOf(kDevice, "trace");
+    ASSERT_EQ(asked.size() - before, 3u);
+    for (std::size_t i = before; i < asked.size(); ++i)
+        EXPECT_EQ(asked[i], "trace ioctl 0x5325") << asked[i];
+    m_control->trace(false);
+
+    m_control->openTray(kDevice);
+    EXPECT_EQ(drive->poll().state, DriveState::TrayOpen);
+}
+
+struct LongReadCase {
+    const char *name;
+    int transferKiB;               // the kernel's limit for one command; 0: the node does not say
+    int driveSectors;              // the most the drive takes in one READ CD; 0: any
+    bool withC2;
+    std::vector<int> commands;     // the READ CD commands a read of 75 sectors goes as
+    std::vector<int> nextCommands; // and the next read's
+};
+
+class FakeCdromLongReads : public FakeCdrom, public ::testing::WithParamInterface<LongReadCase> {};
+
+// A read goes to the drive in as few READ CD commands as the kernel passes (found once for the
+// drive), each as long as it allows; in commands of 16 sectors once the drive refused a longer
+// one; and where the node says nothing, as libcdio sends it (whole, and with C2 pointers in
+// commands of 16). The audio is the image's either way.
+TEST_P(FakeCdromLongReads, AReadGoesAsFewCommandsAsTheDriveAndKernelTake)
+{
+    const LongReadCase &row = GetParam();
+    const fs::path cue = writeDisc("disc", {{{sectors(0, 5)}}});
+    m_control->addDrive(kDevice);
+    m_control->maxTransfer(kDevice, row.transferKiB);
+    m_control->maxRead(kDevice, row.driveSectors);
+    m_control->insert(kDevice, cue);
+    const auto drive = CdioDrive::open(QString::fromStdString(kDevice));
+    ASSERT_TRUE(drive);
+    ASSERT_TRUE(pollUntil(*drive, DriveState::DiscPresent));
+
+    const auto commandsOfRead = [&](std::int32_t lsn) {
+        const std::size_t before = m_control->logOf(kDevice, "read-cd ").size();
+        std::vector<std::byte> pcm(75 * kBytesPerSector);
+        std::vector<std::uint8_t> errors(75 * kC2BytesPerSector);
+        const bool read = row.withC2 ? drive->readAudioWithErrors(lsn, 75, pcm, errors) : drive->readAudio(lsn, 75, pcm);
+        EXPECT_TRUE(read);
+        EXPECT_TRUE(pcm == binBytes(cue, lsn, 75)) << "at " << lsn;
+        std::vector<int> lengths;
+        const auto lines = m_control->logOf(kDevice, "read-cd ");
+        for (std::size_t i = before; i < lines.size(); ++i) {
+            long at = 0, count = 0;
+            char outcome[16] = {};
+            if (std::sscanf(lines[i].c_str(), "read-cd %ld %ld %15s", &at, &count, outcome) == 3 && std::string(outcome) == "ok")
+                lengths.push_back(static_cast<int>(count));
+        }
+        return lengths;
+    };
+    EXPECT_EQ(commandsOfRead(0), row.commands);
+    EXPECT_EQ(commandsOfRead(75), row.nextCommands);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, FakeCdromLongReads,
+    ::testing::Values(LongReadCase{"UsbBridge", 120, 0, false, {52, 23}, {52, 23}},
+                      LongReadCase{"UsbBridgeWithC2", 120, 0, true, {46, 29}, {46, 29}},
+                      LongReadCase{"WideQueue", 512, 0, false, {75}, {75}},
+                      LongReadCase{"NodeSaysNothing", 0, 0, false, {75}, {75}},
+                      LongReadCase{"NodeSaysNothingWithC2", 0, 0, true, {16, 16, 16, 16, 11}, {16, 16, 16, 16, 11}},
+                      LongReadCase{"DriveRefusesLongCommands", 512, 20, false, {16, 16, 16, 16, 11}, {16, 16, 16, 16, 11}},
+                      LongReadCase{"DriveRefusesLongC2Commands", 512, 20, true, {16, 16, 16, 16, 11}, {16, 16, 16, 16, 11}}),
+    [](const ::testing::TestParamInfo<LongReadCase> &info) { return std::string(info.param.name); });
 
 TEST_F(FakeCdrom, DiscSwappedUnderAClosedTrayIsNoticedAndItsTableRead)
 {

@@ -150,12 +150,13 @@ TEST_F(FaithfulDriveReads, FlaggedSamplesAreConcealedOnlyWhereTheDriveFlagsThem)
 {
     drive->damaged = true;
     drive->c2 = true;
-    // In the engine's longest reads, each sent to the drive in commands of at most 16 sectors.
+    // In the engine's longest reads, each handed to the drive whole: the drive sends it in
+    // commands as long as its transfers take.
     const std::vector<std::byte> concealed = readRange(0, 100, 75);
     std::int32_t next = 0;
     for (const auto &[lsn, count] : drive->asked) {
         EXPECT_EQ(lsn, next);
-        EXPECT_LE(count, 16);
+        EXPECT_EQ(count, std::min(75, 100 - lsn));
         next = lsn + count;
     }
     EXPECT_EQ(next, 100);

@@ -135,6 +135,14 @@ public:
     int speed() const { return m_speed; }
     void setSpeed(int speed) { m_speed = speed; }
 
+    // The kernel's limit for one command to this drive, in KiB as its queue's max_sectors_kb
+    // shows it (0: the node does not say); and the most sectors one READ CD may ask of the
+    // drive itself (0: as many as the kernel passes), past which it calls the command invalid.
+    int maxTransferKiB() const { return m_maxTransferKiB; }
+    void setMaxTransferKiB(int kib) { m_maxTransferKiB = std::max(kib, 0); }
+    int maxReadSectors() const { return m_maxReadSectors; }
+    void setMaxReadSectors(int sectors) { m_maxReadSectors = std::max(sectors, 0); }
+
     // Where one read command lands, in stereo samples from the sector asked for: a new random
     // offset for each command while jitter is on, else 0.
     int nextSlip();
@@ -190,6 +198,8 @@ private:
     std::deque<std::uint8_t> m_mediaEvents;
     int m_openCount = 0;
     int m_speed = 0;
+    int m_maxTransferKiB = 120;  // what a drive behind USB storage reports, the least usual one
+    int m_maxReadSectors = 0;
 };
 
 }  // namespace fake_cdrom

@@ -91,6 +91,23 @@ std::string packetOpcode(unsigned long request, const void *argument)
     return {};
 }
 
+constexpr std::uint8_t kReadCdOpcode = 0xBE;
+
+// What the kernel and the drive make of a command's size before it is carried out: EINVAL for
+// a transfer longer than the kernel passes to the drive; ILLEGAL REQUEST for a READ CD of more
+// sectors than the drive takes. None when it goes on to the drive.
+std::optional<int> refusedForSize(const FakeDrive &drive, std::span<const std::uint8_t> cdb, std::size_t transfer)
+{
+    if (drive.maxTransferKiB() > 0 && transfer > static_cast<std::size_t>(drive.maxTransferKiB()) * 1024)
+        return EINVAL;
+    if (drive.maxReadSectors() > 0 && cdb.size() >= 9 && cdb[0] == kReadCdOpcode) {
+        const std::uint32_t count = std::uint32_t{cdb[6]} << 16 | std::uint32_t{cdb[7]} << 8 | cdb[8];
+        if (count > static_cast<std::uint32_t>(drive.maxReadSectors()))
+            return EIO;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 Simulation &Simulation::instance()
@@ -212,6 +229,10 @@ void Simulation::apply(const std::string &line)
         drive->clearDamage();
     } else if (command == "c2") {
         drive->setC2(argument == "on");
+    } else if (command == "maxtransfer") {
+        drive->setMaxTransferKiB(std::atoi(argument.c_str()));
+    } else if (command == "maxread") {
+        drive->setMaxReadSectors(std::atoi(argument.c_str()));
     } else if (command == "slow") {
         drive->setSlowFactor(std::atof(argument.c_str()));
     } else if (command == "deny" || command == "allow") {
@@ -689,6 +710,13 @@ Simulation::Outcome Simulation::handleIoctl(FakeDrive &drive, unsigned long requ
         auto *command = static_cast<cdrom_generic_command *>(argument);
         const std::span<const std::uint8_t> cdb(command->cmd, CDROM_PACKET_SIZE);
         const std::span<std::uint8_t> data(command->buffer, command->buffer ? command->buflen : 0);
+        if (const auto refusal = refusedForSize(drive, cdb, data.size())) {
+            if (*refusal == EINVAL)
+                return {-1, EINVAL, std::nullopt, false, "refused packet transfer " + std::to_string(data.size())};
+            command->stat = kCheckCondition;
+            writeSense(sense::kInvalidField, command->sense, kSenseBytes);
+            return {-1, EIO, std::nullopt, false, "refused read-cd length"};
+        }
         const PacketResult result = MmcResponder::run(drive, cdb, data, now, delayServed);
         if (result.access.waitUntil)
             return fromPacket(result);
@@ -709,7 +737,11 @@ Simulation::Outcome Simulation::handleIoctl(FakeDrive &drive, unsigned long requ
         const std::span<const std::uint8_t> cdb(header->cmdp, header->cmd_len);
         const std::span<std::uint8_t> data(static_cast<std::uint8_t *>(header->dxferp),
                                            header->dxferp ? header->dxfer_len : 0);
-        const PacketResult result = MmcResponder::run(drive, cdb, data, now, delayServed);
+        const auto refusal = refusedForSize(drive, cdb, data.size());
+        if (refusal && *refusal == EINVAL)
+            return {-1, EINVAL, std::nullopt, false, "refused sg-io transfer " + std::to_string(data.size())};
+        const PacketResult result = refusal ? PacketResult{Access{sense::kInvalidField, std::nullopt, false}, 0, "refused read-cd length"}
+                                            : MmcResponder::run(drive, cdb, data, now, delayServed);
         if (result.access.waitUntil)
             return fromPacket(result);
         const bool ok = result.access.sense.ok();
@@ -734,6 +766,12 @@ Simulation::Outcome Simulation::handleIoctl(FakeDrive &drive, unsigned long requ
         return {-1, EINVAL, std::nullopt, false, "blkrrpart refused"};
     case BLKSSZGET:
         *static_cast<int *>(argument) = kDataSectorBytes;
+        return {};
+    case BLKSECTGET:
+        // The queue's limit in 512-byte sectors, as the kernel gives it: an unsigned short.
+        if (drive.maxTransferKiB() == 0)
+            return {-1, EINVAL};
+        *static_cast<unsigned short *>(argument) = static_cast<unsigned short>(std::min(drive.maxTransferKiB() * 2, 0xFFFF));
         return {};
     case BLKGETSIZE64: {
         const DiscImage *disc = drive.disc();

@@ -51,6 +51,11 @@ namespace fake_cdrom {
 //   c2 DEV on|off             whether the drive reports C2 error pointers (its capabilities
 //                             page and READ CD's error field, set for exactly the wrong bytes);
 //                             on by default
+//   maxtransfer DEV KIB       the kernel passes at most KIB in one command (BLKSECTGET tells
+//                             it; a longer one fails with EINVAL before the drive sees it);
+//                             120 by default, 0: the node does not say, and passes anything
+//   maxread DEV SECTORS       the drive calls a READ CD of more than SECTORS invalid (ILLEGAL
+//                             REQUEST); 0, the default, takes any the kernel passes
 //
 // A track whose cue sheet says FLAGS PRE carries the pre-emphasis bit in every table of
 // contents the drive gives; the sheet's TITLE and PERFORMER lines are the disc's CD-TEXT, or
