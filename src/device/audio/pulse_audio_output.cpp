@@ -125,7 +125,7 @@ PulseAudioOutput::~PulseAudioOutput()
         return;
     {
         Locked lock(m_mainloop);
-        m_closingDown = true;
+        m_connection = Connection::ClosingDown;
         closeStream();
         pa_mainloop_api *api = pa_threaded_mainloop_get_api(m_mainloop);
         if (m_timer) {
@@ -186,7 +186,7 @@ bool PulseAudioOutput::open(Spawn spawn, std::chrono::milliseconds timeout)
 void PulseAudioOutput::onConnectNow(pa_mainloop_api *, void *self)
 {
     auto *out = static_cast<PulseAudioOutput *>(self);
-    if (out->m_closingDown)
+    if (out->m_connection != Connection::Connecting)
         return;
     const auto flags = out->m_spawn == Spawn::Never ? PA_CONTEXT_NOAUTOSPAWN : PA_CONTEXT_NOFLAGS;
     if (pa_context_connect(out->m_context, nullptr, flags, nullptr) < 0)
@@ -198,7 +198,7 @@ void PulseAudioOutput::onConnectDeadline(pa_mainloop_api *api, pa_time_event *ev
     auto *out = static_cast<PulseAudioOutput *>(self);
     api->time_free(event);
     out->m_deadline = nullptr;
-    if (out->m_connected || out->m_failed)
+    if (out->m_connection != Connection::Connecting)
         return;
     out->fail();
     // Calls onContextState, which finds the output failed already.
@@ -208,13 +208,25 @@ void PulseAudioOutput::onConnectDeadline(pa_mainloop_api *api, pa_time_event *ev
 bool PulseAudioOutput::isConnected() const
 {
     Locked lock(m_mainloop);
-    return m_connected && !m_failed;
+    return m_connection == Connection::Connected;
 }
 
 bool PulseAudioOutput::hasFailed() const
 {
     Locked lock(m_mainloop);
-    return m_failed;
+    return m_connection == Connection::Failed;
+}
+
+bool PulseAudioOutput::pullsFromSource() const
+{
+    Locked lock(m_mainloop);
+    return m_playState == Play::Waiting || m_playState == Play::Creating || m_playState == Play::Pulling;
+}
+
+bool PulseAudioOutput::usable() const
+{
+    const bool streamReady = m_playState == Play::Pulling || m_playState == Play::Draining || m_playState == Play::Drained;
+    return streamReady && m_connection != Connection::Failed;
 }
 
 bool PulseAudioOutput::start(PcmSource &source)
@@ -223,28 +235,24 @@ bool PulseAudioOutput::start(PcmSource &source)
     closeStream();
     ++m_play;
     m_source = nullptr;
-    m_playing = false;
-    if (m_failed)
+    m_playState = Play::None;
+    if (m_connection == Connection::Failed)
         return false;
 
     m_written = 0;
-    m_heard = 0;
-    m_heardAt = steadyNs();
-    m_moving = false;
+    m_clock.restart(steadyNs());
     m_paused = false;
-    m_drained = false;
-    m_anchor = {};
     m_held = true;
     m_heldSince = 0;
     m_carry.clear();
     m_source = &source;
-    m_playing = true;
+    m_playState = Play::Waiting;
     // Before the server has answered the play holds: its stream is opened once it has.
-    if (!m_connected)
+    if (m_connection != Connection::Connected)
         return true;
     if (!openStream()) {
         m_source = nullptr;
-        m_playing = false;
+        m_playState = Play::None;
         return false;
     }
     return true;
@@ -275,13 +283,14 @@ bool PulseAudioOutput::openStream()
     // server gives it the volume it remembers for us from the last run (module-stream-restore
     // keeps it, as for every program), not a volume of our own.
     pa_cvolume volume{};
-    m_streamMadeWith = m_volumeKnown ? m_serverVolume : PA_VOLUME_INVALID;
-    if (m_volumeKnown)
-        pa_cvolume_set(&volume, kChannels, m_serverVolume);
-    if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, m_volumeKnown ? &volume : nullptr, nullptr) < 0) {
+    m_streamMadeWith = m_volume;
+    if (m_volume)
+        pa_cvolume_set(&volume, kChannels, *m_volume);
+    if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, m_volume ? &volume : nullptr, nullptr) < 0) {
         closeStream();
         return false;
     }
+    m_playState = Play::Creating;
     // Not waited for: the server takes several milliseconds to set the stream up, time in
     // which the caller starts its reader. A stream the server refuses reports a failure.
     return true;
@@ -290,18 +299,17 @@ bool PulseAudioOutput::openStream()
 void PulseAudioOutput::pause()
 {
     Locked lock(m_mainloop);
-    if (!m_playing || m_paused || m_failed)
+    if (m_playState == Play::None || m_paused || m_connection == Connection::Failed)
         return;
-    if (!m_streamReady) {
+    if (!usable()) {
         m_paused = true;  // corked once ready
         return;
     }
     // The figure stands from here; the server's own view of a corked stream is read again
-    // on resume.
+    // on resume, when it is counted again from the server's figures.
     heardLocked();
     m_paused = true;
-    m_moving = false;
-    m_anchor = {};  // counted again from the server's figures once it plays again
+    m_clock.pause();
     disarmTimer();
     dropOperation(pa_stream_cork(m_stream, 1, nullptr, nullptr));
 }
@@ -309,10 +317,10 @@ void PulseAudioOutput::pause()
 void PulseAudioOutput::resume()
 {
     Locked lock(m_mainloop);
-    if (!m_playing || !m_paused || m_failed)
+    if (m_playState == Play::None || !m_paused || m_connection == Connection::Failed)
         return;
     m_paused = false;
-    if (!m_streamReady)
+    if (!usable())
         return;
     dropOperation(pa_stream_cork(
             m_stream, 0,
@@ -323,7 +331,7 @@ void PulseAudioOutput::resume()
             },
             this));
     // Paused after the server had taken the last of it: the end is still to be told.
-    if (m_drained)
+    if (m_playState == Play::Drained)
         checkEnd();
     else
         fill();
@@ -332,12 +340,11 @@ void PulseAudioOutput::resume()
 void PulseAudioOutput::stop()
 {
     Locked lock(m_mainloop);
-    if (m_stream)
-        heardLocked();
+    heardLocked();
     closeStream();
     ++m_play;
     m_source = nullptr;
-    m_playing = false;
+    m_playState = Play::None;
 }
 
 std::int64_t PulseAudioOutput::playedBytes() const
@@ -352,18 +359,17 @@ void PulseAudioOutput::setVolume(double volume)
         return;
     volume = std::clamp(volume, 0.0, 1.0);
     Locked lock(m_mainloop);
-    m_volumeKnown = true;
-    m_serverVolume = static_cast<std::uint32_t>(std::lround(volume * PA_VOLUME_NORM));
+    m_volume = static_cast<std::uint32_t>(std::lround(volume * PA_VOLUME_NORM));
     applyVolume();
 }
 
 // Sets the stream's volume on the server, all channels alike; its answer is not waited for.
 void PulseAudioOutput::applyVolume()
 {
-    if (!m_stream || !m_streamReady || m_failed || !m_volumeKnown)
+    if (!usable() || !m_volume)
         return;
     pa_cvolume volume{};
-    pa_cvolume_set(&volume, kChannels, m_serverVolume);
+    pa_cvolume_set(&volume, kChannels, *m_volume);
     pa_operation *op = pa_context_set_sink_input_volume(
             m_context, pa_stream_get_index(m_stream), &volume,
             [](pa_context *, int, void *self) { --static_cast<PulseAudioOutput *>(self)->m_volumeSetsInFlight; }, this);
@@ -376,7 +382,7 @@ void PulseAudioOutput::applyVolume()
 // Asks the server for the stream's volume as it stands.
 void PulseAudioOutput::askVolume()
 {
-    if (!m_stream || !m_streamReady || m_failed)
+    if (!usable())
         return;
     dropOperation(pa_context_get_sink_input_info(
             m_context, pa_stream_get_index(m_stream),
@@ -389,7 +395,7 @@ void PulseAudioOutput::askVolume()
 
 void PulseAudioOutput::onStreamChanged(std::uint32_t index)
 {
-    if (m_stream && m_streamReady && index == pa_stream_get_index(m_stream))
+    if (usable() && index == pa_stream_get_index(m_stream))
         askVolume();
 }
 
@@ -397,42 +403,31 @@ void PulseAudioOutput::onStreamChanged(std::uint32_t index)
 // else: it becomes ours, and the window hears of it.
 void PulseAudioOutput::takeServerVolume(std::uint32_t index, std::uint32_t volume)
 {
-    if (!m_stream || !m_streamReady || index != pa_stream_get_index(m_stream) || m_volumeSetsInFlight > 0)
+    if (!usable() || index != pa_stream_get_index(m_stream) || m_volumeSetsInFlight > 0)
         return;
-    if (m_volumeKnown && volume == m_serverVolume)
+    if (m_volume == volume)
         return;
-    m_volumeKnown = true;
-    m_serverVolume = volume;
+    m_volume = volume;
     post(&PulseAudioOutput::deliverVolume, Bound::ToOutput);
 }
 
 std::int64_t PulseAudioOutput::unheardBytes() const
 {
     Locked lock(m_mainloop);
-    return std::max<std::int64_t>(0, m_written - m_heard) + std::int64_t(m_carry.size());
+    return std::max<std::int64_t>(0, m_written - m_clock.heard()) + std::int64_t(m_carry.size());
 }
 
-// What was heard is counted from the server's last timing reply: the bytes its sink had
-// taken from the stream (the read index), less what the sink still held (its latency), plus
-// the time since, at the pace of play. It never passes what the sink had taken unless the
-// stream was playing then (the sink goes on taking what was written), never passes what was
-// written, and never goes back. Until the first reply, and while the stream is held back
-// for more or paused, it stands.
+// What was heard is counted by the play's HeardClock from the server's last timing reply,
+// while the stream is ready and not paused; otherwise it stands.
 //
 // libpulse's own interpolation is not used: it follows a stream that runs dry and starts
 // again badly, on a sink that takes its input in large blocks staying seconds behind for as
 // long as it keeps doing so, and counting the time a new stream was held back as heard.
 std::int64_t PulseAudioOutput::heardLocked() const
 {
-    if (!m_stream || !m_streamReady || m_paused || m_failed || !m_anchor.valid)
-        return m_heard;
-    const std::int64_t now = steadyNs();
-    const std::int64_t cap = std::min(m_written, m_anchor.playing ? m_written : m_anchor.taken);
-    const std::int64_t counted = m_anchor.heard + bytesForNs(std::max<std::int64_t>(0, now - m_anchor.at));
-    m_heard = std::max(m_heard, std::min(counted, cap));
-    m_heardAt = now;
-    m_moving = m_heard < cap;
-    return m_heard;
+    if (!usable() || m_paused)
+        return m_clock.heard();
+    return m_clock.count(steadyNs(), m_written);
 }
 
 // Takes the server's figures of the reply that just came.
@@ -442,16 +437,13 @@ void PulseAudioOutput::anchorOnTiming()
     if (!timing || timing->read_index_corrupt || timing->read_index < 0)
         return;
     heardLocked();  // what the last figures counted up to now stands
-    const std::int64_t taken = timing->read_index;
-    // The server measured before it answered: the reply took about transport_usec to come.
-    const std::int64_t latency = bytesForNs(std::int64_t(std::min<pa_usec_t>(timing->sink_usec, 60'000'000)) * 1000);
-    const std::int64_t travelled = bytesForNs(std::int64_t(std::min<pa_usec_t>(timing->transport_usec, 1'000'000)) * 1000);
-    m_anchor.valid = true;
-    m_anchor.at = steadyNs();
-    m_anchor.taken = taken;
-    m_anchor.heard = std::max<std::int64_t>(0, taken - latency + travelled);
+    ServerTiming figures;
+    figures.taken = timing->read_index;
+    figures.sinkLatencyNs = std::int64_t(std::min<pa_usec_t>(timing->sink_usec, 60'000'000)) * 1000;
+    figures.transportNs = std::int64_t(std::min<pa_usec_t>(timing->transport_usec, 1'000'000)) * 1000;
     // A stream held back for more plays nothing but what its sink still holds.
-    m_anchor.playing = timing->playing && !m_held;
+    figures.playing = timing->playing && !m_held;
+    m_clock.anchor(steadyNs(), figures);
     heardLocked();
 }
 
@@ -460,10 +452,7 @@ void PulseAudioOutput::anchorOnTiming()
 void PulseAudioOutput::markDry()
 {
     heardLocked();
-    if (m_anchor.valid) {
-        m_anchor.playing = false;
-        m_anchor.taken = m_written;
-    }
+    m_clock.markDry(m_written);
 }
 
 void PulseAudioOutput::closeStream()
@@ -472,7 +461,6 @@ void PulseAudioOutput::closeStream()
     if (!m_stream)
         return;
     pa_stream *stream = std::exchange(m_stream, nullptr);
-    m_streamReady = false;
     pa_stream_set_write_callback(stream, nullptr, nullptr);
     pa_stream_set_underflow_callback(stream, nullptr, nullptr);
     pa_stream_set_started_callback(stream, nullptr, nullptr);
@@ -525,9 +513,9 @@ void PulseAudioOutput::onContextState(pa_context *context, void *self)
     auto *out = static_cast<PulseAudioOutput *>(self);
     const pa_context_state_t state = pa_context_get_state(context);
     if (state == PA_CONTEXT_READY) {
-        if (out->m_failed)
+        if (out->m_connection != Connection::Connecting)
             return;
-        out->m_connected = true;
+        out->m_connection = Connection::Connected;
         if (out->m_deadline) {
             pa_threaded_mainloop_get_api(out->m_mainloop)->time_free(out->m_deadline);
             out->m_deadline = nullptr;
@@ -543,7 +531,7 @@ void PulseAudioOutput::onContextState(pa_context *context, void *self)
                 out);
         dropOperation(pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SINK_INPUT, nullptr, nullptr));
         // A play that was started while the server had not yet answered.
-        if (out->m_playing && !out->m_stream && !out->openStream())
+        if (out->m_playState == Play::Waiting && !out->openStream())
             out->fail();
         out->post(&PulseAudioOutput::deliverConnected, Bound::ToOutput);
     } else if (!PA_CONTEXT_IS_GOOD(state)) {
@@ -556,13 +544,13 @@ void PulseAudioOutput::onStreamState(pa_stream *stream, void *self)
     auto *out = static_cast<PulseAudioOutput *>(self);
     switch (pa_stream_get_state(stream)) {
     case PA_STREAM_READY:
-        out->m_streamReady = true;
+        out->m_playState = Play::Pulling;
         // Paused before the server had it ready: a cork asked for then was refused.
         if (out->m_paused)
             dropOperation(pa_stream_cork(stream, 1, nullptr, nullptr));
         // A volume set while the server was making the stream goes to it now; then the server
         // is asked what the stream has, which is the server's own choice when we had none.
-        if (out->m_volumeKnown && out->m_serverVolume != out->m_streamMadeWith)
+        if (out->m_volume && out->m_volume != out->m_streamMadeWith)
             out->applyVolume();
         out->askVolume();
         break;
@@ -604,7 +592,7 @@ void PulseAudioOutput::onDrained(pa_stream *stream, int, void *self)
     if (stream != out->m_stream)
         return;  // the answer for a play that is over
     out->markDry();
-    out->m_drained = true;
+    out->m_playState = Play::Drained;
     out->checkEnd();
 }
 
@@ -619,12 +607,11 @@ void PulseAudioOutput::onTiming(pa_stream *stream, int, void *self)
 void PulseAudioOutput::onTimer(pa_mainloop_api *, pa_time_event *, const struct timeval *, void *self)
 {
     auto *out = static_cast<PulseAudioOutput *>(self);
-    out->m_timerArmed = false;
-    if (out->m_drained) {
+    const bool watching = std::exchange(out->m_timerRole, TimerRole::Off) == TimerRole::WatchRequests;
+    if (out->m_playState == Play::Drained) {
         out->checkEnd();
         return;
     }
-    const bool watching = std::exchange(out->m_watchingRequests, false);
     const std::int64_t before = out->m_written;
     out->fill();
     if (watching && out->m_written > before && !std::exchange(out->m_toldOfSilentServer, true))
@@ -633,27 +620,26 @@ void PulseAudioOutput::onTimer(pa_mainloop_api *, pa_time_event *, const struct 
 
 void PulseAudioOutput::askTiming()
 {
-    if (m_stream && m_streamReady && !m_failed)
+    if (usable())
         dropOperation(pa_stream_update_timing_info(m_stream, &PulseAudioOutput::onTiming, this));
 }
 
 void PulseAudioOutput::fill()
 {
-    if (!m_stream || !m_streamReady || !m_source || m_paused || m_failed)
+    if (!usable() || m_playState != Play::Pulling || m_paused)
         return;
     const std::size_t writable = pa_stream_writable_size(m_stream);
     if (writable == std::size_t(-1))
         return;
     const std::int64_t before = m_written;
     writeFrames(writable);
-    if (m_written > before
-        && (!m_anchor.valid || !m_anchor.playing || steadyNs() - m_anchor.at >= kTimingRefresh.count()))
+    if (m_written > before && m_clock.wantsTiming(steadyNs(), kTimingRefresh.count()))
         askTiming();
 
     if (m_source->exhausted()) {
         // A part frame at the very end cannot be played. Nothing more is pulled: the stream drains.
         m_carry.clear();
-        m_source = nullptr;
+        m_playState = Play::Draining;
         dropOperation(pa_stream_drain(m_stream, &PulseAudioOutput::onDrained, this));
         return;
     }
@@ -729,49 +715,44 @@ void PulseAudioOutput::writeFrames(std::size_t wanted)
 
 void PulseAudioOutput::armTimer(std::chrono::microseconds delay, TimerRole role)
 {
-    m_watchingRequests = role == TimerRole::WatchRequests;
     const pa_usec_t when = pa_rtclock_now() + pa_usec_t(delay.count());
     if (!m_timer)
         m_timer = pa_context_rttime_new(m_context, when, &PulseAudioOutput::onTimer, this);
     else
         pa_context_rttime_restart(m_context, m_timer, when);
-    m_timerArmed = m_timer != nullptr;
+    m_timerRole = m_timer ? role : TimerRole::Off;
 }
 
 void PulseAudioOutput::disarmTimer()
 {
-    m_watchingRequests = false;
-    if (m_timer && m_timerArmed) {
+    if (m_timer && m_timerRole != TimerRole::Off)
         pa_threaded_mainloop_get_api(m_mainloop)->time_restart(m_timer, nullptr);
-        m_timerArmed = false;
-    }
+    m_timerRole = TimerRole::Off;
 }
 
 void PulseAudioOutput::checkEnd()
 {
-    if (!m_stream || !m_drained || m_paused)
+    if (m_playState != Play::Drained || m_paused)
         return;
     if (heardLocked() >= m_written) {
         // A drained stream left standing keeps the server's sink running on silence; closing
         // it also marks the end as told.
         closeStream();
-        m_playing = false;
+        m_playState = Play::None;
         post(&PulseAudioOutput::deliverFinished);
         return;
     }
-    armTimer(playTime(m_written - m_heard) + std::chrono::milliseconds(5));
+    armTimer(playTime(m_written - m_clock.heard()) + std::chrono::milliseconds(5));
 }
 
 void PulseAudioOutput::fail()
 {
-    if (m_failed)
+    if (m_connection == Connection::Failed || m_connection == Connection::ClosingDown)
         return;
     // The server can no longer be asked what was heard: carry the last answer forward on
     // our own clock.
-    if (m_moving)
-        m_heard = std::min(m_written, m_heard + bytesForNs(steadyNs() - m_heardAt));
-    m_failed = true;
-    m_moving = false;
+    m_clock.carryForward(steadyNs(), m_written);
+    m_connection = Connection::Failed;
     disarmTimer();
     post(&PulseAudioOutput::deliverFailed);
 }
@@ -823,7 +804,7 @@ void PulseAudioOutput::deliverVolume()
     std::uint32_t volume = PA_VOLUME_NORM;
     {
         Locked lock(m_mainloop);
-        volume = m_serverVolume;
+        volume = m_volume.value_or(PA_VOLUME_NORM);
     }
     reportVolume(static_cast<double>(volume) / PA_VOLUME_NORM);
 }

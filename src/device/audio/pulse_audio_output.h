@@ -7,11 +7,13 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include <QObject>
 
 #include "device/audio/audio_output.h"
+#include "device/audio/heard_clock.h"
 
 struct pa_threaded_mainloop;
 struct pa_context;
@@ -34,7 +36,9 @@ namespace rondalin {
 // The stream is fed from its write callback on libpulse's thread, pulling from the source
 // there (a PcmSource is single-consumer and safe against its producer). The buffer is large
 // and the server asks for a second at a time, so the client wakes about once a second while
-// playing. Everything the two threads share lives under the mainloop's lock.
+// playing. The connection's and the play's states, the stream and what was heard are shared
+// under the mainloop's lock; the calls libpulse's thread leaves for the window's thread wait
+// in a queue under a mutex of their own (m_deliveryMutex).
 //
 // The volume is that of our stream on the server (its sink input), so that the desktop's
 // mixer and the player move the same slider. The last one known is kept here, updated from
@@ -99,6 +103,9 @@ public:
     // back for the output that goes on with the play. Nothing of it is kept here: the source
     // gives it again (PcmSource::rewind).
     std::int64_t unheardBytes() const;
+    // Whether a play stands that pulls, or will pull, from its source; never after stop().
+    // A source is wound back only while no output pulls from it.
+    bool pullsFromSource() const;
 
 private:
     PulseAudioOutput();
@@ -119,7 +126,9 @@ private:
     void fill();
     void startIfTheSourceIsSlow(bool gave);
     void writeFrames(std::size_t wanted);
-    enum class TimerRole { LookAgain, WatchRequests };
+    // What the one timer stands for: nothing, a look again at a source that ran short, or a
+    // watch for the server's requests that fills the stream itself should they stop.
+    enum class TimerRole { Off, LookAgain, WatchRequests };
     void armTimer(std::chrono::microseconds delay, TimerRole role = TimerRole::LookAgain);
     void disarmTimer();
     void checkEnd();
@@ -127,6 +136,8 @@ private:
     void markDry();
     void anchorOnTiming();
     void fail();
+    // The stream is ready and the connection stands: the server may be asked and written to.
+    bool usable() const;
     std::int64_t heardLocked() const;
     bool openStream();
     void closeStream();
@@ -152,8 +163,7 @@ private:
     pa_stream *m_stream = nullptr;
     pa_time_event *m_timer = nullptr;
     pa_time_event *m_deadline = nullptr;  // for the server's answer to the connection
-    bool m_timerArmed = false;
-    bool m_watchingRequests = false;   // the timer stands in for a request that may not come
+    TimerRole m_timerRole = TimerRole::Off;
     bool m_toldOfSilentServer = false;  // logged once for the output's life
     // Lives on the window's thread: where the finished and failed handlers are called.
     class Receiver;
@@ -174,39 +184,38 @@ private:
     // Streams of plays that are over, waiting for the server's answer to their creation
     // before they can be disconnected. Each holds our reference.
     std::vector<pa_stream *> m_closing;
-    bool m_connected = false;
-    bool m_closingDown = false;   // the output is being destroyed: no connection is begun
-    bool m_playing = false;       // a play is under way: its stream is open or waits for the server
-    PcmSource *m_source = nullptr;  // null once all of it is pulled, and between plays
-    std::uint64_t m_play = 0;     // counts starts and stops: a post from an older play is dropped
-    bool m_failed = false;
-    bool m_paused = false;
-    bool m_drained = false;       // the server has taken the last of it
-    bool m_streamReady = false;
-    std::int64_t m_written = 0;   // bytes written to the stream in this play
-    mutable std::int64_t m_heard = 0;
-    mutable std::int64_t m_heardAt = 0;  // steady-clock ns of m_heard, for a failure
-    mutable bool m_moving = false;       // whether m_heard was advancing at m_heardAt
-    // The server's last timing figures, and when they came (steady-clock ns): what was heard
-    // is counted on from them.
-    struct Anchor {
-        bool valid = false;
-        bool playing = false;      // the sink was taking from the stream
-        std::int64_t at = 0;
-        std::int64_t taken = 0;    // bytes the sink had taken
-        std::int64_t heard = 0;    // bytes heard then
+    // The connection, made once for the output's life.
+    enum class Connection {
+        Connecting,   // begun, not answered yet
+        Connected,    // the server answered
+        Failed,       // it could not be made, or it or the stream broke: nothing more plays
+        ClosingDown,  // the output is being destroyed: no connection is begun, no failure told
     };
-    mutable Anchor m_anchor;
+    Connection m_connection = Connection::Connecting;
+    // The play under way and its stream (m_stream from Creating on).
+    enum class Play {
+        None,      // no play: nothing is pulled
+        Waiting,   // started before the server answered; its stream is opened once it has
+        Creating,  // the server is making its stream
+        Pulling,   // the stream is ready and pulls from the source as the server asks
+        Draining,  // all of the source is written; the server is asked to take the rest
+        Drained,   // the server has taken the last of it, heard a latency later
+    };
+    Play m_playState = Play::None;
+    bool m_paused = false;        // in any state of a play: corked once the stream is ready
+    PcmSource *m_source = nullptr;  // the play's, from start() to stop()
+    std::uint64_t m_play = 0;     // counts starts and stops: a post from an older play is dropped
+    std::int64_t m_written = 0;   // bytes written to the stream in this play
+    mutable HeardClock m_clock;   // what was heard of this play, from the server's figures
     // The server holds the stream back (at its start, or after it ran dry) until it has
     // kPrebufferBytes; the first write since came at m_heldSince (steady-clock ns, 0 before).
     bool m_held = false;
     std::int64_t m_heldSince = 0;
     std::vector<std::byte> m_carry;      // a frame's start pulled but not yet written
-    // The volume last set or heard from the server; none is asked of a new stream until one
-    // is known, so that the server's own choice for us stands.
-    bool m_volumeKnown = false;
-    std::uint32_t m_serverVolume = 0;  // as the server counts it (pa_volume_t)
-    std::uint32_t m_streamMadeWith = 0;  // the volume the stream was asked to start at
+    // The volume last set or heard from the server, as it counts it (pa_volume_t); none is
+    // asked of a new stream until one is known, so that the server's own choice for us stands.
+    std::optional<std::uint32_t> m_volume;
+    std::optional<std::uint32_t> m_streamMadeWith;  // the volume the stream was asked to start at
     // Our changes of the stream's volume not yet answered: what the server says meanwhile
     // may be older than them, and a newer report follows each.
     int m_volumeSetsInFlight = 0;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "device/audio/system_audio_output.h"
 
+#include <cassert>
+
 #include <QDebug>
 
 namespace rondalin {
@@ -170,8 +172,12 @@ void SystemAudioOutput::onPulseFailed(const PulseAudioOutput *from)
         m_base += m_pulse->playedBytes();
         // What the server held unheard is gone with it: the source gives it again, or, if it
         // cannot, the play goes on past it.
-        if (const std::int64_t lost = m_pulse->unheardBytes(); lost > 0 && m_source)
+        if (const std::int64_t lost = m_pulse->unheardBytes(); lost > 0 && m_source) {
+            // The source is wound back only while no output pulls from it: the server's
+            // output has stopped, and the clock takes over only below.
+            assert(!m_pulse->pullsFromSource() && "a source rewound while an output pulls from it");
             m_source->rewind(lost);
+        }
         m_active = nullptr;
     }
     retire();
