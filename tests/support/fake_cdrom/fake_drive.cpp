@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace fake_cdrom {
 
@@ -130,8 +131,16 @@ bool FakeDrive::readAudioBytes(std::int64_t firstByte, std::span<std::uint8_t> o
             if (lba >= d.first && std::int64_t{lba} < std::int64_t{d.first} + d.count)
                 permille = std::max(permille, d.permille);
         }
-        const auto noise = permille > 0 ? damageMask(lba, permille) : std::array<std::uint8_t, kRawSectorBytes>{};
         const std::int64_t sectorStart = sector * kRawSectorBytes;
+        if (permille == 0) {
+            // Undamaged: the sector's bytes as they are, nothing flagged. A copy rather than the
+            // loop below, so that the simulation costs the reader little beside the player's own work.
+            const std::int64_t from = std::max(firstByte, sectorStart);
+            const std::int64_t to = std::min(end, sectorStart + kRawSectorBytes);
+            std::memcpy(out.data() + (from - firstByte), raw.data() + (from - sectorStart), static_cast<std::size_t>(to - from));
+            continue;
+        }
+        const auto noise = damageMask(lba, permille);
         for (std::int64_t at = std::max(firstByte, sectorStart); at < std::min(end, sectorStart + kRawSectorBytes); ++at) {
             const auto inSector = static_cast<std::size_t>(at - sectorStart);
             const auto inOut = static_cast<std::size_t>(at - firstByte);
