@@ -95,11 +95,12 @@ std::int64_t firstSoundFrom(const QByteArray &pcm, std::int64_t from)
 }
 
 // The player's reads from the simulated drive so far, the READ CD commands they were sent as
-// and the sectors they asked for. A read longer than one command carries (as long as the
-// kernel passes, 52 sectors through the simulated drive's 120 KiB; 16 where libcdio cuts it)
-// goes as several, so a command that goes on where one of the longest ended belongs to the
-// same read. (A read of a multiple of that followed by one from where it ended counts as one;
-// the player's reads are of 8, 38 and 75 sectors but for a segment's last.)
+// and the sectors they asked for. A read longer than one command carries goes as several: as
+// long as the kernel passes, 46 sectors with their C2 pointers through the simulated drive's
+// 120 KiB (52 without), or 16 where libcdio cuts it. So a command that goes on where one of
+// those lengths ended belongs to the same read. (A read of a multiple of that followed by one
+// from where it ended counts as one; the player's reads are of 8, 38 and 75 sectors but for a
+// segment's last.)
 struct ReadCount {
     std::size_t reads = 0;
     std::size_t commands = 0;
@@ -108,14 +109,13 @@ struct ReadCount {
 
 ReadCount readsSoFar(const FakeCdromControl &control)
 {
+    const auto cut = [](long sectors) { return sectors == 16 || sectors == 46 || sectors == 52; };
     std::vector<std::pair<long, long>> commands;
-    long longest = 0;
     for (const std::string &line : control.logOf(kDrive, "read-cd ")) {
         long lba = 0, sectors = 0;
         if (std::sscanf(line.c_str(), "read-cd %ld %ld", &lba, &sectors) != 2)
             continue;
         commands.emplace_back(lba, sectors);
-        longest = std::max(longest, sectors);
     }
     ReadCount count;
     long end = -1;
@@ -123,7 +123,7 @@ ReadCount readsSoFar(const FakeCdromControl &control)
     for (const auto &[lba, sectors] : commands) {
         ++count.commands;
         count.sectors += sectors;
-        if (!(lba == end && last == longest))
+        if (!(lba == end && cut(last)))
             ++count.reads;
         end = lba + sectors;
         last = sectors;

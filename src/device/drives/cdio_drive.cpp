@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -452,15 +453,17 @@ bool CdioDrive::readAudioWithErrors(std::int32_t lsn, int count, std::span<std::
     if (!toc || lsn < 0 || std::int64_t{lsn} + count > toc->leadOutLsn)
         return false;
     constexpr std::size_t kBlock = kBytesPerSector + kC2BytesPerSector;
-    std::vector<std::byte> blocks(sectors * kBlock);
-    const auto inCommands = readInLongCommands(lsn, count, true, blocks.data());
-    if (!(inCommands ? *inCommands : m_handle.readAudioSectorsWithC2(lsn, count, blocks.data())))
+    // Kept between reads: a read lands in it whole, never zeroed first, and is copied apart.
+    if (m_c2Blocks.size() < sectors * kBlock)
+        m_c2Blocks.resize(sectors * kBlock);
+    std::byte *blocks = m_c2Blocks.data();
+    const auto inCommands = readInLongCommands(lsn, count, true, blocks);
+    if (!(inCommands ? *inCommands : m_handle.readAudioSectorsWithC2(lsn, count, blocks)))
         return false;
     for (std::size_t i = 0; i < sectors; ++i) {
-        const std::byte *block = blocks.data() + i * kBlock;
-        std::copy_n(block, kBytesPerSector, out.begin() + static_cast<std::ptrdiff_t>(i * kBytesPerSector));
-        std::transform(block + kBytesPerSector, block + kBlock, errors.begin() + static_cast<std::ptrdiff_t>(i * kC2BytesPerSector),
-                       [](std::byte b) { return static_cast<std::uint8_t>(b); });
+        const std::byte *block = blocks + i * kBlock;
+        std::memcpy(out.data() + i * kBytesPerSector, block, kBytesPerSector);
+        std::memcpy(errors.data() + i * kC2BytesPerSector, block + kBytesPerSector, kC2BytesPerSector);
     }
     return true;
 }

@@ -88,6 +88,7 @@ private:
     // that its commands are of 16 sectors from then on.
     std::optional<std::size_t> m_commandBytes;
     bool m_refusedLongCommands = false;
+    std::vector<std::byte> m_c2Blocks;  // a read with C2 pointers lands here, sector by sector
 };
 
 }  // namespace rondalin
