@@ -243,8 +243,7 @@ int main(int argc, char **argv)
         testing::ServerStreams server;
         const auto streams = server.settleAt(testing::ourPid(), 0, [](std::chrono::milliseconds d) { testing::spinFor(d); });
         std::printf("after Stop: streams of ours on the server: %s\n", streams ? std::to_string(*streams).c_str() : "no answer");
-        qint16 cancel = 0;
-        form.Form_Unload(cancel);
+        form.Form_Unload();
     }
     timeAgainstAHungServer();
     return 0;

@@ -129,6 +129,11 @@
         <translation>Titel %1, %2, %3</translation>
     </message>
     <message>
+        <source>Track %1, %2</source>
+        <comment>read out: a track&apos;s number and length</comment>
+        <translation>Titel %1, %2</translation>
+    </message>
+    <message>
         <source>%1, pre-emphasis</source>
         <translation>%1, mit Pre-Emphasis</translation>
     </message>

@@ -129,6 +129,11 @@
         <translation>Pista %1, %2, %3</translation>
     </message>
     <message>
+        <source>Track %1, %2</source>
+        <comment>read out: a track&apos;s number and length</comment>
+        <translation>Pista %1, %2</translation>
+    </message>
+    <message>
         <source>%1, pre-emphasis</source>
         <translation>%1, con preénfasis</translation>
     </message>

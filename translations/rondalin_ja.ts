@@ -127,6 +127,11 @@
         <translation>トラック %1、%2、%3</translation>
     </message>
     <message>
+        <source>Track %1, %2</source>
+        <comment>read out: a track&apos;s number and length</comment>
+        <translation>トラック %1、%2</translation>
+    </message>
+    <message>
         <source>%1, pre-emphasis</source>
         <translation>%1、プリエンファシスあり</translation>
     </message>

@@ -12,17 +12,17 @@ namespace rondalin {
 TrackPresenter::Running TrackPresenter::running() const
 {
     Running now;
-    switch (c.M->Mode()) {
-    case kModePlaying:
+    switch (c.state.mode()) {
+    case PlayMode::Playing:
         now.activity = TrackActivity::Playing;
         break;
-    case kModePaused:
+    case PlayMode::Paused:
         now.activity = TrackActivity::Paused;
         break;
     default:
         return now;
     }
-    now.track = c.M->heard().track;
+    now.track = c.state.heard().track;
     return now;
 }
 
@@ -30,12 +30,11 @@ void TrackPresenter::watch(QObject *context, OnlineTitles *titles)
 {
     m_online = titles;
     const auto refreshNow = [this] { refresh(); };
-    QObject::connect(&c.state, &PlayerState::listChanged, context, refreshNow);
-    QObject::connect(c.M, &MediaControl::modeChanged, context, refreshNow);
-    // After the status run's own work, as it is connected first.
-    QObject::connect(c.M, &MediaControl::StatusUpdate, context, refreshNow);
-    QObject::connect(&c.M->device(), &CdAudioDevice::heardTrackChanged, context, refreshNow);
-    QObject::connect(&c.M->device(), &CdAudioDevice::playRequested, context, refreshNow);
+    // The place moving on within a track changes nothing shown here.
+    QObject::connect(&c.state, &PlayerState::changed, context, [this](unsigned aspects) {
+        if (aspects & (PlayerState::List | PlayerState::Mode | PlayerState::TrackHeard))
+            refresh();
+    });
     // Titles come later than the event that asked for them; shown once that event is done.
     if (titles)
         QObject::connect(titles, &OnlineTitles::changed, context, refreshNow, Qt::QueuedConnection);

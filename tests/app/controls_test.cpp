@@ -184,7 +184,7 @@ TEST(Window, EveryButtonHasAnAccessibleName)
     h.addDisc("/dev/sr0", testing::numberedDisc(3));
     Form &form = h.load({"/dev/sr0"});
     // A track button is named in words, as its caption reads.
-    EXPECT_EQ(accessibleName(form.z(2)), "Track 2, 1 minute 2 seconds, Track 2");
+    EXPECT_EQ(accessibleName(form.z(2)), "Track 2, 1 minute 2 seconds");
     for (const char *name : {"Prev", "Next", "Play", "Pause", "Stop", "Eject"}) {
         auto *button = form.mediaButtons->findChild<QToolButton *>(name);
         ASSERT_NE(button, nullptr) << name;

@@ -75,7 +75,7 @@ TEST(DiscTextWindow, TrackButtonsTellTitleAndPerformerWithoutChangingTheirCaptio
     EXPECT_EQ(spoken(form.z(1)), "Track 1, 1 minute 1 second, Song 1");
     // No title of its own: "Track n", and the disc's performer.
     EXPECT_EQ(form.z(3)->toolTip(), "Track 3\nThe Band");
-    EXPECT_EQ(spoken(form.z(3)), "Track 3, 1 minute 3 seconds, Track 3");
+    EXPECT_EQ(spoken(form.z(3)), "Track 3, 1 minute 3 seconds");
     for (int n = 6; n <= 10; ++n) {
         EXPECT_TRUE(form.z(n)->text().isEmpty()) << n;
         EXPECT_TRUE(form.z(n)->toolTip().isEmpty()) << n;
@@ -89,7 +89,7 @@ TEST(DiscTextWindow, ADiscWithoutTitlesReadsTrackN)
     h.addDisc("/dev/sr0", numberedDisc(2));
     Form &form = h.load({"/dev/sr0"});
     EXPECT_EQ(form.z(2)->toolTip(), "Track 2");
-    EXPECT_EQ(spoken(form.z(2)), "Track 2, 1 minute 2 seconds, Track 2");
+    EXPECT_EQ(spoken(form.z(2)), "Track 2, 1 minute 2 seconds");
 }
 
 TEST(DiscTextWindow, ThePlayingTrackIsCheckedBoldAndSaidAndPausedIsSaidToo)
@@ -185,7 +185,8 @@ TEST(DiscTextWindow, ADiscOfTheSameLengthsWithOtherTitlesIsRetoldOnReload)
 
     EXPECT_EQ(form.z(1)->text(), "[01]01:01");
     EXPECT_EQ(form.z(1)->toolTip(), "Other");
-    EXPECT_EQ(spoken(form.z(1)), "Track 1, 1 minute 1 second, Other");
+    // Reload starts the disc again at once, as the status run would within a second.
+    EXPECT_EQ(spoken(form.z(1)), "Track 1, 1 minute 1 second, Other, playing");
     EXPECT_EQ(form.z(2)->toolTip(), "Track 2");
 }
 
@@ -211,7 +212,7 @@ TEST(DiscTextWindow, TitlesFromACueImageThroughLibcdioReachTheButtons)
     EXPECT_EQ(form.z(1)->toolTip(), "First Light\nAlice");
     EXPECT_EQ(spoken(form.z(1)), "Track 1, 3 minutes 7 seconds, First Light");
     EXPECT_EQ(form.z(2)->toolTip(), "Track 2\nThe Band");
-    EXPECT_EQ(spoken(form.z(2)), "Track 2, 0 minutes 5 seconds, Track 2");
+    EXPECT_EQ(spoken(form.z(2)), "Track 2, 0 minutes 5 seconds");
 }
 
 TEST(DiscTextWindow, APreEmphasisedTrackSaysSoInItsTooltipAndDescription)
@@ -230,9 +231,9 @@ TEST(DiscTextWindow, APreEmphasisedTrackSaysSoInItsTooltipAndDescription)
 
     ASSERT_EQ(form.M->Tracks(), 2);
     EXPECT_EQ(form.z(1)->toolTip(), "Track 1");
-    EXPECT_EQ(spoken(form.z(1)), "Track 1, 0 minutes 5 seconds, Track 1");
+    EXPECT_EQ(spoken(form.z(1)), "Track 1, 0 minutes 5 seconds");
     EXPECT_EQ(form.z(2)->toolTip(), "Track 2\nPre-emphasis");
-    EXPECT_EQ(spoken(form.z(2)), "Track 2, 0 minutes 6 seconds, Track 2, pre-emphasis");
+    EXPECT_EQ(spoken(form.z(2)), "Track 2, 0 minutes 6 seconds, pre-emphasis");
 }
 
 TEST(ScreenReader, TheStatusBarIsAStatusBarWhoseTextIsTheStatus)
@@ -468,16 +469,16 @@ TEST(ScreenReader, TheTrackBeneathTheFocusIsToldWhenTheListScrolls)
     QTest::keyClick(form.z(10), Qt::Key_Down);
     EXPECT_EQ(form.z(10)->text(), "[11]01:11");
     EXPECT_TRUE(form.z(10)->hasFocus());
-    EXPECT_EQ(form.Info->announcement(), "Track 11, 1 minute 11 seconds, Track 11");
+    EXPECT_EQ(form.Info->announcement(), "Track 11, 1 minute 11 seconds");
 
     QTest::keyClick(form.z(10), Qt::Key_PageDown);
     EXPECT_EQ(form.z(10)->text(), "[21]01:21");
-    EXPECT_EQ(form.Info->announcement(), "Track 21, 1 minute 21 seconds, Track 21");
+    EXPECT_EQ(form.Info->announcement(), "Track 21, 1 minute 21 seconds");
 
     // A move of the focus is heard as such; nothing more is told.
     QTest::keyClick(form.z(10), Qt::Key_Up);
     EXPECT_TRUE(form.z(9)->hasFocus());
-    EXPECT_EQ(form.Info->announcement(), "Track 21, 1 minute 21 seconds, Track 21");
+    EXPECT_EQ(form.Info->announcement(), "Track 21, 1 minute 21 seconds");
 }
 
 }  // namespace

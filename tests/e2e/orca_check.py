@@ -150,7 +150,7 @@ def track_said(track, lengths=TRACK_SECONDS):
     """A track button as Orca reads it: in words, once, as a push button."""
     minutes, seconds = divmod(lengths[track - 1], 60)
     # Told as a notification, without the role, when the list moves beneath the focused button.
-    return r"^Track %d, %d minutes? %d seconds?, Track %d(, playing)?( push button)?\.?$" % (track, minutes, seconds, track)
+    return r"^Track %d, %d minutes? %d seconds?(, playing)?( push button)?\.?$" % (track, minutes, seconds)
 
 
 # One form only: neither the caption in digits nor a check box.
@@ -243,7 +243,7 @@ def run_checks(speech, program):
         (["Tab"], [r"^Drive combo box"], "the drive box follows", (), ()),
         (["Tab"], [r"^Prev push button"], "Prev is read as a plain button", (), ()),
         (["Down"] * 5, [r"^Eject"], "Down runs along the transport row to Eject", (), ()),
-        (["Down"], [r"^Track 1, 1 minute 1 second, Track 1, playing push button"],
+        (["Down"], [r"^Track 1, 1 minute 1 second, playing push button"],
          "track 1 is read in one form, as playing", (), ONE_FORM),
     ]
     # Walking down the list past the tenth button reaches every track by ear, in one form.

@@ -211,7 +211,7 @@ def run_checks(cue, program):
               "track button 2 is named with its title (%r)" % second.get_name())
     third = track_button(frame, 3)
     if check(third is not None, "track button 3 is named in words"):
-        check(third.get_name() == "Track 3, 1 minute 13 seconds, Track 3",
+        check(third.get_name() == "Track 3, 1 minute 13 seconds",
               "a track without a title reads Track n (%r)" % third.get_name())
 
     # After a press, what it changed is told as a notification shown under the status bar.

@@ -95,6 +95,7 @@ TEST_F(StatusMonitor, TheEndOfTheDiscStartsItAgain)
 {
     for (int random : {0, 1}) {
         SCOPED_TRACE(random);
+        F.M->setUpdateInterval(0);  // the run below plays with the line running
         F.state.setRandomFlag(random);
         playTrack(5);
         h.clock().playToEnd();

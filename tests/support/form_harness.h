@@ -46,6 +46,14 @@ public:
     // The window shown and active, expanded, with the focus on the first track button.
     Form &listWith(int tracks);
 
+    // Plays `track` as the user does, by a click on its button (the list moved to show it
+    // first), then lets `secondsIn` of it be heard.
+    void playTrack(int track, int secondsIn = 0);
+    // The window's status line as it reads now.
+    QString status() const;
+    // The track being heard, 0 when none.
+    int heardTrack() const;
+
     Form &form() { return *m_form; }
     ManualClock &clock() { return m_clock; }
     const QStringList &openLog() const { return m_drives.openLog(); }

@@ -24,7 +24,7 @@ TEST(TrackDescription, TellsNumberLengthTitleAndWhetherItPlays)
               "Track 4, 3 minutes 7 seconds, Fourth, playing");
     EXPECT_EQ(trackButtonDescription(&fourth, &text, TrackActivity::Paused),
               "Track 4, 3 minutes 7 seconds, Fourth, paused");
-    EXPECT_EQ(trackButtonDescription(&second, nullptr, TrackActivity::None), "Track 2, 1 minute 0 seconds, Track 2");
+    EXPECT_EQ(trackButtonDescription(&second, nullptr, TrackActivity::None), "Track 2, 1 minute 0 seconds");
     EXPECT_EQ(trackButtonDescription(nullptr, &text, TrackActivity::Playing), "");
     const TrackRow data{1, 0, 3, false, QStringLiteral("[01]00:03")};
     EXPECT_EQ(trackButtonDescription(&data, &text, TrackActivity::None), "Track 1, data track");
