@@ -25,6 +25,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include "app/form.h"
 #include "device/audio/system_audio_output.h"
@@ -218,7 +219,7 @@ int main(int argc, char **argv)
         Form form({cue}, std::move(device));
         form.Form_Load();
         form.show();
-        form.trackList.Toolbar1_ButtonClick(2);  // the track list, for its buttons
+        form.Toolbar1->button(kTrackList)->click();  // the track list, for its buttons
         testing::spinFor(2s);
 
         Churn churn(form, *options, silence);

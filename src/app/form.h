@@ -26,6 +26,10 @@
 
 namespace rondalin {
 
+namespace testing {
+class FormHarness;
+}
+
 // The main window F. It owns every control and the window-level state (FormControls, under
 // the names the handlers are written against), runs start-up, shut-down and the layout pass,
 // and wires the controls' events to the handlers of the track list and of playback. The
@@ -73,6 +77,21 @@ public:
     // The scroll bar, not QWidget::x().
     using FormControls::x;
 
+
+signals:
+    // A transport button was pressed, by whatever means (a click, a key, the desktop).
+    void mediaButtonPressed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+
+private:
+    // The tests reach what the window keeps to itself through their harness alone.
+    friend class testing::FormHarness;
+
     ImageList ImageList1;
     // The row of transport buttons that shows M.
     MediaButtons *mediaButtons = nullptr;
@@ -93,17 +112,6 @@ public:
     // The window's context menu: right click, the menu key or Shift+F10.
     WindowMenu *windowMenu = nullptr;
 
-signals:
-    // A transport button was pressed, by whatever means (a click, a key, the desktop).
-    void mediaButtonPressed();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
-
-private:
     void createControls(const QStringList &drives, DeviceOptions options);
     void createToolbarButtons();
     void createTrackButtons();

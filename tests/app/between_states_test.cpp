@@ -139,7 +139,7 @@ TEST(BetweenStates, EnterAndSpacePressEveryControl)
          [](Form &F, FormHarness &) { return F.state.RandomFlag() == 1; }},
         {"Reload", [](Form &F) { return F.Toolbar1->button(kReload); },
          [](Form &, FormHarness &h) { return h.openLog().size() == 3; }},  // Form_Load opened twice
-        {"Next", [](Form &F) { return F.mediaButtons->button(Button::Next); },
+        {"Next", [](Form &F) { return FormHarness::mediaButtons(F)->button(Button::Next); },
          [](Form &, FormHarness &h) { return h.heardTrack() == 2; }},
     };
     const struct {

@@ -116,13 +116,13 @@ TEST(DiscTextWindow, ThePlayingTrackIsCheckedBoldAndSaidAndPausedIsSaidToo)
     QTest::mouseClick(form.z(2), Qt::LeftButton);
     EXPECT_TRUE(form.z(2)->isChecked());
 
-    QTest::mouseClick(form.mediaButtons->button(MediaControl::Button::Pause), Qt::LeftButton);
+    QTest::mouseClick(FormHarness::mediaButtons(form)->button(MediaControl::Button::Pause), Qt::LeftButton);
     ASSERT_EQ(form.M->Mode(), kModePaused);
     EXPECT_TRUE(form.z(2)->isChecked());
     EXPECT_EQ(spoken(form.z(2)), "Track 2, 1 minute 2 seconds, Song 2, paused");
     EXPECT_EQ(spoken(form.Info), "Paused, Song 2");
 
-    QTest::mouseClick(form.mediaButtons->button(MediaControl::Button::Stop), Qt::LeftButton);
+    QTest::mouseClick(FormHarness::mediaButtons(form)->button(MediaControl::Button::Stop), Qt::LeftButton);
     ASSERT_EQ(form.M->Mode(), kModeStopped);
     EXPECT_FALSE(form.z(2)->isChecked());
     EXPECT_FALSE(form.z(2)->font().bold());
@@ -282,8 +282,8 @@ TEST(ScreenReader, TheWindowIsAFrameAndEveryControlIsNamed)
 
     EXPECT_EQ(accessibleOf(form.x->bar())->text(QAccessible::Name), "Tracks");
     EXPECT_EQ(accessibleOf(form.Toolbar1)->role(), QAccessible::ToolBar);
-    EXPECT_EQ(accessibleOf(form.mediaButtons)->role(), QAccessible::ToolBar);
-    EXPECT_EQ(accessibleOf(form.mediaButtons)->text(QAccessible::Name), "Media control");
+    EXPECT_EQ(accessibleOf(FormHarness::mediaButtons(form))->role(), QAccessible::ToolBar);
+    EXPECT_EQ(accessibleOf(FormHarness::mediaButtons(form))->text(QAccessible::Name), "Media control");
 }
 
 TEST(ScreenReader, ATrackButtonIsAPlainButtonReadInWordsThatAReaderPressesToPlayIt)
@@ -329,10 +329,10 @@ TEST(ScreenReader, TransportAndToolbarButtonsArePressedByAReader)
         ASSERT_NE(button->actionInterface(), nullptr);
         button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     };
-    press(form.mediaButtons->button(MediaControl::Button::Stop));
+    press(FormHarness::mediaButtons(form)->button(MediaControl::Button::Stop));
     EXPECT_EQ(form.M->Mode(), kModeStopped);
     EXPECT_EQ(form.Info->panelText(1), "Stop");
-    EXPECT_TRUE(accessibleOf(form.mediaButtons->button(MediaControl::Button::Stop))->state().checked);
+    EXPECT_TRUE(accessibleOf(FormHarness::mediaButtons(form)->button(MediaControl::Button::Stop))->state().checked);
 
     press(form.Toolbar1->button(3));
     EXPECT_EQ(form.state.RandomFlag(), 1);
@@ -340,8 +340,8 @@ TEST(ScreenReader, TransportAndToolbarButtonsArePressedByAReader)
 
     // Buttons that are never shown pressed are plain buttons.
     EXPECT_EQ(accessibleOf(form.Toolbar1->button(1))->role(), QAccessible::Button);
-    EXPECT_EQ(accessibleOf(form.mediaButtons->button(MediaControl::Button::Prev))->role(), QAccessible::Button);
-    EXPECT_EQ(accessibleOf(form.mediaButtons->button(MediaControl::Button::Next))->role(), QAccessible::Button);
+    EXPECT_EQ(accessibleOf(FormHarness::mediaButtons(form)->button(MediaControl::Button::Prev))->role(), QAccessible::Button);
+    EXPECT_EQ(accessibleOf(FormHarness::mediaButtons(form)->button(MediaControl::Button::Next))->role(), QAccessible::Button);
 }
 
 // A press of Stop or of a track is followed by a notification of the status it brought, once
@@ -355,7 +355,7 @@ TEST(ScreenReader, APressIsFollowedByTheStatusItBrought)
     ASSERT_TRUE(form.M->setCommand("Play"));
     EXPECT_TRUE(form.Info->announcement().isEmpty());
 
-    form.mediaButtons->button(MediaControl::Button::Stop)->click();
+    FormHarness::mediaButtons(form)->button(MediaControl::Button::Stop)->click();
     ASSERT_TRUE(testing::spinUntil([&] { return form.Info->announcement() == "Stop"; }, std::chrono::seconds(5)))
         << form.Info->announcement().toStdString();
     QAccessibleInterface *bar = accessibleOf(form.Info);
@@ -414,11 +414,11 @@ TEST(ScreenReader, EjectOnADiscImageSaysItHasNoTray)
     ASSERT_TRUE(form.M->setCommand("Play"));
     ASSERT_FALSE(form.M->device().hasTray());
 
-    form.mediaButtons->button(MediaControl::Button::Eject)->click();
+    FormHarness::mediaButtons(form)->button(MediaControl::Button::Eject)->click();
     testing::settle();
     EXPECT_EQ(form.Info->announcement(), "This disc has no tray");
     EXPECT_EQ(form.M->Mode(), kModePlaying);
-    EXPECT_FALSE(form.mediaButtons->button(MediaControl::Button::Eject)->isChecked());
+    EXPECT_FALSE(FormHarness::mediaButtons(form)->button(MediaControl::Button::Eject)->isChecked());
     // Nothing else follows it.
     QTest::qWait(500);
     EXPECT_EQ(form.Info->announcement(), "This disc has no tray");
@@ -432,26 +432,26 @@ TEST(ScreenReader, TheMenuIsToldAndTheArrowsReachEveryItem)
     h.addDisc("/dev/sr0", numberedDisc(3));
     Form &form = h.load({"/dev/sr0"});
     form.show();
-    QMenu *menu = form.windowMenu->menu();
-    ASSERT_FALSE(form.windowMenu->lookAgain()->isEnabled());
-    form.windowMenu->popupAtFocus();
+    QMenu *menu = FormHarness::windowMenu(form)->menu();
+    ASSERT_FALSE(FormHarness::windowMenu(form)->lookAgain()->isEnabled());
+    FormHarness::windowMenu(form)->popupAtFocus();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
     EXPECT_EQ(form.Info->announcement(), "Window menu");
     EXPECT_EQ(accessibleOf(menu)->role(), QAccessible::PopupMenu);
 
     QTest::keyClick(menu, Qt::Key_Down);
-    EXPECT_EQ(menu->activeAction(), form.windowMenu->lookUpOnline());
+    EXPECT_EQ(menu->activeAction(), FormHarness::windowMenu(form)->lookUpOnline());
     QTest::keyClick(menu, Qt::Key_Down);
-    EXPECT_EQ(menu->activeAction(), form.windowMenu->lookAgain());
-    QSignalSpy chosen(form.windowMenu->lookAgain(), &QAction::triggered);
+    EXPECT_EQ(menu->activeAction(), FormHarness::windowMenu(form)->lookAgain());
+    QSignalSpy chosen(FormHarness::windowMenu(form)->lookAgain(), &QAction::triggered);
     QTest::keyClick(menu, Qt::Key_Return);
     EXPECT_EQ(chosen.count(), 0);
     QTest::keyClick(menu, Qt::Key_Down);
-    EXPECT_EQ(menu->activeAction(), form.windowMenu->checkAgainstOtherRips());
+    EXPECT_EQ(menu->activeAction(), FormHarness::windowMenu(form)->checkAgainstOtherRips());
     QTest::keyClick(menu, Qt::Key_Down);
-    EXPECT_EQ(menu->activeAction(), form.windowMenu->verification());
+    EXPECT_EQ(menu->activeAction(), FormHarness::windowMenu(form)->verification());
     QTest::keyClick(menu, Qt::Key_Down);
-    EXPECT_EQ(menu->activeAction(), form.windowMenu->lookUpOnline());
+    EXPECT_EQ(menu->activeAction(), FormHarness::windowMenu(form)->lookUpOnline());
     menu->close();
 }
 

@@ -101,12 +101,12 @@ TEST(StartFocus, IsOnPlayOrOnEjectWithoutADisc)
     FormHarness withDisc;
     withDisc.addDisc("/dev/sr0", numberedDisc(3));
     Form &form = shown(withDisc.load({"/dev/sr0"}));
-    EXPECT_EQ(form.focusWidget(), form.mediaButtons->button(MediaControl::Button::Play));
+    EXPECT_EQ(form.focusWidget(), FormHarness::mediaButtons(form)->button(MediaControl::Button::Play));
 
     FormHarness empty;
     empty.addEmptyDrive("/dev/sr0");
     Form &emptyForm = shown(empty.load({"/dev/sr0"}));
-    EXPECT_EQ(emptyForm.focusWidget(), emptyForm.mediaButtons->button(MediaControl::Button::Eject));
+    EXPECT_EQ(emptyForm.focusWidget(), FormHarness::mediaButtons(emptyForm)->button(MediaControl::Button::Eject));
 }
 
 TEST(StartFocus, IsOnTheFirstTrackButtonWhenTheWindowOpensExpanded)
@@ -114,7 +114,7 @@ TEST(StartFocus, IsOnTheFirstTrackButtonWhenTheWindowOpensExpanded)
     FormHarness h;
     h.addDisc("/dev/sr0", numberedDisc(12));
     Form &form = h.load({"/dev/sr0"});
-    form.trackList.Toolbar1_ButtonClick(2);
+    FormHarness::trackList(form).Toolbar1_ButtonClick(2);
     shown(form);
     EXPECT_EQ(form.focusWidget(), form.z(1));
 }
@@ -128,9 +128,9 @@ TEST(FocusFollowsTheWindow, CollapsingTakesTheFocusOffAHiddenTrackButton)
     form.z(4)->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(form.focusWidget(), form.z(4));
 
-    form.trackList.Toolbar1_ButtonClick(2);
+    FormHarness::trackList(form).Toolbar1_ButtonClick(2);
 
-    EXPECT_EQ(form.focusWidget()->parentWidget(), form.mediaButtons);
+    EXPECT_EQ(form.focusWidget()->parentWidget(), FormHarness::mediaButtons(form));
     for (int n = 1; n <= 10; ++n)
         EXPECT_EQ(form.z(n)->focusPolicy(), Qt::NoFocus) << "button " << n;
     EXPECT_EQ(form.x->bar()->focusPolicy(), Qt::NoFocus);

@@ -55,6 +55,13 @@ public:
     int heardTrack() const;
 
     Form &form() { return *m_form; }
+    // What a window keeps to itself, for the tests that look at it directly.
+    static MediaButtons *mediaButtons(Form &form) { return form.mediaButtons; }
+    static WindowMenu *windowMenu(Form &form) { return form.windowMenu; }
+    static TrackListHandlers &trackList(Form &form) { return form.trackList; }
+    static StatusMonitor &statusMonitor(Form &form) { return form.statusMonitor; }
+    static OnlineTitles &titles(Form &form) { return form.titles; }
+    static const ImageList &imageList(Form &form) { return form.ImageList1; }
     ManualClock &clock() { return m_clock; }
     const QStringList &openLog() const { return m_drives.openLog(); }
 

@@ -94,8 +94,8 @@ TEST_F(OnlineTitlesWindow, OffByDefaultItSendsAndWritesNothing)
     QTest::mouseClick(form.z(1), Qt::LeftButton);
     QTest::qWait(300);
     EXPECT_EQ(form.z(1)->toolTip(), "Track 1");
-    EXPECT_FALSE(form.windowMenu->lookUpOnline()->isChecked());
-    EXPECT_FALSE(form.windowMenu->lookAgain()->isEnabled());
+    EXPECT_FALSE(FormHarness::windowMenu(form)->lookUpOnline()->isChecked());
+    EXPECT_FALSE(FormHarness::windowMenu(form)->lookAgain()->isEnabled());
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_TRUE(filesWritten().isEmpty()) << filesWritten().join(' ').toStdString();
     // Nor does it say anything of a lookup.
@@ -108,7 +108,7 @@ TEST_F(OnlineTitlesWindow, TheContextMenuOpensByRightClickMenuKeyAndShiftF10)
     h.addDisc("/dev/sr0", numberedDisc(5));
     Form &form = h.load({"/dev/sr0"});
     ASSERT_TRUE(testing::showActive(form));
-    QMenu *menu = form.windowMenu->menu();
+    QMenu *menu = FormHarness::windowMenu(form)->menu();
 
     // A right click on a track button reaches the window's menu.
     QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), form.z(1)->mapToGlobal(QPoint(5, 5)));
@@ -125,8 +125,8 @@ TEST_F(OnlineTitlesWindow, TheContextMenuOpensByRightClickMenuKeyAndShiftF10)
     EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 3000));
     menu->hide();
 
-    EXPECT_EQ(form.windowMenu->lookUpOnline()->text(), "Look up track titles online (MusicBrainz)");
-    EXPECT_TRUE(form.windowMenu->lookUpOnline()->isCheckable());
+    EXPECT_EQ(FormHarness::windowMenu(form)->lookUpOnline()->text(), "Look up track titles online (MusicBrainz)");
+    EXPECT_TRUE(FormHarness::windowMenu(form)->lookUpOnline()->isCheckable());
 }
 
 TEST_F(OnlineTitlesWindow, TurnedOnADiscWithoutCdTextShowsItsTitlesAndTheNextStartFindsThemKept)
@@ -139,7 +139,7 @@ TEST_F(OnlineTitlesWindow, TurnedOnADiscWithoutCdTextShowsItsTitlesAndTheNextSta
         auto *player = new MprisPlayerAdaptor(&service, form, [] {});
         EXPECT_EQ(form.z(1)->toolTip(), "Track 1");
 
-        form.windowMenu->lookUpOnline()->trigger();
+        FormHarness::windowMenu(form)->lookUpOnline()->trigger();
         ASSERT_TRUE(showsLookedUpTitles(form));
         EXPECT_EQ(described(form.z(1)), "Track 1, 1 minute 1 second, A Above");
         EXPECT_EQ(form.z(2)->toolTip(), "B Flat <b>bold</b>\nFriends");
@@ -163,19 +163,19 @@ TEST_F(OnlineTitlesWindow, TurnedOnADiscWithoutCdTextShowsItsTitlesAndTheNextSta
         EXPECT_TRUE(QFile::exists(cacheHome() + QStringLiteral("/rondalin/") + kDiscId + QStringLiteral(".json")));
 
         // Forgotten and looked up again: the service is asked once more.
-        form.windowMenu->popup(form.mapToGlobal(QPoint(5, 5)));
-        ASSERT_TRUE(form.windowMenu->lookAgain()->isEnabled());
-        form.windowMenu->lookAgain()->trigger();
+        FormHarness::windowMenu(form)->popup(form.mapToGlobal(QPoint(5, 5)));
+        ASSERT_TRUE(FormHarness::windowMenu(form)->lookAgain()->isEnabled());
+        FormHarness::windowMenu(form)->lookAgain()->trigger();
         EXPECT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 2; }, 10000));
         ASSERT_TRUE(showsLookedUpTitles(form));
-        form.windowMenu->menu()->hide();
+        FormHarness::windowMenu(form)->menu()->hide();
     }
 
     server.close();
     FormHarness h;
     h.addDisc("/dev/sr0", numberedDisc(5));
     Form &form = h.load({"/dev/sr0"});
-    EXPECT_TRUE(form.windowMenu->lookUpOnline()->isChecked());
+    EXPECT_TRUE(FormHarness::windowMenu(form)->lookUpOnline()->isChecked());
     ASSERT_TRUE(showsLookedUpTitles(form));
     EXPECT_EQ(form.z(4)->toolTip(), "C Sharp Minor\nThe Sine Waves & Friends");
     // Told once the start is done with the disc.
@@ -191,7 +191,7 @@ TEST_F(OnlineTitlesWindow, TheDiscsOwnCdTextComesFirstAndNothingIsAsked)
     own.tracks.push_back({QStringLiteral("Own Title"), QString()});
     h.addDisc("/dev/sr0", numberedDisc(5), own);
     Form &form = h.load({"/dev/sr0"});
-    form.windowMenu->lookUpOnline()->trigger();
+    FormHarness::windowMenu(form)->lookUpOnline()->trigger();
     QTest::qWait(300);
     EXPECT_EQ(form.z(1)->toolTip(), "Own Title");
     EXPECT_EQ(form.z(2)->toolTip(), "Track 2");
@@ -204,7 +204,7 @@ TEST_F(OnlineTitlesWindow, AFailedLookupLeavesTrackNWithANoteAndTheNextReadOfThe
     FormHarness h;
     h.addDisc("/dev/sr0", numberedDisc(5));
     Form &form = h.load({"/dev/sr0"});
-    form.windowMenu->lookUpOnline()->trigger();
+    FormHarness::windowMenu(form)->lookUpOnline()->trigger();
     QTest::mouseClick(form.z(1), Qt::LeftButton);
     // What stood in the way is shown beside the status line, in its tooltip and its description.
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.Info->noteMark() == "Offline"; }, 10000));
@@ -234,9 +234,9 @@ TEST_F(OnlineTitlesWindow, WithoutItsNetworkHalfALookupCouldNotReachTheService)
     FormHarness h;
     h.addDisc("/dev/sr0", numberedDisc(5));
     Form &form = h.load({"/dev/sr0"});
-    form.windowMenu->lookUpOnline()->trigger();
+    FormHarness::windowMenu(form)->lookUpOnline()->trigger();
     QTest::mouseClick(form.z(1), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.titles.status() == LookupStatus::Unreachable; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FormHarness::titles(form).status() == LookupStatus::Unreachable; }, 10000));
     EXPECT_FALSE(form.Info->noteMark().isEmpty());
     EXPECT_EQ(form.z(1)->toolTip(), "Track 1");
     EXPECT_EQ(form.M->Mode(), kModePlaying);
@@ -250,13 +250,13 @@ TEST_F(OnlineTitlesWindow, ADiscPutInIsNeverShownTheTitlesOfTheOneBefore)
     Form &form = h.load({"/dev/sr0"});
     QObject service;
     auto *player = new MprisPlayerAdaptor(&service, form, [] {});
-    form.windowMenu->lookUpOnline()->trigger();
+    FormHarness::windowMenu(form)->lookUpOnline()->trigger();
     ASSERT_TRUE(showsLookedUpTitles(form));
 
     // Another disc, taken by the device before any event of the window has looked at it.
     drive->insert(numberedDisc(4));
     form.M->device().checkDrive();
-    EXPECT_EQ(shownDiscText(form.M->device(), &form.titles), nullptr);
+    EXPECT_EQ(shownDiscText(form.M->device(), &FormHarness::titles(form)), nullptr);
     EXPECT_EQ(player->Metadata().value("xesam:title").toString(), "Track 1");
 }
 
@@ -265,9 +265,9 @@ TEST_F(OnlineTitlesWindow, TurnedOffTheLookedUpTitlesGoAndTheChoiceIsKept)
     FormHarness h;
     h.addDisc("/dev/sr0", numberedDisc(5));
     Form &form = h.load({"/dev/sr0"});
-    form.windowMenu->lookUpOnline()->trigger();
+    FormHarness::windowMenu(form)->lookUpOnline()->trigger();
     ASSERT_TRUE(showsLookedUpTitles(form));
-    form.windowMenu->lookUpOnline()->trigger();
+    FormHarness::windowMenu(form)->lookUpOnline()->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.z(1)->toolTip() == "Track 1"; }, 3000));
     EXPECT_TRUE(form.Info->noteSentences().isEmpty()) << form.Info->noteSentences().toStdString();
     const QSettings settings(configHome() + QStringLiteral("/rondalin/rondalin.conf"), QSettings::IniFormat);
