@@ -13,7 +13,6 @@
 #include "app/play_announcer.h"
 #include "app/reason_notes.h"
 #include "device/drives/designation.h"
-#include "device/time_format.h"
 #include "widgets/accessible_factory.h"
 #include "widgets/fonts.h"
 #include "widgets/track_button.h"
