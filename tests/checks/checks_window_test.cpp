@@ -122,7 +122,7 @@ TEST_F(ChecksWindow, TurnedOnEachTrackIsToldAsItIsHeardAndTheTableAgrees)
     Form &form = h.load({"/dev/sr0"});
     FormHarness::windowMenu(form)->menu();
     FormHarness::windowMenu(form)->checkAgainstOtherRips()->setChecked(true);
-    EXPECT_TRUE(form.checks.enabled());
+    EXPECT_TRUE(FormHarness::checks(form).enabled());
     QTest::mouseClick(form.z(1), Qt::LeftButton);
     h.clock().playToEnd();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.Info->noteMark() == QStringLiteral("Accurate"); }, 10000))

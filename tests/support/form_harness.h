@@ -61,6 +61,7 @@ public:
     static TrackListHandlers &trackList(Form &form) { return form.trackList; }
     static StatusMonitor &statusMonitor(Form &form) { return form.statusMonitor; }
     static OnlineTitles &titles(Form &form) { return form.titles; }
+    static DiscChecks &checks(Form &form) { return form.checks; }
     static const ImageList &imageList(Form &form) { return form.ImageList1; }
     ManualClock &clock() { return m_clock; }
     const QStringList &openLog() const { return m_drives.openLog(); }
