@@ -143,15 +143,53 @@ TEST_F(CoverArtTest, WhatIsNotACoverIsRefused)
         showAndWait(cover);
         EXPECT_TRUE(cover.file().isEmpty()) << c.name;
         EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("covers"))).entryList(QDir::Files | QDir::Hidden).isEmpty()) << c.name;
-        // Nothing is asked where the reply was sent, but within the server; a loop ends after
-        // a few (each may reach the server twice: Qt sends a request again when the server's
-        // end of the last connection overtook it).
-        EXPECT_LE(server.requests().size() - before, 2 * (1 + options().maxRedirects)) << c.name;
+        // Nothing is asked where the reply was sent, but within the server; a loop ends at the
+        // limit, one request a hop.
+        EXPECT_LE(server.requests().size() - before, 1 + options().maxRedirects) << c.name;
         EXPECT_TRUE(std::none_of(server.requests().begin() + before, server.requests().end(),
                                  [](const FakeMusicBrainz::Request &r) { return r.path == "/front.jpg"; }))
             << c.name;
         // The cap holds while the answer arrives: a little over it is taken, with Qt's buffers.
         EXPECT_LT(server.bytesTaken() - bytesBefore, 8 * CoverCache::kMaxCoverBytes) << c.name;
+    }
+}
+
+// The archive sends a cover on, to its download address and from there to a storage host: each
+// hop is asked once, and a chain up to the limit brings the cover home; one hop more, or a loop,
+// ends the request at the limit with nothing kept.
+TEST_F(CoverArtTest, RedirectsAreFollowedOneRequestAHopUpToTheLimit)
+{
+    const QByteArray origin = QStringLiteral("http://127.0.0.1:%1").arg(server.port()).toLatin1();
+    const auto hop = [&](int n) { return QStringLiteral("/hop/%1").arg(n); };
+    struct Case {
+        const char *name;
+        int hops;        // redirects before the image
+        bool loops;      // the last hop sends the request back to the first
+        bool kept;
+    };
+    const Case cases[] = {
+        {"once", 1, false, true},
+        {"twice, as the archive does", 2, false, true},
+        {"up to the limit", options().maxRedirects, false, true},
+        {"one past the limit", options().maxRedirects + 1, false, false},
+        {"round in a loop", 2, true, false},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        server.answerPath(kCoverPath, {FakeMusicBrainz::redirect(origin + hop(1).toLatin1())});
+        for (int n = 1; n < c.hops; ++n)
+            server.answerPath(hop(n), {FakeMusicBrainz::redirect(origin + hop(n + 1).toLatin1())});
+        server.answerPath(hop(c.hops), {c.loops ? FakeMusicBrainz::redirect(origin + kCoverPath.toLatin1())
+                                                : FakeMusicBrainz::json(jpeg())});
+        const qsizetype before = server.requests().size();
+        CoverArt cover(options(), dir.filePath(QStringLiteral("covers")));
+        showAndWait(cover);
+        EXPECT_EQ(!cover.file().isEmpty(), c.kept) << c.name;
+        if (c.kept) {
+            EXPECT_EQ(fileBytes(cover.file()), jpeg()) << c.name;
+        }
+        const qsizetype asked = server.requests().size() - before;
+        EXPECT_EQ(asked, c.kept ? c.hops + 1 : options().maxRedirects + 1) << c.name << ": one request a hop";
     }
 }
 

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "titles/online/cover_art.h"
 
-#include <algorithm>
+#include <utility>
 
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
@@ -15,8 +14,6 @@ namespace rondalin {
 namespace {
 
 const QUrl kArchive(QStringLiteral("https://coverartarchive.org/"));
-// What Qt may hold of an answer not yet read, as for the title lookups.
-constexpr qint64 kReadBufferBytes = 64 * 1024;
 
 bool isArchiveHost(const QString &host)
 {
@@ -43,8 +40,6 @@ bool coverRedirectAllowed(const QUrl &base, const QUrl &to)
 CoverArt::CoverArt(CoverArtOptions options, QString folder, QObject *parent)
     : QObject(parent), m_options(std::move(options)), m_cache(std::move(folder))
 {
-    m_timeoutTimer.setSingleShot(true);
-    connect(&m_timeoutTimer, &QTimer::timeout, this, &CoverArt::abortReply);
 }
 
 CoverArt::~CoverArt()
@@ -85,21 +80,14 @@ void CoverArt::forget(const QString &releaseId)
 
 void CoverArt::cancel()
 {
-    m_timeoutTimer.stop();
-    if (m_reply) {
-        QNetworkReply *reply = m_reply;
-        m_reply = nullptr;
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
+    if (m_get) {
+        m_get->disconnect(this);
+        std::exchange(m_get, nullptr)->deleteLater();
     }
-    m_body = QByteArray();
 }
 
 void CoverArt::request()
 {
-    if (!m_manager)
-        m_manager = new QNetworkAccessManager(this);
     QNetworkRequest request(coverUrl(m_options.base, m_releaseId));
     request.setHeader(QNetworkRequest::UserAgentHeader, m_options.userAgent);
     request.setRawHeader("Accept", "image/jpeg, image/png");
@@ -108,77 +96,26 @@ void CoverArt::request()
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+
+    GetBounds bounds;
+    bounds.deadline = m_options.timeout;
+    bounds.maxBodyBytes = CoverCache::kMaxCoverBytes;
     // Each place the archive sends us on to is looked at before it is asked.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(m_options.maxRedirects);
-
-    m_refused = false;
-    m_redirects = 0;
-    m_body = QByteArray();
-    m_reply = m_manager->get(request);
-    m_reply->setReadBufferSize(kReadBufferBytes);
-    m_timeoutTimer.start(m_options.timeout);
-    // A reply given up is finished at once, inside abort(), and may still report on its way out.
-    QNetworkReply *reply = m_reply;
-    connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl &to) {
-        if (reply != m_reply)
-            return;
-        // Counted here too: Qt 6.4 does not hold a redirect it leaves to us to its limit.
-        if (++m_redirects <= m_options.maxRedirects && coverRedirectAllowed(m_options.base, to))
-            emit reply->redirectAllowed();
-        else
-            abortReply();
-    });
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
-        const QVariant length = reply == m_reply ? reply->header(QNetworkRequest::ContentLengthHeader) : QVariant();
-        if (length.isValid() && length.toLongLong() > CoverCache::kMaxCoverBytes)
-            abortReply();
-    });
-    connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
-        if (reply == m_reply && !take())
-            abortReply();
-    });
-    connect(m_reply, &QNetworkReply::finished, this, &CoverArt::finished);
+    bounds.maxRedirects = m_options.maxRedirects;
+    bounds.mayFollow = [base = m_options.base](const QUrl &to) { return coverRedirectAllowed(base, to); };
+    m_get = new BoundedGet(std::move(request), std::move(bounds), this);
+    connect(m_get, &BoundedGet::ended, this, &CoverArt::finished);
 }
 
-bool CoverArt::take()
+void CoverArt::finished(BoundedGet::End end)
 {
-    // One byte past the cap is read, so that a cover of exactly the cap is told from a larger one.
-    while (m_reply && m_reply->bytesAvailable() > 0 && m_body.size() <= CoverCache::kMaxCoverBytes) {
-        const qsizetype had = m_body.size();
-        const qint64 room = std::min<qint64>(m_reply->bytesAvailable(), CoverCache::kMaxCoverBytes + 1 - had);
-        m_body.resize(had + room);
-        const qint64 got = m_reply->read(m_body.data() + had, room);
-        m_body.resize(had + std::clamp<qint64>(got, 0, room));
-        if (got <= 0)
-            break;
-    }
-    return m_body.size() <= CoverCache::kMaxCoverBytes;
-}
-
-void CoverArt::abortReply()
-{
-    if (!m_reply)
+    BoundedGet *get = std::exchange(m_get, nullptr);
+    if (!get)
         return;
-    m_refused = true;
-    m_reply->abort();
-}
-
-void CoverArt::finished()
-{
-    m_timeoutTimer.stop();
-    if (m_reply && !m_refused && !take())
-        m_refused = true;
-    QNetworkReply *reply = m_reply;
-    m_reply = nullptr;
-    if (!reply)
+    get->deleteLater();
+    if (end != BoundedGet::End::Answered || get->error() != QNetworkReply::NoError || get->status() != 200)
         return;
-    reply->deleteLater();
-    const QByteArray body = std::exchange(m_body, QByteArray());
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (m_refused || reply->error() != QNetworkReply::NoError || status != 200)
-        return;
-    if (const std::optional<QString> kept = m_cache.store(m_releaseId, body))
+    if (const std::optional<QString> kept = m_cache.store(m_releaseId, get->body()))
         setFile(*kept);
 }
 

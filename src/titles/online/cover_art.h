@@ -1,22 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <chrono>
-#include <memory>
 #include <set>
 
-#include <QByteArray>
 #include <QObject>
-#include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <QUrl>
 
 #include "titles/cover_cache.h"
+#include "titles/online/bounded_get.h"
 #include "titles/online_options.h"
-
-class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace rondalin {
 
@@ -30,9 +23,10 @@ bool coverRedirectAllowed(const QUrl &base, const QUrl &to);
 
 // The front cover of the release the shown titles came from, from the cache or else asked of
 // the Cover Art Archive once a run for each release, on the window's thread without waiting:
-// the answer is read as outside input (capped as it arrives, its type judged by its bytes,
-// sent on only as coverRedirectAllowed says) and kept in the cache before it is shown. No
-// socket is opened before the first request.
+// the answer is read as outside input (a BoundedGet: ended at its deadline and capped as it
+// arrives, each redirect a request of its own, sent on only as coverRedirectAllowed says; then
+// judged by CoverCache) and kept in the cache before it is shown. No socket is opened before
+// the first request.
 class CoverArt : public QObject {
     Q_OBJECT
 
@@ -50,7 +44,7 @@ public:
     // The cover shown, an absolute file path; empty when there is none.
     const QString &file() const { return m_file; }
     // Whether a request is under way.
-    bool asking() const { return !m_reply.isNull(); }
+    bool asking() const { return m_get != nullptr; }
 
 signals:
     // file() changed.
@@ -58,9 +52,7 @@ signals:
 
 private:
     void request();
-    bool take();
-    void finished();
-    void abortReply();
+    void finished(BoundedGet::End end);
     void cancel();
     void setFile(QString file);
 
@@ -69,12 +61,7 @@ private:
     QString m_releaseId;
     QString m_file;
     std::set<QString> m_asked;  // the releases asked for in this run
-    QNetworkAccessManager *m_manager = nullptr;  // made at the first request
-    QPointer<QNetworkReply> m_reply;
-    QByteArray m_body;  // never more than CoverCache::kMaxCoverBytes + 1
-    bool m_refused = false;  // the reply under way was given up
-    int m_redirects = 0;     // of the reply under way
-    QTimer m_timeoutTimer;
+    BoundedGet *m_get = nullptr;  // the request under way
 };
 
 }  // namespace rondalin
