@@ -4,6 +4,7 @@
 #include <QObject>
 
 #include "device/cd_audio_device.h"
+#include "disc/plain_text.h"
 #include "titles/online_titles.h"
 #include "widgets/status_bar.h"
 
@@ -24,11 +25,7 @@ void printReason(const QString &sentence)
 
 QString reasonLine(const QString &sentence)
 {
-    QString line = QStringLiteral("rondalin: ");
-    line.reserve(line.size() + sentence.size());
-    for (const QChar c : sentence)
-        line.append(c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ? QChar(u'?') : c);
-    return line;
+    return QStringLiteral("rondalin: ") + plainText(sentence);
 }
 
 void showReasons(StatusBar &bar, CdAudioDevice &device, OnlineTitles &titles, QObject *context)
