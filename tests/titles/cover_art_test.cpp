@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "support/fake_musicbrainz.h"
+#include "support/test_images.h"
 #include "titles/online/cover_art.h"
 
 namespace rondalin {
@@ -18,18 +19,14 @@ using testing::FakeMusicBrainz;
 const QString kRelease = QStringLiteral("6f1e4c9e-7d6e-4a8b-8d55-3f7b1c2a9e01");
 const QString kCoverPath = QStringLiteral("/release/") + kRelease + QStringLiteral("/front-250");
 
-QByteArray jpeg(qsizetype size = 2000)
+QByteArray jpeg(qsizetype size = 0)
 {
-    QByteArray bytes("\xff\xd8\xff\xe0\x00\x10JFIF", 10);
-    bytes.append(size - bytes.size(), 'j');
-    return bytes;
+    return testing::jpegImage(64, size);
 }
 
 QByteArray png()
 {
-    QByteArray bytes("\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR", 16);
-    bytes.append(3000, 'p');
-    return bytes;
+    return testing::pngImage();
 }
 
 QByteArray fileBytes(const QString &path)
@@ -107,7 +104,8 @@ TEST_F(CoverArtTest, AJpegOrPngIsKeptAndShown)
 }
 
 // What is not a cover of ours is never kept nor shown: too large (said so, or found so as it
-// arrives, chunked or not), of another type, an error, or sent on to another scheme or host.
+// arrives, chunked or not), of another type, a picture declaring a size past all reason or one
+// that does not decode whole, an error, or sent on to another scheme or host.
 TEST_F(CoverArtTest, WhatIsNotACoverIsRefused)
 {
     const QByteArray port = QByteArray::number(server.port());
@@ -122,6 +120,12 @@ TEST_F(CoverArtTest, WhatIsNotACoverIsRefused)
         {"endless", FakeMusicBrainz::endless(false)},
         {"endless in chunks", FakeMusicBrainz::endless(true)},
         {"a GIF", FakeMusicBrainz::json("GIF89a" + QByteArray(500, 'g'))},
+        {"the start of a JPEG only", FakeMusicBrainz::json(QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF", 10) + QByteArray(2000, 'j'))},
+        {"a PNG declaring 50000 x 50000", FakeMusicBrainz::json(testing::pngDeclaring(50000, 50000))},
+        {"a JPEG declaring 65500 x 65500", FakeMusicBrainz::json(testing::jpegDeclaring(65500, 65500))},
+        {"a PNG just past the largest side", FakeMusicBrainz::json(testing::pngDeclaring(kMaxCoverSide + 1, 64))},
+        {"a PNG cut short", FakeMusicBrainz::json(png().first(png().size() / 2))},
+        {"a JPEG cut short", FakeMusicBrainz::json(testing::jpegImage(256).chopped(200))},
         {"a web page", FakeMusicBrainz::json("<html><body>Not here</body></html>")},
         {"empty", FakeMusicBrainz::json({})},
         {"not found", FakeMusicBrainz::status(404)},
@@ -191,6 +195,28 @@ TEST_F(CoverArtTest, RedirectsAreFollowedOneRequestAHopUpToTheLimit)
         const qsizetype asked = server.requests().size() - before;
         EXPECT_EQ(asked, c.kept ? c.hops + 1 : options().maxRedirects + 1) << c.name << ": one request a hop";
     }
+}
+
+// A picture is judged by what its header declares before anything is decoded, then decoded whole.
+TEST(SaneCover, OnlyAPictureOfSaneSizeThatDecodesWholeIsACover)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        bool sane;
+    } rows[] = {
+        {"a JPEG", jpeg(), true},
+        {"a PNG", png(), true},
+        {"a JPEG padded to the cap", jpeg(CoverCache::kMaxCoverBytes), true},
+        {"a PNG declaring 50000 x 50000", testing::pngDeclaring(50000, 50000), false},
+        {"a JPEG declaring 65500 x 65500", testing::jpegDeclaring(65500, 65500), false},
+        {"a PNG one pixel too tall", testing::pngDeclaring(64, kMaxCoverSide + 1), false},
+        {"a PNG cut short", png().first(png().size() - 20), false},
+        {"a JPEG cut short", testing::jpegImage(256).chopped(200), false},
+        {"a PNG's signature only", QByteArray("\x89PNG\r\n\x1a\n", 8), false},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(isSaneCover(row.bytes), row.sane) << row.name;
 }
 
 // One request a release and run: a release without a cover is not asked for again when its

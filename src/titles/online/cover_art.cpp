@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "titles/online/cover_art.h"
 
+#include <optional>
 #include <utility>
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -21,6 +26,29 @@ bool isArchiveHost(const QString &host)
 }
 
 }  // namespace
+
+bool isSaneCover(const QByteArray &bytes)
+{
+    const std::optional<CoverType> type = coverTypeOf(bytes);
+    if (!type)
+        return false;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return false;
+    QImageReader reader(&buffer, *type == CoverType::Jpeg ? "jpeg" : "png");
+    // No guessing by content: what the bytes said they are is what is read.
+    reader.setDecideFormatFromContent(false);
+    const QSize declared = reader.size();
+    if (!declared.isValid() || declared.width() > kMaxCoverSide || declared.height() > kMaxCoverSide)
+        return false;
+    QImage image;
+    if (!reader.read(&image) || image.size() != declared)
+        return false;
+    // A JPEG cut short is filled out in grey by the decoder, which says so only in a warning;
+    // its bytes must end as a JPEG ends.
+    return *type == CoverType::Png || bytes.endsWith(QByteArrayView("\xff\xd9", 2));
+}
 
 QUrl coverUrl(const QUrl &base, const QString &releaseId)
 {
@@ -113,7 +141,8 @@ void CoverArt::finished(BoundedGet::End end)
     if (!get)
         return;
     get->deleteLater();
-    if (end != BoundedGet::End::Answered || get->error() != QNetworkReply::NoError || get->status() != 200)
+    if (end != BoundedGet::End::Answered || get->error() != QNetworkReply::NoError || get->status() != 200
+        || !isSaneCover(get->body()))
         return;
     if (const std::optional<QString> kept = m_cache.store(m_releaseId, get->body()))
         setFile(*kept);

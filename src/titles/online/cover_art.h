@@ -21,6 +21,15 @@ QUrl coverUrl(const QUrl &base, const QString &releaseId);
 // hosts, where it keeps its images.
 bool coverRedirectAllowed(const QUrl &base, const QUrl &to);
 
+// The largest picture a cover may declare, either way: the archive's 250-pixel covers are far
+// inside it, and a picture decoded in full to be checked costs 16 MB at most.
+constexpr int kMaxCoverSide = 2048;
+
+// Whether `bytes` are a cover to keep: a JPEG or PNG whose header declares a size within
+// kMaxCoverSide each way and that decodes whole. A size declared far past it (a few bytes
+// declaring 50000 x 50000) is refused before anything is decoded.
+bool isSaneCover(const QByteArray &bytes);
+
 // The front cover of the release the shown titles came from, from the cache or else asked of
 // the Cover Art Archive once a run for each release, on the window's thread without waiting:
 // the answer is read as outside input (a BoundedGet: ended at its deadline and capped as it
