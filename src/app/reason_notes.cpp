@@ -40,7 +40,15 @@ void showReasons(StatusBar &bar, CdAudioDevice &device, OnlineTitles &titles, QO
         bar.setNote(StatusBar::NoteFrom::Titles, words.mark, words.sentence, words.trouble);
         printReason(words.sentence);
     };
+    // A choice that could not be saved: the next start would do otherwise, which the user is told.
+    const auto showUnsaved = [&bar, &titles] {
+        const std::optional<bool> unsaved = titles.unsavedChoice();
+        const ReasonWords words = unsaved ? unsavedChoiceWords(*unsaved) : ReasonWords{};
+        bar.setNote(StatusBar::NoteFrom::Settings, words.mark, words.sentence, words.trouble);
+        printReason(words.sentence);
+    };
     QObject::connect(&device, &CdAudioDevice::reasonChanged, context, showPlayer);
+    QObject::connect(&titles, &OnlineTitles::unsavedChoiceChanged, context, showUnsaved);
     QObject::connect(&titles, &OnlineTitles::statusChanged, context, showLookup);
 }
 

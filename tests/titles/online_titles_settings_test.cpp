@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <optional>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include "titles/online_titles.h"
@@ -80,6 +85,65 @@ TEST(OnlineTitlesSettings, WhatElseTheFileSaysIsKept)
     ASSERT_TRUE(write(options.settingsFile, "; mine\n[titles]\nlookUpOnline=false\n\n[window]\nx=12\n"));
     OnlineTitles(options).setEnabled(true);
     EXPECT_EQ(contentOf(options.settingsFile), "; mine\n[titles]\nlookUpOnline=true\n\n[window]\nx=12\n");
+}
+
+// A disk that takes no more bytes, at the kernel's own boundary: every write to a file of this
+// process fails (EFBIG, as a full disk fails with ENOSPC) while it stands.
+class FullDisk {
+public:
+    FullDisk()
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_before);
+        m_oldSignal = ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, m_before.rlim_max};
+        m_holds = ::setrlimit(RLIMIT_FSIZE, &none) == 0;
+    }
+    ~FullDisk()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_before);
+        ::signal(SIGXFSZ, m_oldSignal);
+    }
+    FullDisk(const FullDisk &) = delete;
+    FullDisk &operator=(const FullDisk &) = delete;
+    bool holds() const { return m_holds; }
+
+private:
+    rlimit m_before{};
+    sighandler_t m_oldSignal = SIG_DFL;
+    bool m_holds = false;
+};
+
+// A choice that cannot be written holds for the run, is told, and the next start takes the one
+// the file kept; once a choice is saved again, nothing more is told.
+TEST(OnlineTitlesSettings, AChoiceThatCannotBeSavedHoldsForTheRunAndIsTold)
+{
+    for (const bool on : {false, true}) {
+        QTemporaryDir home;
+        const OnlineTitlesOptions options = optionsIn(home);
+        OnlineTitles titles(options);
+        // Turning off is tried from a saved on, turning on from nothing saved.
+        if (!on)
+            titles.setEnabled(true);
+        ASSERT_EQ(OnlineTitles(options).enabled(), !on);
+        QSignalSpy told(&titles, &OnlineTitles::unsavedChoiceChanged);
+        {
+            FullDisk full;
+            ASSERT_TRUE(full.holds());
+            titles.setEnabled(on);
+        }
+        EXPECT_EQ(titles.enabled(), on) << on;
+        EXPECT_EQ(titles.unsavedChoice(), std::optional(on)) << on;
+        EXPECT_EQ(told.count(), 1) << on;
+        EXPECT_EQ(OnlineTitles(options).enabled(), !on) << "the next start follows the file";
+        const QDir folder = QFileInfo(options.settingsFile).absoluteDir();
+        EXPECT_LE(folder.entryList(QDir::Files | QDir::Hidden).size(), 1) << "a temporary was left behind";
+
+        titles.setEnabled(!on);
+        titles.setEnabled(on);
+        EXPECT_EQ(titles.unsavedChoice(), std::nullopt) << on;
+        EXPECT_EQ(told.count(), 2) << on;
+        EXPECT_EQ(OnlineTitles(options).enabled(), on) << on;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include <QCoreApplication>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
@@ -14,9 +15,12 @@ namespace rondalin {
 
 namespace {
 
+// The texts are the class's, their context written out: lupdate takes this file's functions
+// for ones outside the namespace.
+
 QString tooLarge()
 {
-    return MusicBrainzClient::tr("MusicBrainz's answer was too large");
+    return QCoreApplication::translate("rondalin::MusicBrainzClient", "MusicBrainz's answer was too large");
 }
 
 // What a broken connection says of the way to the service.
@@ -140,18 +144,18 @@ void MusicBrainzClient::finished(BoundedGet::End end)
     if (!get)
         return;
     get->deleteLater();
-    switch (end) {
-    case BoundedGet::End::Answered:
-        break;
-    case BoundedGet::End::TimedOut:
-        fail(LookupFailure::TimedOut, tr("MusicBrainz did not answer in time"));
+    if (end == BoundedGet::End::TimedOut) {
+        fail(LookupFailure::TimedOut,
+            QCoreApplication::translate("rondalin::MusicBrainzClient", "MusicBrainz did not answer in time"));
         return;
-    case BoundedGet::End::TooLarge:
+    }
+    if (end == BoundedGet::End::TooLarge) {
         fail(LookupFailure::BadAnswer, tooLarge());
         return;
-    case BoundedGet::End::Refused:
-    case BoundedGet::End::GivenUp:
-        fail(LookupFailure::Unreachable, tr("MusicBrainz could not be reached"));
+    }
+    if (end != BoundedGet::End::Answered) {
+        fail(LookupFailure::Unreachable,
+            QCoreApplication::translate("rondalin::MusicBrainzClient", "MusicBrainz could not be reached"));
         return;
     }
     const QByteArray &body = get->body();
@@ -170,20 +174,23 @@ void MusicBrainzClient::finished(BoundedGet::End end)
         return;
     }
     if (status == 503 || status == 429) {
-        fail(LookupFailure::Busy, tr("MusicBrainz is busy"));
+        fail(LookupFailure::Busy, QCoreApplication::translate("rondalin::MusicBrainzClient", "MusicBrainz is busy"));
         return;
     }
     if (status == 404) {
-        answer(LookupResult::NotFound, tr("MusicBrainz does not know this disc"));
+        answer(LookupResult::NotFound,
+            QCoreApplication::translate("rondalin::MusicBrainzClient", "MusicBrainz does not know this disc"));
         return;
     }
     if (status > 0 && status != 200) {
-        fail(LookupFailure::BadAnswer, tr("MusicBrainz answered %1", "an HTTP status code").arg(status));
+        fail(LookupFailure::BadAnswer,
+            QCoreApplication::translate("rondalin::MusicBrainzClient", "MusicBrainz answered %1", "an HTTP status code")
+                .arg(status));
         return;
     }
     if (get->error() != QNetworkReply::NoError) {
         fail(get->certificateRefused() ? LookupFailure::CertificateNotTrusted : connectionFailure(get->error()),
-             tr("MusicBrainz could not be reached"));
+             QCoreApplication::translate("rondalin::MusicBrainzClient", "MusicBrainz could not be reached"));
         return;
     }
     ReplyReading reading = readDiscIdReply(body, m_discId);
@@ -192,10 +199,12 @@ void MusicBrainzClient::finished(BoundedGet::End end)
         answer(LookupResult::Found, {}, std::move(reading.text));
         break;
     case ReplyKind::NotFound:
-        answer(LookupResult::NotFound, tr("MusicBrainz does not know this disc"));
+        answer(LookupResult::NotFound,
+            QCoreApplication::translate("rondalin::MusicBrainzClient", "MusicBrainz does not know this disc"));
         break;
     case ReplyKind::Malformed:
-        fail(LookupFailure::BadAnswer, tr("MusicBrainz's answer could not be read"));
+        fail(LookupFailure::BadAnswer,
+            QCoreApplication::translate("rondalin::MusicBrainzClient", "MusicBrainz's answer could not be read"));
         break;
     }
 }
