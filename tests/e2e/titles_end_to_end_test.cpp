@@ -197,12 +197,19 @@ TEST_F(TitlesEndToEnd, OnTitlesReachTheDesktopAndTheNextStartFindsThemWithTheSer
         return runTool(QStringLiteral("playerctl"),
                        {QStringLiteral("--player=rondalin"), QStringLiteral("metadata"), QStringLiteral("mpris:artUrl")}, 5000);
     };
-    const QString expectedArt = QUrl::fromLocalFile(coverFile).toString(QUrl::FullyEncoded);
+    // Named as a copy the player holds, which reads as the cover that came.
+    const auto artIsTheCover = [&] {
+        const QUrl url(artUrl());
+        if (!url.isLocalFile() || !url.toLocalFile().startsWith(QStringLiteral("/proc/")))
+            return false;
+        QFile art(url.toLocalFile());
+        return art.open(QIODevice::ReadOnly) && art.readAll() == coverImage();
+    };
     {
         testing::PlayerProcess player;
         ASSERT_TRUE(player.startWith(environment()));
         EXPECT_TRUE(testing::spinUntil([&] { return metadata() == expected; }, 20s, 100ms)) << metadata().toStdString();
-        EXPECT_TRUE(testing::spinUntil([&] { return artUrl() == expectedArt; }, 10s, 100ms)) << artUrl().toStdString();
+        EXPECT_TRUE(testing::spinUntil(artIsTheCover, 10s, 100ms)) << artUrl().toStdString();
         // The titles, then one request for the cover.
         ASSERT_EQ(server.requests().size(), 2);
         EXPECT_TRUE(server.requests()[0].userAgent.startsWith("Rondalin/"));
@@ -222,7 +229,7 @@ TEST_F(TitlesEndToEnd, OnTitlesReachTheDesktopAndTheNextStartFindsThemWithTheSer
     testing::PlayerProcess player;
     ASSERT_TRUE(player.startWith(environment()));
     EXPECT_TRUE(testing::spinUntil([&] { return metadata() == expected; }, 20s, 100ms)) << metadata().toStdString();
-    EXPECT_TRUE(testing::spinUntil([&] { return artUrl() == expectedArt; }, 10s, 100ms)) << artUrl().toStdString();
+    EXPECT_TRUE(testing::spinUntil(artIsTheCover, 10s, 100ms)) << artUrl().toStdString();
     EXPECT_EQ(server.requests().size(), 2);
     testing::spinFor(1500ms);
     EXPECT_EQ(player.errorLines().count(QStringLiteral("rondalin: Titles found in the cache of earlier lookups.")), 1)

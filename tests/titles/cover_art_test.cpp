@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -85,8 +86,10 @@ TEST_F(CoverArtTest, AJpegOrPngIsKeptAndShown)
         CoverArt cover(options(), dir.filePath(QStringLiteral("covers")));
         showAndWait(cover);
         const QString expected = dir.filePath(QStringLiteral("covers/")) + kRelease + QLatin1String(c.ending);
-        EXPECT_EQ(cover.file(), expected) << c.name;
         EXPECT_EQ(fileBytes(expected), c.image) << c.name;
+        EXPECT_TRUE(cover.file().startsWith(QStringLiteral("/proc/%1/fd/").arg(QCoreApplication::applicationPid())))
+            << c.name;
+        EXPECT_EQ(fileBytes(cover.file()), c.image) << c.name;
     }
     EXPECT_EQ(server.requests().size(), 5);
     EXPECT_EQ(server.requests().constFirst().userAgent, "Rondalin/test");
@@ -99,7 +102,7 @@ TEST_F(CoverArtTest, AJpegOrPngIsKeptAndShown)
     CoverArt third(options(), folder());
     third.show(kRelease);
     EXPECT_FALSE(third.asking());
-    EXPECT_EQ(third.file(), again.file());
+    EXPECT_EQ(fileBytes(third.file()), fileBytes(again.file()));
     EXPECT_EQ(server.requests().size(), asked);
 }
 
@@ -197,6 +200,35 @@ TEST_F(CoverArtTest, RedirectsAreFollowedOneRequestAHopUpToTheLimit)
     }
 }
 
+// What the cover is shown as is a copy the player holds: the cache's folder renamed and a link
+// to another folder put in its place while it runs, and the file there rewritten, the cover
+// shown is still the one that came, and the next one shown is read through the folder held.
+TEST_F(CoverArtTest, TheCoverShownIsACopyThePlayerHolds)
+{
+    server.answerPath(kCoverPath, {FakeMusicBrainz::json(jpeg())});
+    CoverArt cover(options(), folder());
+    showAndWait(cover);
+    const QString shown = cover.file();
+    ASSERT_EQ(fileBytes(shown), jpeg());
+
+    const QString moved = home.filePath(QStringLiteral("moved"));
+    const QString other = home.filePath(QStringLiteral("other"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    QFile planted(other + QLatin1Char('/') + kRelease + QStringLiteral(".jpg"));
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly) && planted.write(png()) > 0);
+    planted.close();
+    ASSERT_TRUE(QDir().rename(folder(), moved));
+    ASSERT_TRUE(QFile::link(other, folder()));
+    QFile rewritten(moved + QLatin1Char('/') + kRelease + QStringLiteral(".jpg"));
+    ASSERT_TRUE(rewritten.open(QIODevice::WriteOnly | QIODevice::Truncate) && rewritten.write("changed") > 0);
+    rewritten.close();
+
+    EXPECT_EQ(cover.file(), shown);
+    EXPECT_EQ(fileBytes(shown), jpeg()) << "the copy shown followed what happened to the folder";
+    QFile held(shown);
+    EXPECT_FALSE(held.open(QIODevice::WriteOnly)) << "the copy shown can be changed";
+}
+
 // A picture is judged by what its header declares before anything is decoded, then decoded whole.
 TEST(SaneCover, OnlyAPictureOfSaneSizeThatDecodesWholeIsACover)
 {
@@ -229,7 +261,7 @@ TEST_F(CoverArtTest, EachReleaseIsAskedForOnceARun)
     showAndWait(cover);  // no cover at the server: a 404
     EXPECT_TRUE(cover.file().isEmpty());
     showAndWait(cover, other);
-    EXPECT_TRUE(cover.file().endsWith(other + QStringLiteral(".png")));
+    EXPECT_EQ(fileBytes(cover.file()), png());
     showAndWait(cover, {});
     EXPECT_TRUE(cover.file().isEmpty());
     showAndWait(cover);

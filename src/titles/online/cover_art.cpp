@@ -85,8 +85,8 @@ void CoverArt::show(const QString &releaseId)
         setFile({});
         return;
     }
-    if (const std::optional<QString> kept = m_cache.find(m_releaseId)) {
-        setFile(*kept);
+    if (m_cache.find(m_releaseId)) {
+        showKept();
         return;
     }
     setFile({});
@@ -144,8 +144,18 @@ void CoverArt::finished(BoundedGet::End end)
     if (end != BoundedGet::End::Answered || get->error() != QNetworkReply::NoError || get->status() != 200
         || !isSaneCover(get->body()))
         return;
-    if (const std::optional<QString> kept = m_cache.store(m_releaseId, get->body()))
-        setFile(*kept);
+    if (m_cache.store(m_releaseId, get->body()))
+        showKept();
+}
+
+// The kept cover of the release, as the copy the player holds.
+void CoverArt::showKept()
+{
+    UniqueFd copy = m_cache.heldCopy(m_releaseId);
+    const QString file = copy ? QString::fromStdString(heldFilePath(copy.get())) : QString();
+    // The old copy goes once the new one is named, so that the two never share a number.
+    setFile(file);
+    m_held = std::move(copy);
 }
 
 void CoverArt::setFile(QString file)

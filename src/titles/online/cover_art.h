@@ -50,7 +50,9 @@ public:
     // The cover of `releaseId` is no longer to be trusted (its titles are looked up again): it
     // is dropped from the cache, and the next show() of that release asks the archive afresh.
     void forget(const QString &releaseId);
-    // The cover shown, an absolute file path; empty when there is none.
+    // The cover shown, as a path to a copy the player holds open and nobody can change
+    // (/proc/<pid>/fd/<n>): a folder renamed or swapped for a link on the way to the cache
+    // cannot turn it. Empty when there is none.
     const QString &file() const { return m_file; }
     // Whether a request is under way.
     bool asking() const { return m_get != nullptr; }
@@ -63,12 +65,14 @@ private:
     void request();
     void finished(BoundedGet::End end);
     void cancel();
+    void showKept();
     void setFile(QString file);
 
     CoverArtOptions m_options;
     CoverCache m_cache;
     QString m_releaseId;
     QString m_file;
+    UniqueFd m_held;  // what m_file names
     std::set<QString> m_asked;  // the releases asked for in this run
     BoundedGet *m_get = nullptr;  // the request under way
 };
