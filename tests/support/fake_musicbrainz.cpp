@@ -169,8 +169,12 @@ void FakeMusicBrainz::send(QTcpSocket *socket, const Answer &answer)
     case Shape::EndlessHeader:
     case Shape::EndlessHeaderLines: {
         // A block is written whenever less than one waits, and the system's send buffer is kept
-        // small, so that what the connection took is about what the client read.
-        socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, int(kBlockBytes));
+        // small, so that what the connection took is about what the client read. A head that
+        // never ends is sent as fast as the system takes it instead, so that the client always
+        // has more of it waiting, as from a server on a fast line.
+        const bool endlessHead = answer.shape != Shape::Endless;
+        if (!endlessHead)
+            socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, int(kBlockBytes));
         QByteArray block;
         switch (answer.shape) {
         case Shape::EndlessStatusLine:
@@ -193,8 +197,9 @@ void FakeMusicBrainz::send(QTcpSocket *socket, const Answer &answer)
             break;
         }
         }
-        const auto topUp = [socket, block] {
-            while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < block.size())
+        const qint64 waiting = endlessHead ? 16 * block.size() : block.size();
+        const auto topUp = [socket, block, waiting] {
+            while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < waiting)
                 if (socket->write(block) < 0)
                     return;
         };

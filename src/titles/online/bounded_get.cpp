@@ -6,6 +6,18 @@
 
 #include <QNetworkAccessManager>
 
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 namespace rondalin {
 
 namespace {
@@ -13,6 +25,61 @@ namespace {
 // What Qt may hold of an answer not yet read: once it is full, Qt stops taking bytes from the
 // connection until they are read, so that a server cannot pour in faster than the cap is checked.
 constexpr qint64 kReadBufferBytes = 64 * 1024;
+
+// The inodes of the process's sockets, from /proc/self/fd.
+std::set<unsigned long> socketInodes()
+{
+    std::set<unsigned long> inodes;
+    DIR *folder = ::opendir("/proc/self/fd");
+    if (!folder)
+        return inodes;
+    while (const dirent *entry = ::readdir(folder)) {
+        char target[64] = {};
+        const std::string path = std::string("/proc/self/fd/") + entry->d_name;
+        const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
+        unsigned long inode = 0;
+        if (length > 0 && std::sscanf(target, "socket:[%lu]", &inode) == 1)
+            inodes.insert(inode);
+    }
+    ::closedir(folder);
+    return inodes;
+}
+
+// Shuts down (never closes: the descriptor stays Qt's) each TCP connection of the process to
+// `port` whose socket is not among `before`. Qt 6.4 reads a head that does not end on its
+// network thread without ever returning to that thread's event loop while bytes keep coming,
+// so an abort, which waits for that loop, never arrives, and the manager's end waits for the
+// thread in vain; a connection shut down makes the read fail, and the thread comes back.
+void shutDownConnectionsSince(const std::set<unsigned long> &before, int port)
+{
+    DIR *folder = ::opendir("/proc/self/fd");
+    if (!folder)
+        return;
+    while (const dirent *entry = ::readdir(folder)) {
+        char *end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0' || fd < 0 || fd > INT32_MAX)
+            continue;
+        struct stat status {};
+        if (::fstat(int(fd), &status) != 0 || !S_ISSOCK(status.st_mode) || before.count(status.st_ino) > 0)
+            continue;
+        sockaddr_storage peer{};
+        socklen_t size = sizeof peer;
+        int type = 0;
+        socklen_t typeSize = sizeof type;
+        if (::getsockopt(int(fd), SOL_SOCKET, SO_TYPE, &type, &typeSize) != 0 || type != SOCK_STREAM
+            || ::getpeername(int(fd), reinterpret_cast<sockaddr *>(&peer), &size) != 0)
+            continue;
+        int peerPort = -1;
+        if (peer.ss_family == AF_INET)
+            peerPort = ntohs(reinterpret_cast<const sockaddr_in *>(&peer)->sin_port);
+        else if (peer.ss_family == AF_INET6)
+            peerPort = ntohs(reinterpret_cast<const sockaddr_in6 *>(&peer)->sin6_port);
+        if (peerPort == port)
+            ::shutdown(int(fd), SHUT_RDWR);
+    }
+    ::closedir(folder);
+}
 
 bool isRedirect(int status)
 {
@@ -57,6 +124,8 @@ void BoundedGet::send(const QUrl &url)
 {
     QNetworkRequest request = m_request;
     request.setUrl(url);
+    // The hop's own connection is made after this, on Qt's thread.
+    m_socketsBefore = socketInodes();
     m_manager = new QNetworkAccessManager;
     m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     m_reply = m_manager->get(request);
@@ -108,6 +177,8 @@ void BoundedGet::stop(End end)
         return;
     m_end = end;
     m_stopping = true;
+    if (m_reply && !m_reply->isFinished())
+        shutDownConnectionsSince(m_socketsBefore, m_reply->url().port(m_reply->url().scheme() == u"https" ? 443 : 80));
     // Finished at once, inside abort(), unless it had finished already.
     if (m_reply && !m_reply->isFinished())
         m_reply->abort();

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <functional>
+#include <set>
 
 #include <QByteArray>
 #include <QList>
@@ -96,6 +97,7 @@ private:
     bool m_running = false;
     bool m_certificateRefused = false;
     int m_redirects = 0;
+    std::set<unsigned long> m_socketsBefore;  // the process's sockets as the hop began
     QTimer m_deadline;
     QTimer m_headDeadline;
 };
