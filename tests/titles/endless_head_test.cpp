@@ -11,6 +11,7 @@
 
 #include "support/fake_musicbrainz.h"
 #include "support/process_memory.h"
+#include "titles/online/capped_fetcher.h"
 #include "titles/online/cover_art.h"
 #include "titles/online/musicbrainz_client.h"
 
@@ -110,6 +111,31 @@ TEST_P(EndlessHead, TheCoverRequestEndsAtItsDeadline)
     EXPECT_TRUE(cover.file().isEmpty());
     expectLetGo("covers");
     expectBounded(rise, plainRise, "covers");
+}
+
+TEST_P(EndlessHead, TheChecksFetchEndsAtItsDeadline)
+{
+    FetchOptions options;
+    options.userAgent = "Rondalin/test";
+    options.spacing = std::chrono::milliseconds(0);
+    CappedFetcher fetcher(options);
+    const auto fetch = [&](const QString &path) {
+        std::optional<Fetched> got;
+        fetcher.get(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server.port()).arg(path)), 1024 * 1024,
+                    [&](const Fetched &fetched) { got = fetched; });
+        (void)QTest::qWaitFor([&] { return got.has_value(); }, kWaitMs);
+        return got;
+    };
+    ASSERT_TRUE(fetch(QStringLiteral("/none")));
+    const qint64 plainRise = testing::riseDuring([&] { ASSERT_TRUE(fetch(QStringLiteral("/none"))); });
+
+    server.answerPath(QStringLiteral("/endless"), {FakeMusicBrainz::shaped(GetParam().shape)});
+    std::optional<Fetched> got;
+    const qint64 rise = testing::riseDuring([&] { got = fetch(QStringLiteral("/endless")); });
+    ASSERT_TRUE(got) << "the fetch never ended";
+    EXPECT_EQ(got->outcome, Fetched::Outcome::TimedOut);
+    expectLetGo("checks");
+    expectBounded(rise, plainRise, "checks");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, EndlessHead,
