@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <optional>
@@ -14,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "support/full_disk.h"
 #include "titles/online_titles.h"
 
 namespace rondalin {
@@ -87,32 +86,6 @@ TEST(OnlineTitlesSettings, WhatElseTheFileSaysIsKept)
     EXPECT_EQ(contentOf(options.settingsFile), "; mine\n[titles]\nlookUpOnline=true\n\n[window]\nx=12\n");
 }
 
-// A disk that takes no more bytes, at the kernel's own boundary: every write to a file of this
-// process fails (EFBIG, as a full disk fails with ENOSPC) while it stands.
-class FullDisk {
-public:
-    FullDisk()
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_before);
-        m_oldSignal = ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit none{0, m_before.rlim_max};
-        m_holds = ::setrlimit(RLIMIT_FSIZE, &none) == 0;
-    }
-    ~FullDisk()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_before);
-        ::signal(SIGXFSZ, m_oldSignal);
-    }
-    FullDisk(const FullDisk &) = delete;
-    FullDisk &operator=(const FullDisk &) = delete;
-    bool holds() const { return m_holds; }
-
-private:
-    rlimit m_before{};
-    sighandler_t m_oldSignal = SIG_DFL;
-    bool m_holds = false;
-};
-
 // A choice that cannot be written holds for the run, is told, and the next start takes the one
 // the file kept; once a choice is saved again, nothing more is told.
 TEST(OnlineTitlesSettings, AChoiceThatCannotBeSavedHoldsForTheRunAndIsTold)
@@ -127,7 +100,7 @@ TEST(OnlineTitlesSettings, AChoiceThatCannotBeSavedHoldsForTheRunAndIsTold)
         ASSERT_EQ(OnlineTitles(options).enabled(), !on);
         QSignalSpy told(&titles, &OnlineTitles::unsavedChoiceChanged);
         {
-            FullDisk full;
+            testing::FullDisk full;
             ASSERT_TRUE(full.holds());
             titles.setEnabled(on);
         }
