@@ -276,6 +276,18 @@
         <source>MusicBrainz&apos;s answer could not be taken: no titles this time.</source>
         <translation>Die Antwort von MusicBrainz war nicht verwendbar: diesmal keine Titel.</translation>
     </message>
+    <message>
+        <source>Unsaved</source>
+        <translation>Ungesichert</translation>
+    </message>
+    <message>
+        <source>Online lookups were turned on, but the choice could not be saved: they stay on until the player ends, and the next start has them off.</source>
+        <translation>Die Online-Suche wurde eingeschaltet, aber die Wahl konnte nicht gespeichert werden: Sie bleibt an, bis der Player beendet wird, und beim nächsten Start ist sie aus.</translation>
+    </message>
+    <message>
+        <source>Online lookups were turned off, but the choice could not be saved: they stay off until the player ends, but the next start turns them on again.</source>
+        <translation>Die Online-Suche wurde ausgeschaltet, aber die Wahl konnte nicht gespeichert werden: Sie bleibt aus, bis der Player beendet wird, doch der nächste Start schaltet sie wieder ein.</translation>
+    </message>
 </context>
 <context>
     <name>rondalin::MediaButtons</name>

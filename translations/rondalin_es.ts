@@ -276,6 +276,18 @@
         <source>MusicBrainz&apos;s answer could not be taken: no titles this time.</source>
         <translation>No se pudo usar la respuesta de MusicBrainz: esta vez no hay títulos.</translation>
     </message>
+    <message>
+        <source>Unsaved</source>
+        <translation>Sin guardar</translation>
+    </message>
+    <message>
+        <source>Online lookups were turned on, but the choice could not be saved: they stay on until the player ends, and the next start has them off.</source>
+        <translation>La búsqueda en línea se activó, pero la elección no se pudo guardar: sigue activada hasta que se cierre el reproductor, y el próximo inicio la desactiva.</translation>
+    </message>
+    <message>
+        <source>Online lookups were turned off, but the choice could not be saved: they stay off until the player ends, but the next start turns them on again.</source>
+        <translation>La búsqueda en línea se desactivó, pero la elección no se pudo guardar: sigue desactivada hasta que se cierre el reproductor, pero el próximo inicio la vuelve a activar.</translation>
+    </message>
 </context>
 <context>
     <name>rondalin::MediaButtons</name>

@@ -276,6 +276,18 @@
         <source>MusicBrainz&apos;s answer could not be taken: no titles this time.</source>
         <translation>La réponse de MusicBrainz est inutilisable&#xa0;: pas de titres cette fois.</translation>
     </message>
+    <message>
+        <source>Unsaved</source>
+        <translation>Non gardé</translation>
+    </message>
+    <message>
+        <source>Online lookups were turned on, but the choice could not be saved: they stay on until the player ends, and the next start has them off.</source>
+        <translation>La recherche en ligne a été activée, mais ce choix n’a pas pu être enregistré&#xa0;: elle reste active jusqu’à la fermeture du lecteur, et le prochain démarrage la désactive.</translation>
+    </message>
+    <message>
+        <source>Online lookups were turned off, but the choice could not be saved: they stay off until the player ends, but the next start turns them on again.</source>
+        <translation>La recherche en ligne a été désactivée, mais ce choix n’a pas pu être enregistré&#xa0;: elle reste désactivée jusqu’à la fermeture du lecteur, mais le prochain démarrage la réactive.</translation>
+    </message>
 </context>
 <context>
     <name>rondalin::MediaButtons</name>

@@ -274,6 +274,18 @@
         <source>MusicBrainz&apos;s answer could not be taken: no titles this time.</source>
         <translation>MusicBrainz の応答を利用できないため、今回は曲名を取得できません。</translation>
     </message>
+    <message>
+        <source>Unsaved</source>
+        <translation>未保存</translation>
+    </message>
+    <message>
+        <source>Online lookups were turned on, but the choice could not be saved: they stay on until the player ends, and the next start has them off.</source>
+        <translation>オンライン検索をオンにしましたが、設定を保存できませんでした。プレーヤーを終了するまではオンのままですが、次回の起動時にはオフになります。</translation>
+    </message>
+    <message>
+        <source>Online lookups were turned off, but the choice could not be saved: they stay off until the player ends, but the next start turns them on again.</source>
+        <translation>オンライン検索をオフにしましたが、設定を保存できませんでした。プレーヤーを終了するまではオフのままですが、次回の起動時には再びオンになります。</translation>
+    </message>
 </context>
 <context>
     <name>rondalin::MediaButtons</name>

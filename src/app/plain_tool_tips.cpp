@@ -4,7 +4,10 @@
 #include <QCoreApplication>
 #include <QHelpEvent>
 #include <QToolTip>
+#include <QStringList>
 #include <QWidget>
+
+#include "disc/plain_text.h"
 
 namespace rondalin {
 
@@ -43,7 +46,7 @@ void installPlainToolTips()
 
 QString plainToolTipMarkup(const QString &plain)
 {
-    return QStringLiteral("<p style=\"white-space:pre\">") + plain.toHtmlEscaped() + QStringLiteral("</p>");
+    return QStringLiteral("<p style=\"white-space:pre\">") + plainLines(plain).toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 }  // namespace rondalin

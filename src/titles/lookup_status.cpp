@@ -58,4 +58,14 @@ ReasonWords lookupWords(LookupStatus status)
     return {};
 }
 
+ReasonWords unsavedChoiceWords(bool on)
+{
+    return {Words::tr("Unsaved"),
+            on ? Words::tr("Online lookups were turned on, but the choice could not be saved: they stay on until the "
+                           "player ends, and the next start has them off.")
+               : Words::tr("Online lookups were turned off, but the choice could not be saved: they stay off until the "
+                           "player ends, but the next start turns them on again."),
+            true};
+}
+
 }  // namespace rondalin

@@ -111,18 +111,26 @@ OnlineTitles::OnlineTitles(OnlineTitlesOptions options, QObject *parent)
     m_enabled = text && iniValue(*text, kSection, kEnabledKey) == "true";
 }
 
-void OnlineTitles::remember(bool on)
+bool OnlineTitles::remember(bool on)
 {
     const std::filesystem::path file = pathOf(m_options.settingsFile);
     if (file.empty())
-        return;
+        return true;  // nowhere to remember it, by the caller's choice: off at every start
     if (!m_settingsFolder || m_settingsFolder->isGone())
         m_settingsFolder = HeldFolder::open(file.parent_path(), kSettingsClosedTo, HeldFolder::Make::Yes);
+    // What the next start reads is what counts: off unless the file says on.
+    const auto savedOn = [&] {
+        const std::optional<std::string> text
+            = m_settingsFolder ? m_settingsFolder->read(file.filename(), kMaxSettingsBytes) : std::nullopt;
+        return text && iniValue(*text, kSection, kEnabledKey) == "true";
+    };
     if (!m_settingsFolder)
-        return;
+        return !on;
     // Whatever else the file says is kept; a file that is not ours is replaced.
     const std::string text = m_settingsFolder->read(file.filename(), kMaxSettingsBytes).value_or(std::string());
-    m_settingsFolder->replace(file.filename(), withIniValue(text, kSection, kEnabledKey, on ? "true" : "false"));
+    if (m_settingsFolder->replace(file.filename(), withIniValue(text, kSection, kEnabledKey, on ? "true" : "false")))
+        return true;
+    return savedOn() == on;
 }
 
 OnlineTitles::~OnlineTitles() = default;
@@ -132,7 +140,11 @@ void OnlineTitles::setEnabled(bool on)
     if (on == m_enabled)
         return;
     m_enabled = on;
-    remember(on);
+    const std::optional<bool> unsaved = remember(on) ? std::nullopt : std::optional(on);
+    if (unsaved != m_unsavedChoice) {
+        m_unsavedChoice = unsaved;
+        emit unsavedChoiceChanged();
+    }
     if (!on && m_client)
         m_client->cancel();
     resolve();

@@ -46,8 +46,12 @@ public:
 
     bool enabled() const { return m_enabled; }
     // Remembers the choice; turned on, looks up the disc in the drive, turned off, forgets
-    // what was shown and drops a lookup under way.
+    // what was shown and drops a lookup under way. A choice that cannot be written (a full
+    // disk, a folder that is not ours) holds for this run all the same: unsavedChoice() tells it.
     void setEnabled(bool on);
+    // The choice this run holds that the settings file does not, so that the next start takes
+    // the other; none while the file agrees.
+    std::optional<bool> unsavedChoice() const { return m_unsavedChoice; }
 
     // To be called after every event that may have changed the disc in `device`: a disc
     // taken or cleared since the last call is looked up afresh.
@@ -78,10 +82,12 @@ signals:
     // status() changed. Told once the event that changed it is done, so that a disc read
     // afresh (closed and opened again in one event) tells nothing when it stays.
     void statusChanged(rondalin::LookupStatus status);
+    // unsavedChoice() changed.
+    void unsavedChoiceChanged();
 
 private:
-    // Writes the choice to the settings file.
-    void remember(bool on);
+    // Writes the choice to the settings file; false when the file says otherwise after it.
+    bool remember(bool on);
     void takeDisc(std::optional<TableOfContents> toc, bool hasDiscText);
     void resolve();
     void lookUp();
@@ -96,6 +102,7 @@ private:
     OnlineTitlesOptions m_options;
     std::optional<HeldFolder> m_settingsFolder;  // held from the first read or write
     bool m_enabled = false;
+    std::optional<bool> m_unsavedChoice;
     std::optional<std::uint64_t> m_followedDisc;
     std::optional<TableOfContents> m_toc;
     bool m_hasDiscText = false;

@@ -5,11 +5,15 @@
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
+#include "disc/plain_text.h"
+
 namespace rondalin {
 
 DriveSelector::DriveSelector(const QStringList &designations, QWidget *parent) : QComboBox(parent)
 {
-    addItems(designations);
+    // Shown plain, in the box, its list and what readers hear of them; opened as given.
+    for (const QString &designation : designations)
+        addItem(plainText(designation), designation);
     m_reportedEntry = currentIndex();
     setAccessibleName(tr("Drive"));
     showDesignationAsTip();
@@ -66,7 +70,7 @@ QString DriveSelector::noDriveText()
 void DriveSelector::showDesignationAsTip()
 {
     // An empty box says why it is empty, and what a newcomer without a drive can do.
-    const QString tip = count() == 0 ? noDriveText() : currentText();
+    const QString tip = count() == 0 ? noDriveText() : plainText(designation());
     setToolTip(tip);
     // The name stays "Drive", in the user's language, for a listener; the designation, often a long
     // path, is told after it.

@@ -21,7 +21,7 @@ public:
     // False, with the selection unchanged, when there is no entry at `position`.
     bool selectEntry(int position);
     // The selected drive's designation, as the media control's FileName takes it.
-    QString designation() const { return currentText(); }
+    QString designation() const { return currentData().toString(); }
 
     // What the box's tooltip says when the system has no CD drive.
     static QString noDriveText();

@@ -3,6 +3,8 @@
 
 #include <QAbstractButton>
 
+#include "disc/plain_text.h"
+
 namespace rondalin {
 
 PressableButtonAccessible::PressableButtonAccessible(QAbstractButton *button) : QAccessibleWidget(button, QAccessible::Button) {}
@@ -16,8 +18,8 @@ QString PressableButtonAccessible::text(QAccessible::Text type) const
 {
     const QAbstractButton *b = button();
     if (type == QAccessible::Name && b && b->accessibleName().isEmpty())
-        return b->text();
-    return QAccessibleWidget::text(type);
+        return plainText(b->text());
+    return plainText(QAccessibleWidget::text(type));
 }
 
 // A button that keeps a pressed state is a switch: AT-SPI under Qt 6.4 has no toggle-button

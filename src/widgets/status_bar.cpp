@@ -12,6 +12,8 @@
 #include <QTextLine>
 #include <qdrawutil.h>
 
+#include "disc/plain_text.h"
+
 namespace rondalin {
 
 namespace {
@@ -133,6 +135,7 @@ void StatusBar::describe()
     if (!description.isEmpty() && !notes.isEmpty())
         description += QStringLiteral(". ");
     description += notes;
+    description = plainText(description);
     if (accessibleDescription() != description)
         setAccessibleDescription(description);
     QStringList tip;
@@ -140,8 +143,9 @@ void StatusBar::describe()
         if (!part.isEmpty())
             tip.append(part);
     }
-    if (toolTip() != tip.join(QLatin1Char('\n')))
-        setToolTip(tip.join(QLatin1Char('\n')));
+    const QString plainTip = plainLines(tip.join(QLatin1Char('\n')));
+    if (toolTip() != plainTip)
+        setToolTip(plainTip);
 }
 
 QFont StatusBar::noteFont() const

@@ -26,8 +26,9 @@ class StatusBar : public QWidget {
     Q_OBJECT
 
 public:
-    // Who a note comes from; the player's is shown before the titles'.
-    enum class NoteFrom { Player, Titles, Checks };
+    // Who a note comes from; the player's is shown before the titles', those before the checks',
+    // and those before a setting's that could not be saved.
+    enum class NoteFrom { Player, Titles, Checks, Settings };
 
     explicit StatusBar(QWidget *parent = nullptr);
 
@@ -103,7 +104,7 @@ private:
         bool trouble = true;
     };
     const Note *shownNote() const;
-    std::array<Note, 3> m_notes;
+    std::array<Note, 4> m_notes;
     bool m_quiet = false;  // within setQuietNote
 };
 

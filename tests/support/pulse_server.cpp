@@ -97,6 +97,15 @@ bool PulseServer::thaw()
     return pid > 0 && ::kill(pid_t(pid), SIGCONT) == 0;
 }
 
+void PulseServer::terminate()
+{
+    if (m_daemon.state() == QProcess::NotRunning)
+        return;
+    m_daemon.terminate();
+    if (!m_daemon.waitForFinished(5000))
+        kill();
+}
+
 void PulseServer::kill()
 {
     if (m_daemon.state() == QProcess::NotRunning)

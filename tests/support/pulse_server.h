@@ -27,6 +27,8 @@ public:
     bool start(std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Kills it at once, as a crash would.
     void kill();
+    // Asks it to end (SIGTERM), as a desktop's session does, and waits until it has.
+    void terminate();
     // Stops the process where it is (SIGSTOP): its socket still takes connections, but
     // nothing is answered, like a server that hangs. thaw() lets it go on.
     bool freeze();

@@ -15,6 +15,7 @@
 #include "desktop/mpris_player_adaptor.h"
 #include "support/fake_musicbrainz.h"
 #include "support/form_harness.h"
+#include "support/full_disk.h"
 #include "titles/online/network_service.h"
 #include "widgets/track_button.h"
 
@@ -272,6 +273,32 @@ TEST_F(OnlineTitlesWindow, TurnedOffTheLookedUpTitlesGoAndTheChoiceIsKept)
     EXPECT_TRUE(form.Info->noteSentences().isEmpty()) << form.Info->noteSentences().toStdString();
     const QSettings settings(configHome() + QStringLiteral("/rondalin/rondalin.conf"), QSettings::IniFormat);
     EXPECT_EQ(settings.value("titles/lookUpOnline").toString(), "false");
+}
+
+// Turned off on a disk that takes nothing more, the choice holds, and the status bar says that
+// the next start would turn lookups on again; a choice saved later takes the note away.
+TEST_F(OnlineTitlesWindow, AChoiceThatCannotBeSavedIsToldBesideTheStatus)
+{
+    FormHarness h;
+    h.addDisc("/dev/sr0", numberedDisc(5));
+    Form &form = h.load({"/dev/sr0"});
+    form.windowMenu->lookUpOnline()->trigger();
+    ASSERT_TRUE(showsLookedUpTitles(form));
+    {
+        testing::FullDisk full;
+        ASSERT_TRUE(full.holds());
+        form.windowMenu->lookUpOnline()->trigger();
+    }
+    EXPECT_FALSE(form.titles.enabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.Info->noteMark() == "Unsaved"; }, 3000))
+        << form.Info->noteMark().toStdString();
+    EXPECT_TRUE(form.Info->accessibleDescription().contains("the next start turns them on again"))
+        << form.Info->accessibleDescription().toStdString();
+
+    form.windowMenu->lookUpOnline()->trigger();
+    form.windowMenu->lookUpOnline()->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.Info->noteSentences().contains("could not be saved"); }, 3000))
+        << form.Info->noteSentences().toStdString();
 }
 
 }  // namespace

@@ -21,12 +21,17 @@ ClockOutput::ClockOutput()
 
 bool ClockOutput::start(PcmSource &source)
 {
+    hold(source);
+    run();
+    return true;
+}
+
+void ClockOutput::hold(PcmSource &source)
+{
     stop();
     m_source = &source;
     m_pulled = 0;
     m_scratch.resize(kScratchBytes);
-    run();
-    return true;
 }
 
 void ClockOutput::pause()

@@ -23,6 +23,8 @@ public:
     ClockOutput();
 
     bool start(PcmSource &source) override;
+    // Takes up `source` as paused: nothing is pulled, nor counted as heard, until resume().
+    void hold(PcmSource &source);
     void pause() override;
     void resume() override;
     void stop() override;

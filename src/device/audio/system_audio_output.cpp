@@ -80,12 +80,14 @@ void SystemAudioOutput::playOnServerOrClock()
 void SystemAudioOutput::useClock()
 {
     m_active = &m_clock;
-    m_clock.start(*m_source);
     tellSilent(true);
-    if (m_paused)
-        m_clock.pause();
-    else
-        m_probe.start();
+    // Paused, the clock stands at the frame the server had played; none of it counts as heard.
+    if (m_paused) {
+        m_clock.hold(*m_source);
+        return;
+    }
+    m_clock.start(*m_source);
+    m_probe.start();
 }
 
 void SystemAudioOutput::pause()
@@ -101,9 +103,27 @@ void SystemAudioOutput::resume()
     if (!m_active)
         return;
     m_paused = false;
+    if (m_active == &m_clock) {
+        resumeOnServerOrClock();
+        return;
+    }
     m_active->resume();
-    if (m_active == &m_clock)
-        m_probe.start();
+}
+
+// A pause on the clock (the server went away during it, or before it) goes on at a server
+// that is there now, from the frame it stood at, and on the clock only when none answers: the
+// clock would count music as heard for as long as the next look for a server took.
+void SystemAudioOutput::resumeOnServerOrClock()
+{
+    m_probe.stop();
+    m_base += m_clock.playedBytes();
+    m_clock.stop();
+    m_active = nullptr;
+    if (m_pulse && m_pulse->hasFailed())
+        retire();
+    if (!m_pulse)
+        adopt(PulseAudioOutput::connect(PulseAudioOutput::Spawn::Never));
+    playOnServerOrClock();
 }
 
 void SystemAudioOutput::stop()

@@ -21,9 +21,11 @@ namespace rondalin {
 // play goes on from what was heard, the source wound back over what the old stream had
 // pulled but not played (the device reads that part of the disc again). While
 // the clock stands in during a play, it looks for a server now and then and hands over to
-// it. Every look for a server runs on libpulse's thread and answers through a queued call,
-// so that the window's thread never waits for one; a play started while the server has not
-// yet answered waits for it, and goes to the clock if the server never does.
+// it. A pause outlives the server: the play stands at the frame last heard and resumes from
+// it on whichever server answers then (the same one restarted, or another). Every look for
+// a server runs on libpulse's thread and answers through a queued call, so that the window's
+// thread never waits for one; a play started or resumed while the server has not yet
+// answered waits for it, and goes to the clock if the server never does.
 //
 // The volume is the server's: it is kept here while the clock plays, and given to every
 // server taken up.
@@ -50,6 +52,7 @@ private:
     void retire();
     void playOnServerOrClock();
     void useClock();
+    void resumeOnServerOrClock();
     void onPulseConnected(const PulseAudioOutput *from);
     void onPulseFailed(const PulseAudioOutput *from);
     void probe();
