@@ -60,6 +60,7 @@ public:
     bool playFromPlaceInTrack(int track, std::int32_t sectors) override;
     void setVolume(double volume) override;
     void raiseWindow() override;
+    bool openImage(const QString &path) override;
     void closeWindow() override;
     NowPlaying nowPlaying() const override;
     TrackNames trackTitles(int track) const override;

@@ -6,8 +6,10 @@
 
 #include <QAccessible>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -450,8 +452,47 @@ TEST(ScreenReader, TheMenuIsToldAndTheArrowsReachEveryItem)
     QTest::keyClick(menu, Qt::Key_Down);
     EXPECT_EQ(menu->activeAction(), form.windowMenu->verification());
     QTest::keyClick(menu, Qt::Key_Down);
+    EXPECT_EQ(menu->activeAction(), form.windowMenu->about());
+    QTest::keyClick(menu, Qt::Key_Down);
+    EXPECT_EQ(menu->activeAction(), form.windowMenu->quit());
+    QTest::keyClick(menu, Qt::Key_Down);
     EXPECT_EQ(menu->activeAction(), form.windowMenu->lookUpOnline());
+
+    // The lookup is a switch, read with its state whether it is on or off.
+    QAccessibleInterface *item = accessibleOf(form.windowMenu->lookUpOnline());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->role(), QAccessible::CheckBox);
+    EXPECT_EQ(item->text(QAccessible::Name), "Look up track titles online (MusicBrainz)");
+    EXPECT_TRUE(item->state().checkable);
+    EXPECT_FALSE(item->state().checked);
+    EXPECT_TRUE(item->state().focused);
+    EXPECT_EQ(item->parent()->object(), menu);
     menu->close();
+}
+
+// About tells the player's version, licence and home page, and leaves the player running;
+// Quit, and Ctrl+Q wherever the focus is, close the window as its close button does.
+TEST(WindowMenu, AboutTellsWhatThePlayerIsAndQuitCloses)
+{
+    FormHarness h;
+    h.addDisc("/dev/sr0", numberedDisc(3));
+    Form &form = h.load({"/dev/sr0"});
+    ASSERT_TRUE(testing::showActive(form));
+    form.windowMenu->about()->trigger();
+    auto *about = form.findChild<QMessageBox *>("about");
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_FALSE(about->isModal());
+    for (const char *part : {"^Rondalin \\d+\\.\\d+", "GPL-3.0-or-later", "Home page: https://\\S+"})
+        EXPECT_TRUE(about->text().contains(QRegularExpression(QLatin1String(part)))) << about->text().toStdString();
+    about->close();
+    EXPECT_TRUE(form.isVisible());
+
+    EXPECT_EQ(form.windowMenu->quit()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    form.z(1)->setFocus();
+    QTest::keyClick(form.z(1), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.M->Mode(), kModeNotReady) << "the window closed without shutting the player down";
 }
 
 // Down on the last button shown and Page Down scroll the list beneath the focused button: the
