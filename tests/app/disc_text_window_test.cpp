@@ -323,19 +323,24 @@ TEST(ScreenReader, TransportAndToolbarButtonsArePressedByAReader)
     h.addDisc("/dev/sr0", numberedDisc(3));
     Form &form = h.load({"/dev/sr0"});
     ASSERT_TRUE(form.M->setCommand("Play"));
-    const auto press = [](QWidget *widget) {
+    const auto press = [](QWidget *widget, QAccessible::Role role) {
         QAccessibleInterface *button = accessibleOf(widget);
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->role(), QAccessible::CheckBox);
+        EXPECT_EQ(button->role(), role);
         ASSERT_NE(button->actionInterface(), nullptr);
         button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     };
-    press(form.mediaButtons->button(MediaControl::Button::Stop));
+    // Play, Pause and Stop are one choice of three: the one that stands is chosen.
+    press(form.mediaButtons->button(MediaControl::Button::Stop), QAccessible::RadioButton);
     EXPECT_EQ(form.M->Mode(), kModeStopped);
     EXPECT_EQ(form.Info->panelText(1), "Stop");
     EXPECT_TRUE(accessibleOf(form.mediaButtons->button(MediaControl::Button::Stop))->state().checked);
+    EXPECT_FALSE(accessibleOf(form.mediaButtons->button(MediaControl::Button::Play))->state().checked);
+    EXPECT_EQ(accessibleOf(form.mediaButtons->button(MediaControl::Button::Pause))->role(), QAccessible::RadioButton);
 
-    press(form.Toolbar1->button(3));
+    // The toolbar's switches are switches.
+    EXPECT_EQ(accessibleOf(form.Toolbar1->button(2))->role(), QAccessible::CheckBox);
+    press(form.Toolbar1->button(3), QAccessible::CheckBox);
     EXPECT_EQ(form.state.RandomFlag(), 1);
     EXPECT_TRUE(form.Toolbar1->button(3)->isChecked());
 
@@ -343,6 +348,13 @@ TEST(ScreenReader, TransportAndToolbarButtonsArePressedByAReader)
     EXPECT_EQ(accessibleOf(form.Toolbar1->button(1))->role(), QAccessible::Button);
     EXPECT_EQ(accessibleOf(form.mediaButtons->button(MediaControl::Button::Prev))->role(), QAccessible::Button);
     EXPECT_EQ(accessibleOf(form.mediaButtons->button(MediaControl::Button::Next))->role(), QAccessible::Button);
+    // Eject only acts, even while it shows the tray open: a plain button, with no state to read.
+    QAccessibleInterface *eject = accessibleOf(form.mediaButtons->button(MediaControl::Button::Eject));
+    EXPECT_EQ(eject->role(), QAccessible::Button);
+    form.mediaButtons->showMode(kModeOpen);
+    EXPECT_TRUE(form.mediaButtons->button(MediaControl::Button::Eject)->isChecked());
+    EXPECT_FALSE(eject->state().checkable);
+    EXPECT_FALSE(eject->state().checked);
 }
 
 // A press of Stop or of a track is followed by a notification of the status it brought, once

@@ -189,10 +189,12 @@ def run_checks(cue, program):
         check(drive.get_name() == "Drive", "the drive box is named Drive (%r)" % drive.get_name())
         check(drive.get_description() == cue, "its description is the image's path")
 
-    # Switches are read as such, with their state; a plain button as a push button.
+    # Switches are read as such, with their state; Play, Pause and Stop as one choice of three;
+    # a button that only acts as a push button.
     for name, kind in [("Random", Atspi.Role.CHECK_BOX), ("TrackList", Atspi.Role.CHECK_BOX),
-                       ("Play", Atspi.Role.CHECK_BOX), ("Reload", Atspi.Role.PUSH_BUTTON),
-                       ("Prev", Atspi.Role.PUSH_BUTTON)]:
+                       ("Play", Atspi.Role.RADIO_BUTTON), ("Pause", Atspi.Role.RADIO_BUTTON),
+                       ("Stop", Atspi.Role.RADIO_BUTTON), ("Reload", Atspi.Role.PUSH_BUTTON),
+                       ("Prev", Atspi.Role.PUSH_BUTTON), ("Eject", Atspi.Role.PUSH_BUTTON)]:
         node = button_named(frame, name)
         check(node is not None and role(node) == kind, "%s is a %s" % (name, kind.value_nick))
 
