@@ -241,7 +241,7 @@ void Form::pressMediaButton(MediaControl::Button button)
 
 QString Form::noTrayText()
 {
-    return tr("This disc has no tray");
+    return tr("A disc image has no tray");
 }
 
 // Through the toolbar's own command, so that its button shows the new state.

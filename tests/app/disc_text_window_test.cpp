@@ -213,7 +213,7 @@ TEST(DiscTextWindow, TitlesFromACueImageThroughLibcdioReachTheButtons)
     EXPECT_EQ(form.z(1)->toolTip(), "First Light\nAlice");
     EXPECT_EQ(spoken(form.z(1)), "Track 1, 3 minutes 7 seconds, First Light");
     EXPECT_EQ(form.z(2)->toolTip(), "Track 2\nThe Band");
-    EXPECT_EQ(spoken(form.z(2)), "Track 2, 0 minutes 5 seconds, Track 2");
+    EXPECT_EQ(spoken(form.z(2)), "Track 2, 5 seconds, Track 2");
 }
 
 TEST(DiscTextWindow, APreEmphasisedTrackSaysSoInItsTooltipAndDescription)
@@ -232,9 +232,9 @@ TEST(DiscTextWindow, APreEmphasisedTrackSaysSoInItsTooltipAndDescription)
 
     ASSERT_EQ(form.M->Tracks(), 2);
     EXPECT_EQ(form.z(1)->toolTip(), "Track 1");
-    EXPECT_EQ(spoken(form.z(1)), "Track 1, 0 minutes 5 seconds, Track 1");
+    EXPECT_EQ(spoken(form.z(1)), "Track 1, 5 seconds, Track 1");
     EXPECT_EQ(form.z(2)->toolTip(), "Track 2\nPre-emphasis");
-    EXPECT_EQ(spoken(form.z(2)), "Track 2, 0 minutes 6 seconds, Track 2, pre-emphasis");
+    EXPECT_EQ(spoken(form.z(2)), "Track 2, 6 seconds, Track 2, pre-emphasis");
 }
 
 TEST(ScreenReader, TheStatusBarIsAStatusBarWhoseTextIsTheStatus)
@@ -429,12 +429,12 @@ TEST(ScreenReader, EjectOnADiscImageSaysItHasNoTray)
 
     form.mediaButtons->button(MediaControl::Button::Eject)->click();
     testing::settle();
-    EXPECT_EQ(form.Info->announcement(), "This disc has no tray");
+    EXPECT_EQ(form.Info->announcement(), "A disc image has no tray");
     EXPECT_EQ(form.M->Mode(), kModePlaying);
     EXPECT_FALSE(form.mediaButtons->button(MediaControl::Button::Eject)->isChecked());
     // Nothing else follows it.
     QTest::qWait(500);
-    EXPECT_EQ(form.Info->announcement(), "This disc has no tray");
+    EXPECT_EQ(form.Info->announcement(), "A disc image has no tray");
 }
 
 // The window's menu, opened from the keyboard, is told as a menu, and the arrows reach each of

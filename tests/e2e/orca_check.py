@@ -232,7 +232,7 @@ def run_checks(speech, program):
         (["shift+Tab"], [r"^Play check box not checked"], "Play is read released while paused", (), ()),
         (["space"], [STATE, r"^Playing, Track 1\.?$"], "Play is heard pressed once, then the status", [STATE], ()),
         (["Tab", "Tab", "Tab"], [r"^Eject check box not checked"], "Tab goes on to Eject", (), ()),
-        (["space"], [r"^This disc has no tray\.?$"], "Eject on a disc image says it has no tray, once",
+        (["space"], [r"^A disc image has no tray\.?$"], "Eject on a disc image says it has no tray, once",
          [r"no tray"], [STATE, r"^Playing"]),
         (["Tab"], [r"^Reload push button"], "Reload is read as a plain button", (), ()),
         (["Tab"], [r"^TrackList check box not checked"], "TrackList is read as a switch, not pressed", (), ()),

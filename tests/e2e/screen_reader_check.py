@@ -132,7 +132,8 @@ def track_button(frame, track):
 
 def button_named(frame, name):
     for node in descendants(frame):
-        if role(node) in (Atspi.Role.PUSH_BUTTON, Atspi.Role.TOGGLE_BUTTON, Atspi.Role.CHECK_BOX) \
+        if role(node) in (Atspi.Role.PUSH_BUTTON, Atspi.Role.TOGGLE_BUTTON, Atspi.Role.CHECK_BOX,
+                          Atspi.Role.RADIO_BUTTON) \
                 and node.get_name() == name:
             return node
     return None
