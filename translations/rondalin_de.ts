@@ -162,6 +162,37 @@
         <comment>told of the track heard</comment>
         <translation>Wiedergabe: %1</translation>
     </message>
+    <message>
+        <source>Track %1, %2 of %3</source>
+        <comment>the status line read out: the track heard, how far, its length</comment>
+        <translation>Titel %1, %2 von %3</translation>
+    </message>
+</context>
+<context>
+    <name>rondalin::ChangeAnnouncer</name>
+    <message>
+        <source>Drive %1</source>
+        <translation>Laufwerk %1</translation>
+    </message>
+    <message>
+        <source>Disc image %1</source>
+        <translation>CD-Abbild %1</translation>
+    </message>
+    <message>
+        <source>Disc read again</source>
+        <translation>CD neu eingelesen</translation>
+    </message>
+    <message numerus="yes">
+        <source>A disc is in: %n track(s)</source>
+        <translation>
+            <numerusform>Eine CD liegt ein: %n Titel</numerusform>
+            <numerusform>Eine CD liegt ein: %n Titel</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Tray closed</source>
+        <translation>Lade geschlossen</translation>
+    </message>
 </context>
 <context>
     <name>rondalin::DriveSelector</name>

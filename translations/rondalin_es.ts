@@ -162,6 +162,37 @@
         <comment>told of the track heard</comment>
         <translation>Reproduciendo: %1</translation>
     </message>
+    <message>
+        <source>Track %1, %2 of %3</source>
+        <comment>the status line read out: the track heard, how far, its length</comment>
+        <translation>Pista %1, %2 de %3</translation>
+    </message>
+</context>
+<context>
+    <name>rondalin::ChangeAnnouncer</name>
+    <message>
+        <source>Drive %1</source>
+        <translation>Unidad %1</translation>
+    </message>
+    <message>
+        <source>Disc image %1</source>
+        <translation>Imagen de disco %1</translation>
+    </message>
+    <message>
+        <source>Disc read again</source>
+        <translation>Disco leído de nuevo</translation>
+    </message>
+    <message numerus="yes">
+        <source>A disc is in: %n track(s)</source>
+        <translation>
+            <numerusform>Hay un disco: %n pista</numerusform>
+            <numerusform>Hay un disco: %n pistas</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Tray closed</source>
+        <translation>Bandeja cerrada</translation>
+    </message>
 </context>
 <context>
     <name>rondalin::DriveSelector</name>

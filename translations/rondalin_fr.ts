@@ -162,6 +162,37 @@
         <comment>told of the track heard</comment>
         <translation>Lecture&#xa0;: %1</translation>
     </message>
+    <message>
+        <source>Track %1, %2 of %3</source>
+        <comment>the status line read out: the track heard, how far, its length</comment>
+        <translation>Piste %1, %2 sur %3</translation>
+    </message>
+</context>
+<context>
+    <name>rondalin::ChangeAnnouncer</name>
+    <message>
+        <source>Drive %1</source>
+        <translation>Lecteur %1</translation>
+    </message>
+    <message>
+        <source>Disc image %1</source>
+        <translation>Image de disque %1</translation>
+    </message>
+    <message>
+        <source>Disc read again</source>
+        <translation>Disque relu</translation>
+    </message>
+    <message numerus="yes">
+        <source>A disc is in: %n track(s)</source>
+        <translation>
+            <numerusform>Un disque est inséré : %n piste</numerusform>
+            <numerusform>Un disque est inséré : %n pistes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Tray closed</source>
+        <translation>Tiroir fermé</translation>
+    </message>
 </context>
 <context>
     <name>rondalin::DriveSelector</name>
@@ -171,7 +202,7 @@
     </message>
     <message>
         <source>No CD drive was found. To play a disc image, open its cue sheet or TOC file with Rondalin, or start it as: rondalin /path/to/disc.cue</source>
-        <translation>Aucun lecteur de CD n’a été trouvé. Pour lire une image de disque, ouvrez son fichier cue ou TOC avec Rondalin, ou lancez : rondalin /chemin/vers/disque.cue</translation>
+        <translation>Aucun lecteur de CD n’a été trouvé. Pour lire une image de disque, ouvrez son fichier cue ou TOC avec Rondalin, ou lancez&#xa0;: rondalin /chemin/vers/disque.cue</translation>
     </message>
 </context>
 <context>
@@ -257,7 +288,7 @@
     </message>
     <message>
         <source>MusicBrainz is busy: no titles this time. Forget this disc&apos;s titles to ask again later.</source>
-        <translation>MusicBrainz est surchargé : pas de titres cette fois. Vous pourrez les rechercher à nouveau plus tard depuis le menu de la fenêtre.</translation>
+        <translation>MusicBrainz est surchargé&#xa0;: pas de titres cette fois. Vous pourrez les rechercher à nouveau plus tard depuis le menu de la fenêtre.</translation>
     </message>
     <message>
         <source>No titles</source>
@@ -269,7 +300,7 @@
     </message>
     <message>
         <source>MusicBrainz could not be reached: %1. The titles are asked for again in two minutes, and whenever this disc is read.</source>
-        <translation>MusicBrainz est injoignable : %1. Les titres seront redemandés dans deux minutes, puis à chaque lecture de ce disque.</translation>
+        <translation>MusicBrainz est injoignable&#xa0;: %1. Les titres seront redemandés dans deux minutes, puis à chaque lecture de ce disque.</translation>
     </message>
 </context>
 <context>
@@ -350,11 +381,11 @@
     </message>
     <message>
         <source>its sheet is missing, not a regular file, or larger than 256 KiB</source>
-        <translation>son fichier cue ou TOC est absent, n’est pas un fichier ordinaire ou dépasse 256 Kio</translation>
+        <translation>son fichier cue ou TOC est absent, n’est pas un fichier ordinaire ou dépasse 256&#xa0;Kio</translation>
     </message>
     <message>
         <source>its sheet is not one the player takes (one FILE of 2352-byte sectors, tracks from 01 without a gap)</source>
-        <translation>son fichier cue ou TOC n’a pas une forme que Rondalin accepte (un seul FILE de secteurs de 2352 octets, pistes à partir de 01 sans trou)</translation>
+        <translation>son fichier cue ou TOC n’a pas une forme que Rondalin accepte (un seul FILE de secteurs de 2352&#xa0;octets, pistes à partir de 01 sans trou)</translation>
     </message>
     <message>
         <source>its bin is missing, not a regular file, or larger than a disc</source>
@@ -402,11 +433,11 @@
     </message>
     <message>
         <source>You may not read %1: ask for read access to it.</source>
-        <translation>Vous n’avez pas le droit de lire %1 : demandez un accès en lecture à votre administrateur.</translation>
+        <translation>Vous n’avez pas le droit de lire %1&#xa0;: demandez un accès en lecture à votre administrateur.</translation>
     </message>
     <message>
         <source>You may not read %1: add yourself to the %2 group (sudo usermod -aG %2 $USER), then log out and in again.</source>
-        <translation>Vous n’avez pas le droit de lire %1 : ajoutez-vous au groupe %2 (sudo usermod -aG %2 $USER), puis fermez la session et rouvrez-la.</translation>
+        <translation>Vous n’avez pas le droit de lire %1&#xa0;: ajoutez-vous au groupe %2 (sudo usermod -aG %2 $USER), puis fermez la session et rouvrez-la.</translation>
     </message>
     <message>
         <source>Tray open</source>
@@ -414,7 +445,7 @@
     </message>
     <message>
         <source>The tray of %1 is open: put a disc in and close it.</source>
-        <translation>Le tiroir de %1 est ouvert : insérez un disque et refermez le tiroir.</translation>
+        <translation>Le tiroir de %1 est ouvert&#xa0;: insérez un disque et refermez le tiroir.</translation>
     </message>
     <message>
         <source>Empty</source>
@@ -430,7 +461,7 @@
     </message>
     <message>
         <source>The disc in %1 holds only data: there is no music on it to play.</source>
-        <translation>Le disque dans %1 ne contient que des données : il n’y a pas de musique à lire.</translation>
+        <translation>Le disque dans %1 ne contient que des données&#xa0;: il n’y a pas de musique à lire.</translation>
     </message>
     <message>
         <source>Refused</source>
@@ -446,7 +477,7 @@
     </message>
     <message>
         <source>%1 is not ready yet: its disc is spinning up.</source>
-        <translation>%1 n’est pas encore prêt : le disque prend de la vitesse.</translation>
+        <translation>%1 n’est pas encore prêt&#xa0;: le disque prend de la vitesse.</translation>
     </message>
     <message>
         <source>Errors</source>
@@ -454,7 +485,7 @@
     </message>
     <message>
         <source>The disc in %1 keeps failing to read: those parts play as silence. Clean the disc, or try another drive.</source>
-        <translation>La lecture du disque dans %1 échoue sans cesse : ces passages restent silencieux. Nettoyez le disque ou essayez un autre lecteur.</translation>
+        <translation>La lecture du disque dans %1 échoue sans cesse&#xa0;: ces passages restent silencieux. Nettoyez le disque ou essayez un autre lecteur.</translation>
     </message>
     <message>
         <source>Silent</source>
@@ -462,7 +493,7 @@
     </message>
     <message>
         <source>No sound server answers: playing silently until one does.</source>
-        <translation>Aucun serveur de son ne répond : la lecture reste silencieuse jusqu’à ce qu’un serveur réponde.</translation>
+        <translation>Aucun serveur de son ne répond&#xa0;: la lecture reste silencieuse jusqu’à ce qu’un serveur réponde.</translation>
     </message>
     <message>
         <source>Sound</source>
@@ -470,11 +501,11 @@
     </message>
     <message>
         <source>A sound server answers again: playing aloud.</source>
-        <translation>Un serveur de son répond de nouveau : la lecture est de nouveau audible.</translation>
+        <translation>Un serveur de son répond de nouveau&#xa0;: la lecture est de nouveau audible.</translation>
     </message>
     <message>
         <source>No CD drive was found: connect one, or open a disc image&apos;s cue sheet or TOC file with Rondalin (rondalin /path/to/disc.cue).</source>
-        <translation>Aucun lecteur de CD n’a été trouvé : branchez-en un, ou ouvrez avec Rondalin le fichier cue ou TOC d’une image de disque (rondalin /chemin/vers/disque.cue).</translation>
+        <translation>Aucun lecteur de CD n’a été trouvé&#xa0;: branchez-en un, ou ouvrez avec Rondalin le fichier cue ou TOC d’une image de disque (rondalin /chemin/vers/disque.cue).</translation>
     </message>
 </context>
 <context>
@@ -621,8 +652,8 @@ Home page: %2</source>
         <translation>Rondalin %1
 Lit en boucle le CD audio du lecteur ou une image de disque, dans l’ordre ou au hasard.
 
-Licence : GNU General Public License, version 3 ou ultérieure (GPL-3.0-or-later)
-Site web : %2</translation>
+Licence&#xa0;: GNU General Public License, version 3 ou ultérieure (GPL-3.0-or-later)
+Site web&#xa0;: %2</translation>
     </message>
 </context>
 </TS>

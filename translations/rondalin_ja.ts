@@ -160,6 +160,36 @@
         <comment>told of the track heard</comment>
         <translation>再生中：%1</translation>
     </message>
+    <message>
+        <source>Track %1, %2 of %3</source>
+        <comment>the status line read out: the track heard, how far, its length</comment>
+        <translation>トラック %1、%3中 %2</translation>
+    </message>
+</context>
+<context>
+    <name>rondalin::ChangeAnnouncer</name>
+    <message>
+        <source>Drive %1</source>
+        <translation>ドライブ %1</translation>
+    </message>
+    <message>
+        <source>Disc image %1</source>
+        <translation>ディスクイメージ %1</translation>
+    </message>
+    <message>
+        <source>Disc read again</source>
+        <translation>ディスクを再読み込みしました</translation>
+    </message>
+    <message numerus="yes">
+        <source>A disc is in: %n track(s)</source>
+        <translation>
+            <numerusform>ディスクが入りました: %n トラック</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Tray closed</source>
+        <translation>トレイを閉じました</translation>
+    </message>
 </context>
 <context>
     <name>rondalin::DriveSelector</name>

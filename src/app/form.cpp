@@ -200,8 +200,10 @@ void Form::connectHandlers()
         if (state.RandomFlag() == 1)
             M->updateStatusNow();
     });
-    // What the player does by itself is told to a screen reader, as a press is.
+    // What the player does by itself is told to a screen reader, as a press is; so is every
+    // other change the user makes.
     new PlayAnnouncer(M->device(), state, *Info, this);
+    changeAnnouncer = new ChangeAnnouncer(*M, *Drive1, *Toolbar1, *Info, this);
 }
 
 // The keyboard's media keys press the transport buttons while the window has the focus
@@ -290,6 +292,7 @@ bool Form::openImage(const QString &path)
         return false;
     Drive1->selectEntry(Drive1->entryFor(path));
     Drive1_Change();
+    changeAnnouncer->tellDrivePicked(path);
     if (M->Tracks() == 0)
         return false;
     M->setUpdateInterval(MediaControl::kDefaultUpdateInterval);

@@ -10,6 +10,7 @@
 #include "widgets/form_controls.h"
 #include "widgets/image_list.h"
 #include "device/media_control.h"
+#include "app/change_announcer.h"
 #include "app/disc_loading.h"
 #include "app/focus_chain.h"
 #include "desktop/player_window.h"
@@ -90,6 +91,8 @@ public:
     TrackListKeys *trackListKeys = nullptr;
     // The window's context menu: right click, the menu key or Shift+F10.
     WindowMenu *windowMenu = nullptr;
+    // Tells a screen reader of a drive picked, Reload, a disc put in and a tray closed.
+    ChangeAnnouncer *changeAnnouncer = nullptr;
 
 signals:
     // A transport button was pressed, by whatever means (a click, a key, the desktop).

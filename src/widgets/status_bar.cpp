@@ -208,7 +208,10 @@ void StatusBar::drawNote(QPainter &painter) const
 void StatusBar::announce(const QString &message)
 {
     m_announcement = message;
-    if (message.isEmpty() || !QAccessible::isActive())
+    if (message.isEmpty())
+        return;
+    emit announced(message);
+    if (!QAccessible::isActive())
         return;
     // Readers speak a notification as it is shown, wherever the focus is.
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
@@ -227,7 +230,8 @@ void StatusBar::setPanelText(int panel, const QString &text)
         return;
     const QRect noteBefore = noteRect();
     const QString before = std::exchange(m_text, text);
-    if (QAccessible::isActive()) {
+    // While the line is read in words, the words tell its change (setSpokenText).
+    if (QAccessible::isActive() && m_spoken.isEmpty()) {
         // A reader hears the status line change as the bar's text changing, and its panel's name.
         QAccessibleTextUpdateEvent update(this, 0, before, text);
         QAccessible::updateAccessibility(&update);
@@ -244,6 +248,34 @@ void StatusBar::setPanelText(int panel, const QString &text)
         update(changedRect());
     m_painted = m_text;
     m_paintedLayout = m_textLayout;
+}
+
+void StatusBar::setSpokenText(const QString &words)
+{
+    const QString before = spokenText();
+    m_spoken = words;
+    const QString now = spokenText();
+    if (now == before || !QAccessible::isActive())
+        return;
+    QAccessibleTextUpdateEvent update(this, 0, before, now);
+    QAccessible::updateAccessibility(&update);
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    renamed.setChild(0);
+    QAccessible::updateAccessibility(&renamed);
+}
+
+// The bar is a stop of the Tab order, so that the status line can be read at any time; the
+// frame shows the focus in the theme's highlight.
+void StatusBar::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void StatusBar::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 QString StatusBar::panelText(int panel) const
@@ -357,6 +389,13 @@ void StatusBar::paintEvent(QPaintEvent *event)
     // Only a change in the text asks for a part inside the frame; anything else, all of it.
     if (!text.contains(event->rect()))
         qDrawShadePanel(&painter, panelRect(), palette(), true, kFrameWidth);
+    if (hasFocus() && !text.contains(event->rect())) {
+        painter.save();
+        painter.setPen(QPen(palette().color(QPalette::Highlight), kFrameWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(panelRect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        painter.restore();
+    }
     const QRect note = noteRect();
     if (note.intersects(event->rect()))
         drawNote(painter);

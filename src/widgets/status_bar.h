@@ -54,6 +54,12 @@ public:
     // A panel that does not exist takes no text and reads empty.
     void setPanelText(int panel, const QString &text);
     QString panelText(int panel) const;
+    // The status line in words, as a screen reader reads it ("Track 8, 52 seconds of 2 minutes
+    // 10 seconds"), while the screen shows its figures; empty when the panel's text reads as it
+    // stands ("Stop", "No disk").
+    void setSpokenText(const QString &words);
+    // What a reader is given as the bar's text: the words, else the panel's text.
+    QString spokenText() const { return m_spoken.isEmpty() ? m_text : m_spoken; }
     // Where panel 1 lies in the bar.
     QRect panelRect() const;
 
@@ -67,9 +73,15 @@ public:
     // The last thing announced.
     QString announcement() const { return m_announcement; }
 
+signals:
+    // `message` was announced, whether or not a screen reader listens.
+    void announced(const QString &message);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -90,6 +102,7 @@ private:
     QFont noteFont() const;
 
     QString m_text;     // the panel's text
+    QString m_spoken;   // the same in words, for a reader
     QString m_painted;  // the text the screen shows, or was last asked to show
     mutable Layout m_textLayout;
     mutable Layout m_paintedLayout;

@@ -162,10 +162,11 @@ void *StatusBarAccessible::interface_cast(QAccessible::InterfaceType type)
     return QAccessibleWidget::interface_cast(type);
 }
 
+// The status line as a reader is given it: in words while a track plays or is paused.
 QString StatusBarAccessible::panelText() const
 {
     const auto *bar = qobject_cast<const StatusBar *>(object());
-    return bar ? bar->panelText(1) : QString();
+    return bar ? bar->spokenText() : QString();
 }
 
 QString StatusBarAccessible::text(QAccessible::Text type) const
