@@ -9,6 +9,7 @@
 
 #include "checks/disc_checks.h"
 #include "titles/online_titles.h"
+#include "widgets/switch_menu.h"
 
 namespace rondalin {
 
@@ -71,7 +72,7 @@ QMenu *WindowMenu::menu()
 {
     if (m_menu)
         return m_menu;
-    m_menu = new QMenu(m_window);
+    m_menu = new SwitchMenu(m_window);
     m_menu->setAccessibleName(spokenName());
     m_menu->setStyle(new MenuStyle(m_menu));
     m_menu->addAction(m_lookUpOnline);

@@ -11,6 +11,7 @@
 #include "widgets/drive_selector_accessible.h"
 #include "widgets/media_buttons.h"
 #include "widgets/menu_switch_accessible.h"
+#include "widgets/switch_menu.h"
 #include "widgets/status_bar.h"
 #include "widgets/state_button.h"
 #include "widgets/status_bar_accessible.h"
@@ -42,7 +43,9 @@ QAccessibleInterface *makeInterface(const QString &className, QObject *object)
     // must click them.
     if (isClass<StateButton>(className))
         return new PressableButtonAccessible(static_cast<StateButton *>(object));
-    // A switch in a menu (online lookups) is read with its state, on or off.
+    // A menu whose switch (online lookups) is read with its state, on or off, and its items.
+    if (isClass<SwitchMenu>(className))
+        return new SwitchMenuAccessible(static_cast<SwitchMenu *>(object));
     if (className == QLatin1String("QAction")) {
         auto *action = static_cast<QAction *>(object);
         if (QMenu *menu = MenuSwitchAccessible::menuOfSwitch(action))

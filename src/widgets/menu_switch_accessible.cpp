@@ -6,16 +6,23 @@
 #include <QPointer>
 #include <QWindow>
 
+#include "widgets/switch_menu.h"
+
 namespace rondalin {
 
 MenuSwitchAccessible::MenuSwitchAccessible(QAction *action, QMenu *menu) : QAccessibleObject(action), m_menu(menu) {}
 
+bool MenuSwitchAccessible::readsSwitches(const QObject *menu)
+{
+    return qobject_cast<const SwitchMenu *>(menu) != nullptr;
+}
+
 QMenu *MenuSwitchAccessible::menuOfSwitch(QAction *action)
 {
-    if (!action || !action->isCheckable())
+    if (!action)
         return nullptr;
     for (QObject *shownBy : action->associatedObjects()) {
-        if (auto *menu = qobject_cast<QMenu *>(shownBy))
+        if (auto *menu = qobject_cast<QMenu *>(shownBy); menu && readsSwitches(menu))
             return menu;
     }
     return nullptr;
@@ -80,7 +87,10 @@ QRect MenuSwitchAccessible::rect() const
 
 QAccessible::Role MenuSwitchAccessible::role() const
 {
-    return QAccessible::CheckBox;
+    const QAction *a = action();
+    if (a && a->isSeparator())
+        return QAccessible::Separator;
+    return a && a->isCheckable() ? QAccessible::CheckBox : QAccessible::MenuItem;
 }
 
 QAccessible::State MenuSwitchAccessible::state() const
@@ -91,9 +101,9 @@ QAccessible::State MenuSwitchAccessible::state() const
         state.invalid = true;
         return state;
     }
-    state.focusable = true;
-    state.checkable = true;
-    state.checked = a->isChecked();
+    state.focusable = !a->isSeparator();
+    state.checkable = a->isCheckable();
+    state.checked = a->isCheckable() && a->isChecked();
     state.disabled = !a->isEnabled();
     state.invisible = !a->isVisible() || !m_menu->isVisible();
     state.focused = m_menu->isVisible() && m_menu->activeAction() == a;
@@ -116,16 +126,16 @@ void *MenuSwitchAccessible::interface_cast(QAccessible::InterfaceType type)
 QStringList MenuSwitchAccessible::actionNames() const
 {
     const QAction *a = action();
-    if (!a || !a->isEnabled())
+    if (!a || !a->isEnabled() || a->isSeparator())
         return {};
-    return {QAccessibleActionInterface::toggleAction()};
+    return {a->isCheckable() ? QAccessibleActionInterface::toggleAction() : QAccessibleActionInterface::pressAction()};
 }
 
-// As a click on the item: the menu closes and the item's switch flips.
+// As a click on the item: the menu closes and the item acts, or its switch flips.
 void MenuSwitchAccessible::doAction(const QString &actionName)
 {
     QAction *a = action();
-    if (!a || !a->isEnabled() || actionName != QAccessibleActionInterface::toggleAction())
+    if (!a || !a->isEnabled() || !actionNames().contains(actionName))
         return;
     if (m_menu)
         m_menu->hide();
@@ -135,6 +145,51 @@ void MenuSwitchAccessible::doAction(const QString &actionName)
 QStringList MenuSwitchAccessible::keyBindingsForAction(const QString &) const
 {
     return {};
+}
+
+SwitchMenuAccessible::SwitchMenuAccessible(QMenu *menu) : QAccessibleWidget(menu, QAccessible::PopupMenu) {}
+
+QMenu *SwitchMenuAccessible::menu() const
+{
+    return qobject_cast<QMenu *>(object());
+}
+
+int SwitchMenuAccessible::childCount() const
+{
+    const QMenu *m = menu();
+    return m ? static_cast<int>(m->actions().size()) : 0;
+}
+
+QAccessibleInterface *SwitchMenuAccessible::child(int index) const
+{
+    const QMenu *m = menu();
+    if (!m || index < 0 || index >= m->actions().size())
+        return nullptr;
+    return QAccessible::queryAccessibleInterface(m->actions().at(index));
+}
+
+int SwitchMenuAccessible::indexOfChild(const QAccessibleInterface *child) const
+{
+    const QMenu *m = menu();
+    if (!m || !child)
+        return -1;
+    return static_cast<int>(m->actions().indexOf(qobject_cast<QAction *>(child->object())));
+}
+
+QAccessibleInterface *SwitchMenuAccessible::childAt(int x, int y) const
+{
+    const QMenu *m = menu();
+    if (!m)
+        return nullptr;
+    QAction *at = m->actionAt(m->mapFromGlobal(QPoint(x, y)));
+    return at ? QAccessible::queryAccessibleInterface(at) : nullptr;
+}
+
+QAccessibleInterface *SwitchMenuAccessible::focusChild() const
+{
+    const QMenu *m = menu();
+    QAction *active = m ? m->activeAction() : nullptr;
+    return active ? QAccessible::queryAccessibleInterface(active) : nullptr;
 }
 
 }  // namespace rondalin

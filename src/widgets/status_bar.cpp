@@ -22,6 +22,10 @@ constexpr int kFrameWidth = 1;
 // Long enough for a press's own action and the status line it brings to be done, short
 // enough to follow the press.
 constexpr int kAnnounceDelayMs = 300;
+// A reader fetches a notification's words when it comes to it: the next one waits this long,
+// so that one told right after another (a drive picked, then why it holds nothing) does not
+// take its place.
+constexpr int kAnnouncementTurnMs = 500;
 
 // Right-to-left text runs backwards from where it starts, so its changed characters are not
 // found by counting from the left.
@@ -54,6 +58,12 @@ StatusBar::StatusBar(QWidget *parent) : QWidget(parent)
     // It lies over the track buttons in the compact window and must hide them.
     setAutoFillBackground(true);
     setAccessibleName(tr("Status"));
+    m_turnTimer.setSingleShot(true);
+    m_turnTimer.setInterval(kAnnouncementTurnMs);
+    connect(&m_turnTimer, &QTimer::timeout, this, [this] {
+        if (!m_queued.isEmpty())
+            tell(m_queued.takeFirst());
+    });
     m_announceTimer.setSingleShot(true);
     m_announceTimer.setInterval(kAnnounceDelayMs);
     connect(&m_announceTimer, &QTimer::timeout, this,
@@ -210,6 +220,17 @@ void StatusBar::announce(const QString &message)
     m_announcement = message;
     if (message.isEmpty())
         return;
+    if (m_turnTimer.isActive()) {
+        m_queued.append(message);
+        return;
+    }
+    tell(message);
+}
+
+void StatusBar::tell(const QString &message)
+{
+    m_told = message;
+    m_turnTimer.start();
     emit announced(message);
     if (!QAccessible::isActive())
         return;

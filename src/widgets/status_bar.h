@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QTextLayout>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -68,10 +69,13 @@ public:
     // text, such as "Stop"), as a notification that interrupts nothing the press itself said.
     // Presses in quick succession make one announcement.
     void announceStatusSoon();
-    // Tells a screen reader `message` at once, as a notification.
+    // Tells a screen reader `message` as a notification: at once, or, when another was told a
+    // moment ago, once the reader has had time to speak that one (in turn, none lost).
     void announce(const QString &message);
     // The last thing announced.
     QString announcement() const { return m_announcement; }
+    // What the notification says now, the last one told to a reader.
+    QString toldAnnouncement() const { return m_told; }
 
 signals:
     // `message` was announced, whether or not a screen reader listens.
@@ -87,6 +91,7 @@ protected:
 
 private:
     void drawHeldBack();
+    void tell(const QString &message);
     bool canBeSeen() const;
     QRect textRect() const;
     // Where the painted text and the panel's text differ once drawn: from their first
@@ -107,7 +112,10 @@ private:
     mutable Layout m_textLayout;
     mutable Layout m_paintedLayout;
     QString m_announcement;
+    QString m_told;
+    QStringList m_queued;   // announcements waiting for their turn
     QTimer m_announceTimer;
+    QTimer m_turnTimer;     // runs while the last notification told is being read
     QString m_statusDescription;
     QString m_statusToolTip;
     struct Note {

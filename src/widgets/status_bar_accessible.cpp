@@ -65,7 +65,7 @@ public:
     QString text(QAccessible::Text type) const override
     {
         const StatusBar *bar = statusBar();
-        return bar && type == QAccessible::Name ? bar->announcement() : QString();
+        return bar && type == QAccessible::Name ? bar->toldAnnouncement() : QString();
     }
     QRect rect() const override { return {}; }
     QAccessible::Role role() const override { return QAccessible::Notification; }

@@ -32,10 +32,12 @@ public:
     {
         QObject::connect(&bar, &StatusBar::announced, &m_context, [this](const QString &message) { m_heard << message; });
     }
-    // What was told since the last call, after `waitMs` for what is told soon.
-    QStringList since(int waitMs = 600)
+    // What was told since the last call: once `count` were told, and a moment more for any
+    // that should not be.
+    QStringList since(qsizetype count)
     {
-        QTest::qWait(waitMs);
+        QTest::qWaitFor([&] { return m_heard.size() >= count; }, 5000);
+        QTest::qWait(700);
         return std::exchange(m_heard, {});
     }
 
@@ -58,32 +60,32 @@ TEST(ChangeAnnouncements, ADrivePickedReloadADiscPutInAndATrayClosedAreEachToldO
     form.Drive1->setFocus();
     QTest::keyClick(form.Drive1, Qt::Key_Down);
     form.M->updateStatusNow();
-    EXPECT_EQ(heard.since(), QStringList({"Drive sr1", "Playing, Track 1"}));
+    EXPECT_EQ(heard.since(2), QStringList({"Drive sr1", "Playing, Track 1"}));
 
     // Reload, which plays the disc from its start again.
     QTest::mouseClick(form.Toolbar1->button(1), Qt::LeftButton);
     form.M->updateStatusNow();
-    EXPECT_EQ(heard.since(), QStringList({"Disc read again", "Playing, Track 1"}));
+    EXPECT_EQ(heard.since(2), QStringList({"Disc read again", "Playing, Track 1"}));
 
     // Another disc swapped in under the player.
     second->insert(numberedDisc(4));
     form.M->device().checkDrive();
     testing::settle();
     form.M->updateStatusNow();
-    EXPECT_EQ(heard.since(), QStringList({"A disc is in: 4 tracks", "Playing, Track 1"}));
+    EXPECT_EQ(heard.since(2), QStringList({"A disc is in: 4 tracks", "Playing, Track 1"}));
 
     // The tray opened while stopped, and closed on the same disc: the tray's note, then the
     // tray closed and the disc, then the status that stands, for nothing plays after Stop.
     form.pressMediaButton(MediaControl::Button::Stop);
-    heard.since();
+    heard.since(1);
     second->openTray();
     form.M->device().checkDrive();
     testing::settle();
-    EXPECT_EQ(heard.since(), QStringList({"The tray of /dev/sr1 is open: put a disc in and close it."}));
+    EXPECT_EQ(heard.since(1), QStringList({"The tray of /dev/sr1 is open: put a disc in and close it."}));
     second->insert(numberedDisc(4));
     form.M->device().checkDrive();
     testing::settle();
-    EXPECT_EQ(heard.since(2000), QStringList({"Tray closed", "A disc is in: 4 tracks", "Stop"}));
+    EXPECT_EQ(heard.since(3), QStringList({"Tray closed", "A disc is in: 4 tracks", "Stop"}));
 }
 
 // A disc image picked is called a disc image, by its file's name.

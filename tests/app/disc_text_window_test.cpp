@@ -381,7 +381,9 @@ TEST(ScreenReader, APressIsFollowedByTheStatusItBrought)
     ASSERT_TRUE(testing::spinUntil([&] { return form.Info->announcement() == "Playing, Song 2"; },
                                    std::chrono::seconds(5)))
         << form.Info->announcement().toStdString();
-    EXPECT_EQ(bar->child(1)->text(QAccessible::Name), "Playing, Song 2");
+    // Told once the reader has had its turn at the one before.
+    EXPECT_TRUE(testing::spinUntil([&] { return bar->child(1)->text(QAccessible::Name) == "Playing, Song 2"; },
+                                   std::chrono::seconds(2)));
 }
 
 // What the player does by itself is told as a press's change is: a track that begins on its
