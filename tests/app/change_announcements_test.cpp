@@ -36,7 +36,8 @@ public:
     // that should not be.
     QStringList since(qsizetype count)
     {
-        QTest::qWaitFor([&] { return m_heard.size() >= count; }, 5000);
+        // A shortfall shows in the comparison that follows.
+        (void)QTest::qWaitFor([&] { return m_heard.size() >= count; }, 5000);
         QTest::qWait(700);
         return std::exchange(m_heard, {});
     }
