@@ -202,18 +202,12 @@ def main():
             # and played, whatever drives the machine has.
             program = subprocess.Popen([player, short_cue], env=player_env)
             run_short_disc_checks(speech, program)
-            dump(speech)
             check(stand_in.poll() is None, "the user's own Orca is left running")
         finally:
             stop(program)
             stop(orca)
             stop(stand_in)
     return outcome()
-
-
-def dump(speech):
-    if os.environ.get("ORCA_CHECK_DUMP"):
-        print("SAID:", speech.all())
 
 
 def focus_window(speech):
