@@ -185,8 +185,8 @@
     <message numerus="yes">
         <source>A disc is in: %n track(s)</source>
         <translation>
-            <numerusform>Un disque est inséré : %n piste</numerusform>
-            <numerusform>Un disque est inséré : %n pistes</numerusform>
+            <numerusform>Un disque est inséré&#xa0;: %n piste</numerusform>
+            <numerusform>Un disque est inséré&#xa0;: %n pistes</numerusform>
         </translation>
     </message>
     <message>
