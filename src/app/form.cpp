@@ -210,10 +210,11 @@ void Form::connectHandlers()
     connect(&M->device(), &CdAudioDevice::heardTrackChanged, this,
             [this](int track) { statusMonitor.followTrackHeard(track); });
     connect(&M->device(), &CdAudioDevice::playedToEnd, this, [this] { statusMonitor.followPlayEnd(); });
+    changeAnnouncer = new ChangeAnnouncer(*M, *Drive1, *Toolbar1, *Info, this);
 }
 
-// The keyboard's media keys press the transport buttons while the window has the focus;
-// Ctrl+Q closes the window, which shuts the player down as any close does.
+// The keyboard's media keys press the transport buttons while the window has the focus
+// (Ctrl+Q is the window menu's Quit).
 void Form::createShortcuts()
 {
     using Button = MediaControl::Button;
@@ -227,7 +228,6 @@ void Form::createShortcuts()
     onKey(QKeySequence(Qt::Key_MediaStop), [this] { pressMediaButton(Button::Stop); });
     onKey(QKeySequence(Qt::Key_MediaNext), [this] { pressMediaButton(Button::Next); });
     onKey(QKeySequence(Qt::Key_MediaPrevious), [this] { pressMediaButton(Button::Prev); });
-    onKey(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
     // The menu key and Shift+F10 open the window's menu wherever the focus is.
     onKey(QKeySequence(Qt::Key_Menu), [this] { windowMenu->popupAtFocus(); });
     onKey(QKeySequence(Qt::SHIFT | Qt::Key_F10), [this] { windowMenu->popupAtFocus(); });
@@ -251,7 +251,7 @@ void Form::pressMediaButton(MediaControl::Button button)
 
 QString Form::noTrayText()
 {
-    return tr("This disc has no tray");
+    return tr("A disc image has no tray");
 }
 
 // Through the toolbar's own command, so that its button shows the new state.
@@ -307,6 +307,22 @@ void Form::raiseWindow()
         show();
     raise();
     activateWindow();
+}
+
+// As if the image were a drive picked in the drive box, listed there from now on; what it holds
+// plays from its first track, even after Stop, since the user asked for it.
+bool Form::openImage(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    Drive1->selectEntry(Drive1->entryFor(path));
+    Drive1_Change();
+    changeAnnouncer->tellDrivePicked(path);
+    if (M->Tracks() == 0)
+        return false;
+    M->setUpdateInterval(MediaControl::kDefaultUpdateInterval);
+    M->updateStatusNow();
+    return true;
 }
 
 void Form::closeWindow()

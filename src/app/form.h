@@ -11,6 +11,7 @@
 #include "widgets/image_list.h"
 #include "device/media_control.h"
 #include "app/device_state_adapter.h"
+#include "app/change_announcer.h"
 #include "app/disc_loading.h"
 #include "app/focus_chain.h"
 #include "desktop/player_window.h"
@@ -67,6 +68,7 @@ public:
     bool playFromPlaceInTrack(int track, std::int32_t sectors) override;
     void setVolume(double volume) override;
     void raiseWindow() override;
+    bool openImage(const QString &path) override;
     void closeWindow() override;
     NowPlaying nowPlaying() const override;
     TrackNames trackTitles(int track) const override;
@@ -111,6 +113,8 @@ private:
     TrackListKeys *trackListKeys = nullptr;
     // The window's context menu: right click, the menu key or Shift+F10.
     WindowMenu *windowMenu = nullptr;
+    // Tells a screen reader of a drive picked, Reload, a disc put in and a tray closed.
+    ChangeAnnouncer *changeAnnouncer = nullptr;
 
     void createControls(const QStringList &drives, DeviceOptions options);
     void createToolbarButtons();

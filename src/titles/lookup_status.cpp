@@ -17,7 +17,7 @@ ReasonWords unreachable(const char *why)
 {
     return {Words::tr("Offline"),
             Words::tr("MusicBrainz could not be reached: %1. "
-                      "The titles are looked up again the next time this disc is read.")
+                      "The titles are asked for again in two minutes, and whenever this disc is read.")
                 .arg(Words::tr(why)),
             true};
 }

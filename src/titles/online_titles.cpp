@@ -101,6 +101,9 @@ OnlineTitlesOptions OnlineTitlesOptions::fromEnvironment()
 OnlineTitles::OnlineTitles(OnlineTitlesOptions options, QObject *parent)
     : QObject(parent), m_options(std::move(options))
 {
+    m_askAgain.setSingleShot(true);
+    m_askAgain.setInterval(m_options.askAgainAfter);
+    connect(&m_askAgain, &QTimer::timeout, this, &OnlineTitles::askAgainQuietly);
     const std::filesystem::path file = pathOf(m_options.settingsFile);
     if (file.empty())
         return;
@@ -172,6 +175,7 @@ void OnlineTitles::takeDisc(std::optional<TableOfContents> toc, bool hasDiscText
 // with titles of its own or for none; else the cache's titles, or a lookup.
 void OnlineTitles::resolve()
 {
+    m_askAgain.stop();
     if (!m_enabled || m_hasDiscText || !m_toc) {
         m_discId.clear();
         setStatus(LookupStatus::Idle);
@@ -195,8 +199,17 @@ void OnlineTitles::resolve()
 
 void OnlineTitles::lookUp()
 {
+    m_askAgain.stop();
     setStatus(LookupStatus::LookingUp);
     client().lookUp(m_discId);
+}
+
+// The service could not be reached: whether it can now, with the note standing until it
+// answers, so that nothing new is told unless titles come.
+void OnlineTitles::askAgainQuietly()
+{
+    if (m_enabled && !m_discId.isEmpty())
+        client().lookUp(m_discId);
 }
 
 bool OnlineTitles::follows(const CdAudioDevice &device) const
@@ -241,9 +254,20 @@ void OnlineTitles::answered(const LookupAnswer &answer)
         show(std::nullopt, answer.note);
         break;
     case LookupResult::Failed:
-        // Not kept: the next time this disc is taken, it is asked for again.
+        // Not kept: the next time this disc is taken, it is asked for again, and meanwhile
+        // in a while when the service could not be reached.
         setStatus(failedStatus(answer.failure));
         show(std::nullopt, answer.note);
+        switch (m_status) {
+        case LookupStatus::Offline:
+        case LookupStatus::Refused:
+        case LookupStatus::TimedOut:
+        case LookupStatus::Unreachable:
+            m_askAgain.start();
+            break;
+        default:
+            break;
+        }
         break;
     }
 }

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
 
 #include <QObject>
+#include <QTimer>
 #include <QString>
 
 #include "device/drives/cd_drive.h"
@@ -29,6 +31,9 @@ struct OnlineTitlesOptions {
     // Where front covers are asked for; none by default, so that only the player's own
     // options (fromEnvironment) ever reach the archive. They are kept in `cacheFolder`/covers.
     CoverArtOptions covers = {};
+    // A lookup that could not reach the service is asked again, without a word, this long
+    // after: once it is answered, the note that said so goes. Then again as long as it fails.
+    std::chrono::milliseconds askAgainAfter = std::chrono::minutes(2);
 
     static OnlineTitlesOptions fromEnvironment();
 };
@@ -63,6 +68,9 @@ public:
     bool canLookAgain() const;
     // Forgets the cached titles of the disc in the drive and looks it up again.
     void lookAgain();
+    // How long after a lookup that could not reach the service it is asked again
+    // (OnlineTitlesOptions::askAgainAfter).
+    void setAskAgainAfter(std::chrono::milliseconds wait) { m_askAgain.setInterval(wait); }
 
     // The titles found for the disc in the drive; null while there are none.
     const DiscText *text() const { return m_text ? &*m_text : nullptr; }
@@ -91,6 +99,7 @@ private:
     void takeDisc(std::optional<TableOfContents> toc, bool hasDiscText);
     void resolve();
     void lookUp();
+    void askAgainQuietly();
     void answered(const LookupAnswer &answer);
     void show(std::optional<DiscText> text, QString note);
     void showCover();
@@ -117,6 +126,7 @@ private:
     std::unique_ptr<TitleLookup> m_client;
     std::unique_ptr<CoverLookup> m_cover;  // made for the first titles with a release
     bool m_showing = false;             // within show()
+    QTimer m_askAgain;
 };
 
 // What a player shows for the disc in `device`: its own CD-TEXT where it carries any, else the

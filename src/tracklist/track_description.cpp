@@ -16,8 +16,14 @@ bool namesTrack(const DiscText *text, int number)
 
 }  // namespace
 
+// "3 minutes 7 seconds"; a part that is nought is left out ("21 seconds", "2 minutes"), as
+// anyone says a length, but for a length of nothing at all ("0 seconds").
 QString spokenLength(int minutes, int seconds)
 {
+    if (minutes == 0)
+        return QCoreApplication::translate("TrackDescription", "%n second(s)", nullptr, seconds);
+    if (seconds == 0)
+        return QCoreApplication::translate("TrackDescription", "%n minute(s)", nullptr, minutes);
     return QCoreApplication::translate("TrackDescription", "%1 %2", "a length read out: the minutes, then the seconds")
         .arg(QCoreApplication::translate("TrackDescription", "%n minute(s)", nullptr, minutes),
              QCoreApplication::translate("TrackDescription", "%n second(s)", nullptr, seconds));

@@ -52,6 +52,7 @@ private:
     void showOnButton(int n, QPushButton &button, std::optional<ShownButton> &shown, const DiscText *text,
                       bool newTitles, Running now);
     void showOnStatusBar(const DiscText *text, Running now);
+    QString statusInWords(Running now) const;
 
     FormControls &c;
     std::optional<std::uint64_t> m_shownDisc;  // the device's count of disc changes last shown

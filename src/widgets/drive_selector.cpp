@@ -40,6 +40,18 @@ bool DriveSelector::selectEntry(int position)
     return true;
 }
 
+int DriveSelector::entryFor(const QString &designation)
+{
+    const int listed = findText(designation, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (listed >= 0)
+        return listed;
+    const int selected = currentIndex();
+    addItem(designation);
+    if (selected >= 0)
+        setCurrentIndex(selected);
+    return count() - 1;
+}
+
 void DriveSelector::onActivated(int position)
 {
     if (position == m_reportedEntry)
@@ -63,8 +75,8 @@ void DriveSelector::paintEvent(QPaintEvent *)
 
 QString DriveSelector::noDriveText()
 {
-    return tr("No CD drive was found. To try the player without one, start it on a disc image: "
-              "RONDALIN_DRIVES=/path/to/disc.cue rondalin");
+    return tr("No CD drive was found. To play a disc image, open its cue sheet or TOC file with "
+              "Rondalin, or start it as: rondalin /path/to/disc.cue");
 }
 
 void DriveSelector::showDesignationAsTip()

@@ -66,7 +66,7 @@ public:
     QString text(QAccessible::Text type) const override
     {
         const StatusBar *bar = statusBar();
-        return bar && type == QAccessible::Name ? plainText(bar->announcement()) : QString();
+        return bar && type == QAccessible::Name ? plainText(bar->toldAnnouncement()) : QString();
     }
     QRect rect() const override { return {}; }
     QAccessible::Role role() const override { return QAccessible::Notification; }
@@ -163,10 +163,11 @@ void *StatusBarAccessible::interface_cast(QAccessible::InterfaceType type)
     return QAccessibleWidget::interface_cast(type);
 }
 
+// The status line as a reader is given it: in words while a track plays or is paused.
 QString StatusBarAccessible::panelText() const
 {
     const auto *bar = qobject_cast<const StatusBar *>(object());
-    return bar ? plainText(bar->panelText(1)) : QString();
+    return bar ? plainText(bar->spokenText()) : QString();
 }
 
 QString StatusBarAccessible::text(QAccessible::Text type) const

@@ -6,7 +6,7 @@ Each row starts the real program on a drive or an image that does not simply pla
 simulated drive preloaded into the program, an unreadable drive, a data disc, a refused image,
 no sound server and one that starts later, no drive at all) and reads its window through the AT-SPI tree as a screen
 reader does: the status line still reads the program's own text ("No disk", the running
-[01]00:01(00:05) line), the note beside it shows the reason's word inside the window, the
+line in words, "Track 1, 1 second of 5 seconds"), the note beside it shows the reason's word inside the window, the
 status bar's description ends with the reason's sentence, and standard error carries that
 sentence once, however long the player runs. A reason that begins while the reader listens
 is announced once.
@@ -41,7 +41,9 @@ warnings.filterwarnings("ignore", category=DeprecationWarning)
 SECTORS_PER_SECOND = 75
 BYTES_PER_SECTOR = 2352
 DRIVE = "/dev/sr5"
-STATUS_LINE = re.compile(r"^\[01\]\d\d:\d\d\(00:05\)$")
+# The running status line as a reader is given it, in words; or in figures where it does not
+# run as a play (a data disc's).
+STATUS_LINE = re.compile(r"^(\[01\]\d\d:\d\d\(00:05\)|Track 1, \d+ seconds? of 5 seconds)$")
 
 
 def write_image(folder, name, modes, bin_sectors=None, seconds=5):
@@ -79,7 +81,8 @@ def rows(folder):
     missing = os.path.join(folder, "nothing", "sr9")
     return [
         Row("no drive listed", "No disk", "No drive",
-            "No CD drive was found: connect one, or name a disc image in RONDALIN_DRIVES.", drives=":"),
+            "No CD drive was found: connect one, or open a disc image's cue sheet or TOC file with Rondalin "
+            "(rondalin /path/to/disc.cue).", drives=":"),
         Row("nothing at the drive's name", "No disk", "No drive", "There is no CD drive at %s." % missing,
             drives=missing),
         Row("a drive the user may not read", "No disk", "Denied",

@@ -63,6 +63,7 @@ public:
     static OnlineTitles &titles(Form &form) { return form.titles; }
     static DiscChecks &checks(Form &form) { return form.checks; }
     static const ImageList &imageList(Form &form) { return form.ImageList1; }
+    static FocusChain *focusChain(Form &form) { return form.focusChain; }
     ManualClock &clock() { return m_clock; }
     const QStringList &openLog() const { return m_drives.openLog(); }
 

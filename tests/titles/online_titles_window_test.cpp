@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -210,7 +211,7 @@ TEST_F(OnlineTitlesWindow, AFailedLookupLeavesTrackNWithANoteAndTheNextReadOfThe
     // What stood in the way is shown beside the status line, in its tooltip and its description.
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.Info->noteMark() == "Offline"; }, 10000));
     const QString why = QStringLiteral("MusicBrainz could not be reached: the connection was refused. The titles are "
-                                       "looked up again the next time this disc is read.");
+                                       "asked for again in two minutes, and whenever this disc is read.");
     EXPECT_EQ(form.Info->noteSentences(), why);
     EXPECT_EQ(form.Info->toolTip(), QStringLiteral("Track 1\n") + why);
     EXPECT_EQ(described(form.Info), QStringLiteral("Playing, Track 1. ") + why);
@@ -222,6 +223,63 @@ TEST_F(OnlineTitlesWindow, AFailedLookupLeavesTrackNWithANoteAndTheNextReadOfThe
     QTest::mouseClick(form.Toolbar1->button(1), Qt::LeftButton);
     ASSERT_TRUE(showsLookedUpTitles(form));
     EXPECT_EQ(server.requests().size(), 1);
+}
+
+// A service that could not be reached is asked again in a while, without a word meanwhile:
+// once it answers, the titles come and the words of the failure go.
+TEST_F(OnlineTitlesWindow, TheServiceBackIsAskedAgainAndTheFailuresWordsGo)
+{
+    server.close();
+    FormHarness h;
+    h.addDisc("/dev/sr0", numberedDisc(5));
+    Form &form = h.load({"/dev/sr0"});
+    FormHarness::titles(form).setAskAgainAfter(std::chrono::milliseconds(300));
+    FormHarness::windowMenu(form)->lookUpOnline()->trigger();
+    QTest::mouseClick(form.z(1), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Info->noteMark() == "Offline"; }, 10000));
+    // Still failing: asked again, and nothing new is told.
+    QSignalSpy told(&FormHarness::titles(form), &OnlineTitles::statusChanged);
+    QTest::qWait(800);
+    EXPECT_EQ(told.count(), 0);
+    EXPECT_EQ(form.Info->noteMark(), "Offline");
+
+    ASSERT_TRUE(server.listen());
+    ASSERT_TRUE(showsLookedUpTitles(form));
+    EXPECT_FALSE(form.Info->noteSentences().contains("could not be reached")) << form.Info->noteSentences().toStdString();
+    EXPECT_FALSE(form.Info->toolTip().contains("could not be reached"));
+    EXPECT_FALSE(described(form.Info).contains("could not be reached"));
+    EXPECT_EQ(form.M->Mode(), kModePlaying);
+}
+
+// A failed lookup's words last as long as its cause: another drive picked, the lookup turned
+// off, or the disc taken out, and they are gone from the bar, its tooltip and its description.
+TEST_F(OnlineTitlesWindow, AFailedLookupsWordsGoWithTheDiscOrTheLookup)
+{
+    server.close();
+    FormHarness h;
+    h.addDisc("/dev/sr0", numberedDisc(5));
+    h.addEmptyDrive("/dev/sr1");
+    Form &form = h.load({"/dev/sr0", "/dev/sr1"});
+    FormHarness::windowMenu(form)->lookUpOnline()->trigger();
+    QTest::mouseClick(form.z(1), Qt::LeftButton);
+    const auto failed = [&] { return QTest::qWaitFor([&] { return form.Info->noteMark() == "Offline"; }, 10000); };
+    const auto gone = [&] {
+        return QTest::qWaitFor([&] { return !form.Info->noteSentences().contains("MusicBrainz"); }, 3000)
+            && !form.Info->toolTip().contains("MusicBrainz") && !described(form.Info).contains("MusicBrainz");
+    };
+    ASSERT_TRUE(failed());
+
+    // Another drive, with no disc in it.
+    form.Drive1->selectEntry(1);
+    form.Drive1_Change();
+    EXPECT_TRUE(gone()) << form.Info->toolTip().toStdString();
+
+    // Back to the disc: it is asked again, and fails again; the lookup turned off takes it away.
+    form.Drive1->selectEntry(0);
+    form.Drive1_Change();
+    ASSERT_TRUE(failed());
+    FormHarness::windowMenu(form)->lookUpOnline()->trigger();
+    EXPECT_TRUE(gone()) << form.Info->toolTip().toStdString();
 }
 
 // The program loads the lookup's network half only when a lookup is wanted; when it cannot,
@@ -282,21 +340,21 @@ TEST_F(OnlineTitlesWindow, AChoiceThatCannotBeSavedIsToldBesideTheStatus)
     FormHarness h;
     h.addDisc("/dev/sr0", numberedDisc(5));
     Form &form = h.load({"/dev/sr0"});
-    form.windowMenu->lookUpOnline()->trigger();
+    FormHarness::windowMenu(form)->lookUpOnline()->trigger();
     ASSERT_TRUE(showsLookedUpTitles(form));
     {
         testing::FullDisk full;
         ASSERT_TRUE(full.holds());
-        form.windowMenu->lookUpOnline()->trigger();
+        FormHarness::windowMenu(form)->lookUpOnline()->trigger();
     }
-    EXPECT_FALSE(form.titles.enabled());
+    EXPECT_FALSE(FormHarness::titles(form).enabled());
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.Info->noteMark() == "Unsaved"; }, 3000))
         << form.Info->noteMark().toStdString();
     EXPECT_TRUE(form.Info->accessibleDescription().contains("the next start turns them on again"))
         << form.Info->accessibleDescription().toStdString();
 
-    form.windowMenu->lookUpOnline()->trigger();
-    form.windowMenu->lookUpOnline()->trigger();
+    FormHarness::windowMenu(form)->lookUpOnline()->trigger();
+    FormHarness::windowMenu(form)->lookUpOnline()->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form.Info->noteSentences().contains("could not be saved"); }, 3000))
         << form.Info->noteSentences().toStdString();
 }
