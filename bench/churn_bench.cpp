@@ -25,6 +25,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include "app/form.h"
 #include "device/audio/system_audio_output.h"
@@ -218,7 +219,7 @@ int main(int argc, char **argv)
         Form form({cue}, std::move(device));
         form.Form_Load();
         form.show();
-        form.trackList.Toolbar1_ButtonClick(2);  // the track list, for its buttons
+        form.Toolbar1->button(kTrackList)->click();  // the track list, for its buttons
         testing::spinFor(2s);
 
         Churn churn(form, *options, silence);
@@ -243,8 +244,7 @@ int main(int argc, char **argv)
         testing::ServerStreams server;
         const auto streams = server.settleAt(testing::ourPid(), 0, [](std::chrono::milliseconds d) { testing::spinFor(d); });
         std::printf("after Stop: streams of ours on the server: %s\n", streams ? std::to_string(*streams).c_str() : "no answer");
-        qint16 cancel = 0;
-        form.Form_Unload(cancel);
+        form.Form_Unload();
     }
     timeAgainstAHungServer();
     return 0;

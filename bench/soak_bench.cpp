@@ -234,7 +234,7 @@ int main(int argc, char **argv)
             if (what < 40) {
                 QTest::mouseClick(form.z(1 + what % kTrackButtonCount), Qt::LeftButton);
             } else if (what < 75) {
-                QTest::mouseClick(form.mediaButtons->button(transport[what % 6]), Qt::LeftButton);
+                QTest::mouseClick(form.findChild<MediaButtons *>()->button(transport[what % 6]), Qt::LeftButton);
             } else if (what < 83) {
                 QTest::mouseClick(form.Toolbar1->button(1), Qt::LeftButton);
                 ++reloads;

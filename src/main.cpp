@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <string>
+
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTimer>
+#include <QUrl>
 
 #include "app/command_line.h"
 #include "app/form.h"
@@ -28,6 +33,17 @@ bool drawWithoutSharedMemoryForX()
     return qputenv(kNoSharedMemoryForX, "1");
 }
 
+// The disc image named on the command line as an absolute path, taken as the bytes it is;
+// empty when none was named.
+QString imagePath(const std::string &argument)
+{
+    if (argument.empty())
+        return {};
+    if (argument.rfind("file://", 0) == 0)
+        return QUrl(QString::fromUtf8(argument)).toLocalFile();
+    return QDir::current().absoluteFilePath(QFile::decodeName(QByteArray::fromStdString(argument)));
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -35,7 +51,8 @@ int main(int argc, char **argv)
     // Before anything else, so that a session ending while the player starts closes it once
     // the window is up rather than ending it by the signal's default action.
     rondalin::installTerminationHandlers();
-    if (const auto status = rondalin::readCommandLine(argc, argv))
+    std::string imageArgument;
+    if (const auto status = rondalin::readCommandLine(argc, argv, &imageArgument))
         return *status;
     const bool setForX = drawWithoutSharedMemoryForX();
     QApplication app(argc, argv);
@@ -43,7 +60,8 @@ int main(int argc, char **argv)
         qunsetenv(kNoSharedMemoryForX);
     QApplication::setApplicationName(QStringLiteral("Rondalin"));
     QApplication::setDesktopFileName(QStringLiteral("rondalin"));
-    if (rondalin::handOverToRunningPlayer())
+    const QString image = imagePath(imageArgument);
+    if (rondalin::handOverToRunningPlayer(image))
         return 0;
     // Before any window: each widget takes its texts in the user's language as it is made.
     rondalin::installTranslations(app);
@@ -51,7 +69,13 @@ int main(int argc, char **argv)
     rondalin::DeviceOptions options;
     options.opener = rondalin::cdioDriveOpener();
     options.outputFactory = &rondalin::makeSystemAudioOutput;
-    rondalin::Form form(rondalin::listDriveDesignations(), std::move(options));
+    // An image named on the command line is listed first, so that start-up opens it.
+    QStringList drives = rondalin::listDriveDesignations();
+    if (!image.isEmpty()) {
+        drives.removeAll(image);
+        drives.prepend(image);
+    }
+    rondalin::Form form(drives, std::move(options));
     form.M->device().setRefusalExplainer(rondalin::cdioRefusalExplainer());
     // A session ending or Ctrl+C closes the window as the user would: Form_Unload stops and
     // closes the device. A signal during start-up is taken once the event loop runs, and those
@@ -63,6 +87,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsSet("RONDALIN_STARTUP_STAMP"))
         rondalin::stampFirstPaint(form);
     form.Form_Load();
+    // An image that holds nothing to play is left for a drive with a disc; it is shown again
+    // so that its note says why.
+    if (!image.isEmpty() && form.Drive1->designation() != image)
+        form.openImage(image);
     form.show();
     // The first status run as soon as the window is up, so that a disc plays at once.
     QTimer::singleShot(0, &form, [&form] { form.M->updateStatusNow(); });

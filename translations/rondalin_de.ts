@@ -129,6 +129,11 @@
         <translation>Titel %1, %2, %3</translation>
     </message>
     <message>
+        <source>Track %1, %2</source>
+        <comment>read out: a track&apos;s number and length</comment>
+        <translation>Titel %1, %2</translation>
+    </message>
+    <message>
         <source>%1, pre-emphasis</source>
         <translation>%1, mit Pre-Emphasis</translation>
     </message>
@@ -162,6 +167,37 @@
         <comment>told of the track heard</comment>
         <translation>Wiedergabe: %1</translation>
     </message>
+    <message>
+        <source>Track %1, %2 of %3</source>
+        <comment>the status line read out: the track heard, how far, its length</comment>
+        <translation>Titel %1, %2 von %3</translation>
+    </message>
+</context>
+<context>
+    <name>rondalin::ChangeAnnouncer</name>
+    <message>
+        <source>Drive %1</source>
+        <translation>Laufwerk %1</translation>
+    </message>
+    <message>
+        <source>Disc image %1</source>
+        <translation>CD-Abbild %1</translation>
+    </message>
+    <message>
+        <source>Disc read again</source>
+        <translation>CD neu eingelesen</translation>
+    </message>
+    <message numerus="yes">
+        <source>A disc is in: %n track(s)</source>
+        <translation>
+            <numerusform>Eine CD liegt ein: %n Titel</numerusform>
+            <numerusform>Eine CD liegt ein: %n Titel</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Tray closed</source>
+        <translation>Lade geschlossen</translation>
+    </message>
 </context>
 <context>
     <name>rondalin::DriveSelector</name>
@@ -170,16 +206,12 @@
         <translation>Laufwerk</translation>
     </message>
     <message>
-        <source>No CD drive was found. To try the player without one, start it on a disc image: RONDALIN_DRIVES=/path/to/disc.cue rondalin</source>
-        <translation>Es wurde kein CD-Laufwerk gefunden. Um Rondalin ohne Laufwerk auszuprobieren, starten Sie es mit einem CD-Abbild: RONDALIN_DRIVES=/pfad/zum/abbild.cue rondalin</translation>
+        <source>No CD drive was found. To play a disc image, open its cue sheet or TOC file with Rondalin, or start it as: rondalin /path/to/disc.cue</source>
+        <translation>Es wurde kein CD-Laufwerk gefunden. Um ein CD-Abbild abzuspielen, öffnen Sie seine Cue- oder TOC-Datei mit Rondalin oder starten Sie: rondalin /pfad/zum/abbild.cue</translation>
     </message>
 </context>
 <context>
     <name>rondalin::Form</name>
-    <message>
-        <source>This disc has no tray</source>
-        <translation>Diese CD hat keine Schublade</translation>
-    </message>
     <message>
         <source>Rondalin</source>
         <translation>Rondalin</translation>
@@ -196,6 +228,10 @@
         <source>Media control</source>
         <translation>Wiedergabesteuerung</translation>
     </message>
+    <message>
+        <source>A disc image has no tray</source>
+        <translation>Ein CD-Abbild hat keine Lade</translation>
+    </message>
 </context>
 <context>
     <name>rondalin::LookupStatus</name>
@@ -209,7 +245,7 @@
     </message>
     <message>
         <source>it did not answer in time</source>
-        <translation>es kam keine Antwort in der erwarteten Zeit</translation>
+        <translation>es hat nicht rechtzeitig geantwortet</translation>
     </message>
     <message>
         <source>its certificate is not trusted here</source>
@@ -224,32 +260,28 @@
         <translation>Offline</translation>
     </message>
     <message>
-        <source>MusicBrainz could not be reached: %1. The titles are looked up again the next time this disc is read.</source>
-        <translation>MusicBrainz ist nicht erreichbar: %1. Die Titel werden beim nächsten Einlesen dieser CD erneut nachgeschlagen.</translation>
-    </message>
-    <message>
         <source>Lookup</source>
         <translation>Suche</translation>
     </message>
     <message>
         <source>Looking up this disc&apos;s titles at MusicBrainz.</source>
-        <translation>Die Titel dieser CD werden bei MusicBrainz nachgeschlagen.</translation>
+        <translation>Die Titelnamen dieser CD werden bei MusicBrainz nachgeschlagen.</translation>
     </message>
     <message>
         <source>Titles</source>
-        <translation>Titel</translation>
+        <translation>Titelnamen</translation>
     </message>
     <message>
         <source>Titles found in the cache of earlier lookups.</source>
-        <translation>Titel im Zwischenspeicher früherer Abfragen gefunden.</translation>
+        <translation>Titelnamen im Zwischenspeicher früherer Suchen gefunden.</translation>
     </message>
     <message>
         <source>Titles found at MusicBrainz.</source>
-        <translation>Titel bei MusicBrainz gefunden.</translation>
+        <translation>Titelnamen bei MusicBrainz gefunden.</translation>
     </message>
     <message>
         <source>Unknown</source>
-        <translation>Unbekannt</translation>
+        <translation>CD unbekannt</translation>
     </message>
     <message>
         <source>MusicBrainz does not know this disc.</source>
@@ -261,15 +293,31 @@
     </message>
     <message>
         <source>MusicBrainz is busy: no titles this time. Forget this disc&apos;s titles to ask again later.</source>
-        <translation>MusicBrainz ist ausgelastet: diesmal keine Titel. Um später erneut zu fragen, lassen Sie die Titelnamen dieser CD vergessen.</translation>
+        <translation>MusicBrainz ist ausgelastet: Diesmal gibt es keine Titelnamen. Später können Sie sie über das Fenstermenü erneut nachschlagen lassen.</translation>
     </message>
     <message>
         <source>No titles</source>
-        <translation>Keine Titel</translation>
+        <translation>Keine Namen</translation>
     </message>
     <message>
         <source>MusicBrainz&apos;s answer could not be taken: no titles this time.</source>
-        <translation>Die Antwort von MusicBrainz war nicht verwendbar: diesmal keine Titel.</translation>
+        <translation>Die Antwort von MusicBrainz war unbrauchbar: Diesmal gibt es keine Titelnamen.</translation>
+    </message>
+    <message>
+        <source>MusicBrainz could not be reached: %1. The titles are asked for again in two minutes, and whenever this disc is read.</source>
+        <translation>MusicBrainz ist nicht erreichbar: %1. In zwei Minuten und bei jedem Einlesen dieser CD wird erneut nachgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Unsaved</source>
+        <translation>Ungesichert</translation>
+    </message>
+    <message>
+        <source>Online lookups were turned on, but the choice could not be saved: they stay on until the player ends, and the next start has them off.</source>
+        <translation>Die Online-Suche wurde eingeschaltet, aber die Wahl konnte nicht gespeichert werden: Sie bleibt an, bis Rondalin beendet wird, und beim nächsten Start ist sie aus.</translation>
+    </message>
+    <message>
+        <source>Online lookups were turned off, but the choice could not be saved: they stay off until the player ends, but the next start turns them on again.</source>
+        <translation>Die Online-Suche wurde ausgeschaltet, aber die Wahl konnte nicht gespeichert werden: Sie bleibt aus, bis Rondalin beendet wird, doch der nächste Start schaltet sie wieder ein.</translation>
     </message>
 </context>
 <context>
@@ -342,7 +390,7 @@
     <name>rondalin::PlayerReason</name>
     <message>
         <source>it is neither a CD drive nor a cue, bin or toc image</source>
-        <translation>es ist weder ein CD-Laufwerk noch ein cue-, bin- oder toc-Abbild</translation>
+        <translation>es ist weder ein CD-Laufwerk noch ein CD-Abbild (cue, bin oder toc)</translation>
     </message>
     <message>
         <source>Nero images are not taken; convert it to cue/bin</source>
@@ -350,11 +398,11 @@
     </message>
     <message>
         <source>its sheet is missing, not a regular file, or larger than 256 KiB</source>
-        <translation>seine Cue-Datei fehlt, ist keine reguläre Datei oder ist größer als 256 KiB</translation>
+        <translation>seine Cue- bzw. TOC-Datei fehlt, ist keine reguläre Datei oder ist größer als 256 KiB</translation>
     </message>
     <message>
         <source>its sheet is not one the player takes (one FILE of 2352-byte sectors, tracks from 01 without a gap)</source>
-        <translation>seine Cue-Datei hat keine Form, die der Player annimmt (eine FILE-Zeile mit Sektoren zu 2352 Byte, Titel ab 01 ohne Lücke)</translation>
+        <translation>seine Cue- bzw. TOC-Datei hat keine Form, die Rondalin annimmt (eine FILE-Zeile mit Sektoren zu 2352 Byte, Titel ab 01 ohne Lücke)</translation>
     </message>
     <message>
         <source>its bin is missing, not a regular file, or larger than a disc</source>
@@ -374,27 +422,23 @@
     </message>
     <message>
         <source>no private folder could be made to read it from</source>
-        <translation>es ließ sich kein privater Ordner anlegen, aus dem es gelesen werden könnte</translation>
+        <translation>es ließ sich kein eigener Ordner anlegen, aus dem es gelesen werden kann</translation>
     </message>
     <message>
         <source>libcdio read it otherwise than its sheet says</source>
-        <translation>libcdio las es anders, als seine Cue-Datei angibt</translation>
+        <translation>libcdio hat es anders gelesen, als seine Cue- bzw. TOC-Datei angibt</translation>
     </message>
     <message>
         <source>it did not pass the player&apos;s checks</source>
-        <translation>es hat die Prüfungen des Players nicht bestanden</translation>
+        <translation>es hat die Prüfungen von Rondalin nicht bestanden</translation>
     </message>
     <message>
         <source>the drive</source>
-        <translation>(ohne Namen)</translation>
+        <translation>das Laufwerk</translation>
     </message>
     <message>
         <source>No drive</source>
-        <translation>Fehlt</translation>
-    </message>
-    <message>
-        <source>No CD drive was found: connect one, or name a disc image in RONDALIN_DRIVES.</source>
-        <translation>Es wurde kein CD-Laufwerk gefunden: Schließen Sie eines an oder nennen Sie ein CD-Abbild in RONDALIN_DRIVES.</translation>
+        <translation>Kein Gerät</translation>
     </message>
     <message>
         <source>There is no CD drive at %1.</source>
@@ -402,15 +446,15 @@
     </message>
     <message>
         <source>Denied</source>
-        <translation>Verweigert</translation>
+        <translation>Kein Zugriff</translation>
     </message>
     <message>
         <source>You may not read %1: ask for read access to it.</source>
-        <translation>Sie dürfen Laufwerk %1 nicht lesen: Bitten Sie um Lesezugriff darauf.</translation>
+        <translation>Sie haben keinen Lesezugriff auf %1: Bitten Sie Ihren Administrator darum.</translation>
     </message>
     <message>
         <source>You may not read %1: add yourself to the %2 group (sudo usermod -aG %2 $USER), then log out and in again.</source>
-        <translation>Sie dürfen Laufwerk %1 nicht lesen: Fügen Sie sich der Gruppe %2 hinzu (sudo usermod -aG %2 $USER) und melden Sie sich danach ab und wieder an.</translation>
+        <translation>Sie haben keinen Lesezugriff auf %1: Treten Sie der Gruppe %2 bei (sudo usermod -aG %2 $USER) und melden Sie sich danach ab und wieder an.</translation>
     </message>
     <message>
         <source>Tray open</source>
@@ -418,7 +462,7 @@
     </message>
     <message>
         <source>The tray of %1 is open: put a disc in and close it.</source>
-        <translation>Die Lade von Laufwerk %1 ist offen: Legen Sie eine CD ein und schließen Sie die Lade.</translation>
+        <translation>Die Lade ist offen: Legen Sie eine CD in %1 ein und schließen Sie die Lade.</translation>
     </message>
     <message>
         <source>Empty</source>
@@ -426,15 +470,15 @@
     </message>
     <message>
         <source>There is no disc in %1.</source>
-        <translation>Im Laufwerk %1 liegt keine CD.</translation>
+        <translation>%1 enthält keine CD.</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation>Daten</translation>
+        <translation>Daten-CD</translation>
     </message>
     <message>
         <source>The disc in %1 holds only data: there is no music on it to play.</source>
-        <translation>Die CD im Laufwerk %1 enthält nur Daten: Darauf ist keine Musik, die sich abspielen ließe.</translation>
+        <translation>%1 enthält eine reine Daten-CD: Darauf ist keine Musik zum Abspielen.</translation>
     </message>
     <message>
         <source>Refused</source>
@@ -450,7 +494,7 @@
     </message>
     <message>
         <source>%1 is not ready yet: its disc is spinning up.</source>
-        <translation>Laufwerk %1 ist noch nicht bereit: Die CD läuft an.</translation>
+        <translation>%1 ist noch nicht bereit: Die CD läuft gerade an.</translation>
     </message>
     <message>
         <source>Errors</source>
@@ -458,7 +502,7 @@
     </message>
     <message>
         <source>The disc in %1 keeps failing to read: those parts play as silence. Clean the disc, or try another drive.</source>
-        <translation>Die CD im Laufwerk %1 lässt sich immer wieder nicht lesen: Diese Stellen bleiben stumm. Reinigen Sie die CD oder versuchen Sie ein anderes Laufwerk.</translation>
+        <translation>%1 kann Teile der CD immer wieder nicht lesen: Diese Stellen bleiben stumm. Reinigen Sie die CD oder versuchen Sie ein anderes Laufwerk.</translation>
     </message>
     <message>
         <source>Silent</source>
@@ -470,11 +514,15 @@
     </message>
     <message>
         <source>Sound</source>
-        <translation>Ton</translation>
+        <translation>Ton an</translation>
     </message>
     <message>
         <source>A sound server answers again: playing aloud.</source>
-        <translation>Ein Soundserver antwortet wieder: Die Wiedergabe ist wieder hörbar.</translation>
+        <translation>Ein Soundserver antwortet wieder: Die Wiedergabe ist wieder zu hören.</translation>
+    </message>
+    <message>
+        <source>No CD drive was found: connect one, or open a disc image&apos;s cue sheet or TOC file with Rondalin (rondalin /path/to/disc.cue).</source>
+        <translation>Es wurde kein CD-Laufwerk gefunden: Schließen Sie eines an oder öffnen Sie die Cue- oder TOC-Datei eines CD-Abbilds mit Rondalin (rondalin /pfad/zum/abbild.cue).</translation>
     </message>
 </context>
 <context>
@@ -603,6 +651,26 @@
     <message>
         <source>Verification...</source>
         <translation>Prüfung...</translation>
+    </message>
+    <message>
+        <source>About Rondalin</source>
+        <translation>Über Rondalin</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Rondalin %1
+Plays the audio CD in the drive, or a disc image, round and round, in order or at random.
+
+Licence: GNU General Public License, version 3 or later (GPL-3.0-or-later)
+Home page: %2</source>
+        <translation>Rondalin %1
+Spielt die Audio-CD im Laufwerk oder ein CD-Abbild immer wieder ab, der Reihe nach oder in zufälliger Reihenfolge.
+
+Lizenz: GNU General Public License, Version 3 oder später (GPL-3.0-or-later)
+Webseite: %2</translation>
     </message>
 </context>
 </TS>

@@ -18,4 +18,14 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>rondalin::ChangeAnnouncer</name>
+    <message numerus="yes">
+        <source>A disc is in: %n track(s)</source>
+        <translation>
+            <numerusform>A disc is in: %n track</numerusform>
+            <numerusform>A disc is in: %n tracks</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

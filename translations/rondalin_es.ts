@@ -129,6 +129,11 @@
         <translation>Pista %1, %2, %3</translation>
     </message>
     <message>
+        <source>Track %1, %2</source>
+        <comment>read out: a track&apos;s number and length</comment>
+        <translation>Pista %1, %2</translation>
+    </message>
+    <message>
         <source>%1, pre-emphasis</source>
         <translation>%1, con preénfasis</translation>
     </message>
@@ -162,6 +167,37 @@
         <comment>told of the track heard</comment>
         <translation>Reproduciendo: %1</translation>
     </message>
+    <message>
+        <source>Track %1, %2 of %3</source>
+        <comment>the status line read out: the track heard, how far, its length</comment>
+        <translation>Pista %1, %2 de %3</translation>
+    </message>
+</context>
+<context>
+    <name>rondalin::ChangeAnnouncer</name>
+    <message>
+        <source>Drive %1</source>
+        <translation>Unidad %1</translation>
+    </message>
+    <message>
+        <source>Disc image %1</source>
+        <translation>Imagen de disco %1</translation>
+    </message>
+    <message>
+        <source>Disc read again</source>
+        <translation>Disco leído de nuevo</translation>
+    </message>
+    <message numerus="yes">
+        <source>A disc is in: %n track(s)</source>
+        <translation>
+            <numerusform>Hay un disco: %n pista</numerusform>
+            <numerusform>Hay un disco: %n pistas</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Tray closed</source>
+        <translation>Bandeja cerrada</translation>
+    </message>
 </context>
 <context>
     <name>rondalin::DriveSelector</name>
@@ -170,16 +206,12 @@
         <translation>Unidad</translation>
     </message>
     <message>
-        <source>No CD drive was found. To try the player without one, start it on a disc image: RONDALIN_DRIVES=/path/to/disc.cue rondalin</source>
-        <translation>No se encontró ninguna unidad de CD. Para probar Rondalin sin ella, inícielo con una imagen de disco: RONDALIN_DRIVES=/ruta/al/disco.cue rondalin</translation>
+        <source>No CD drive was found. To play a disc image, open its cue sheet or TOC file with Rondalin, or start it as: rondalin /path/to/disc.cue</source>
+        <translation>No se encontró ninguna unidad de CD. Para reproducir una imagen de disco, abra su archivo cue o TOC con Rondalin, o inicie: rondalin /ruta/al/disco.cue</translation>
     </message>
 </context>
 <context>
     <name>rondalin::Form</name>
-    <message>
-        <source>This disc has no tray</source>
-        <translation>Este disco no tiene bandeja</translation>
-    </message>
     <message>
         <source>Rondalin</source>
         <translation>Rondalin</translation>
@@ -195,6 +227,10 @@
     <message>
         <source>Media control</source>
         <translation>Controles de reproducción</translation>
+    </message>
+    <message>
+        <source>A disc image has no tray</source>
+        <translation>Una imagen de disco no tiene bandeja</translation>
     </message>
 </context>
 <context>
@@ -222,10 +258,6 @@
     <message>
         <source>Offline</source>
         <translation>Sin conexión</translation>
-    </message>
-    <message>
-        <source>MusicBrainz could not be reached: %1. The titles are looked up again the next time this disc is read.</source>
-        <translation>No se pudo contactar con MusicBrainz: %1. Los títulos se buscarán de nuevo la próxima vez que se lea este disco.</translation>
     </message>
     <message>
         <source>Lookup</source>
@@ -257,11 +289,11 @@
     </message>
     <message>
         <source>Busy</source>
-        <translation>Ocupado</translation>
+        <translation>Saturado</translation>
     </message>
     <message>
         <source>MusicBrainz is busy: no titles this time. Forget this disc&apos;s titles to ask again later.</source>
-        <translation>MusicBrainz está saturado: esta vez no hay títulos. Para volver a preguntar más tarde, olvide los títulos de este disco.</translation>
+        <translation>MusicBrainz está saturado: esta vez no hay títulos. Más tarde puede volver a buscarlos desde el menú de la ventana.</translation>
     </message>
     <message>
         <source>No titles</source>
@@ -270,6 +302,22 @@
     <message>
         <source>MusicBrainz&apos;s answer could not be taken: no titles this time.</source>
         <translation>No se pudo usar la respuesta de MusicBrainz: esta vez no hay títulos.</translation>
+    </message>
+    <message>
+        <source>Unsaved</source>
+        <translation>Sin guardar</translation>
+    </message>
+    <message>
+        <source>Online lookups were turned on, but the choice could not be saved: they stay on until the player ends, and the next start has them off.</source>
+        <translation>La búsqueda en línea se activó, pero la elección no se pudo guardar: sigue activada hasta que se cierre el reproductor, y el próximo inicio la desactiva.</translation>
+    </message>
+    <message>
+        <source>Online lookups were turned off, but the choice could not be saved: they stay off until the player ends, but the next start turns them on again.</source>
+        <translation>La búsqueda en línea se desactivó, pero la elección no se pudo guardar: sigue desactivada hasta que se cierre el reproductor, pero el próximo inicio la vuelve a activar.</translation>
+    </message>
+    <message>
+        <source>MusicBrainz could not be reached: %1. The titles are asked for again in two minutes, and whenever this disc is read.</source>
+        <translation>No se pudo contactar con MusicBrainz: %1. Los títulos se volverán a pedir dentro de dos minutos y cada vez que se lea este disco.</translation>
     </message>
 </context>
 <context>
@@ -350,11 +398,11 @@
     </message>
     <message>
         <source>its sheet is missing, not a regular file, or larger than 256 KiB</source>
-        <translation>su hoja cue falta, no es un archivo normal o supera los 256 KiB</translation>
+        <translation>su archivo cue o TOC falta, no es un archivo normal o supera los 256 KiB</translation>
     </message>
     <message>
         <source>its sheet is not one the player takes (one FILE of 2352-byte sectors, tracks from 01 without a gap)</source>
-        <translation>su hoja cue no tiene una forma que el reproductor admita (un solo FILE de sectores de 2352 bytes, pistas desde la 01 sin huecos)</translation>
+        <translation>su archivo cue o TOC no tiene una forma que el reproductor admita (un solo FILE de sectores de 2352 bytes, pistas desde la 01 sin huecos)</translation>
     </message>
     <message>
         <source>its bin is missing, not a regular file, or larger than a disc</source>
@@ -378,7 +426,7 @@
     </message>
     <message>
         <source>libcdio read it otherwise than its sheet says</source>
-        <translation>libcdio la leyó de forma distinta a lo que indica su hoja cue</translation>
+        <translation>libcdio la leyó de forma distinta a lo que indica su archivo cue o TOC</translation>
     </message>
     <message>
         <source>it did not pass the player&apos;s checks</source>
@@ -386,15 +434,11 @@
     </message>
     <message>
         <source>the drive</source>
-        <translation>(sin nombre)</translation>
+        <translation>esta unidad</translation>
     </message>
     <message>
         <source>No drive</source>
         <translation>Sin unidad</translation>
-    </message>
-    <message>
-        <source>No CD drive was found: connect one, or name a disc image in RONDALIN_DRIVES.</source>
-        <translation>No se encontró ninguna unidad de CD: conecte una o indique una imagen de disco en RONDALIN_DRIVES.</translation>
     </message>
     <message>
         <source>There is no CD drive at %1.</source>
@@ -406,19 +450,19 @@
     </message>
     <message>
         <source>You may not read %1: ask for read access to it.</source>
-        <translation>No tiene permiso para leer la unidad %1: solicite acceso de lectura.</translation>
+        <translation>No tiene permiso para leer %1: pida acceso de lectura al administrador.</translation>
     </message>
     <message>
         <source>You may not read %1: add yourself to the %2 group (sudo usermod -aG %2 $USER), then log out and in again.</source>
-        <translation>No tiene permiso para leer la unidad %1: añádase al grupo %2 (sudo usermod -aG %2 $USER) y después cierre la sesión y vuelva a entrar.</translation>
+        <translation>No tiene permiso para leer %1: añádase al grupo %2 (sudo usermod -aG %2 $USER) y después cierre la sesión y vuelva a entrar.</translation>
     </message>
     <message>
         <source>Tray open</source>
-        <translation>Abierta</translation>
+        <translation>Bandeja</translation>
     </message>
     <message>
         <source>The tray of %1 is open: put a disc in and close it.</source>
-        <translation>La bandeja de la unidad %1 está abierta: introduzca un disco y ciérrela.</translation>
+        <translation>La bandeja de %1 está abierta: introduzca un disco y ciérrela.</translation>
     </message>
     <message>
         <source>Empty</source>
@@ -426,7 +470,7 @@
     </message>
     <message>
         <source>There is no disc in %1.</source>
-        <translation>No hay ningún disco en la unidad %1.</translation>
+        <translation>No hay ningún disco en %1.</translation>
     </message>
     <message>
         <source>Data</source>
@@ -434,7 +478,7 @@
     </message>
     <message>
         <source>The disc in %1 holds only data: there is no music on it to play.</source>
-        <translation>El disco de la unidad %1 solo contiene datos: no hay música que reproducir.</translation>
+        <translation>El disco de %1 solo contiene datos: no hay música que reproducir.</translation>
     </message>
     <message>
         <source>Refused</source>
@@ -446,11 +490,11 @@
     </message>
     <message>
         <source>Not ready</source>
-        <translation>No lista</translation>
+        <translation>Preparando</translation>
     </message>
     <message>
         <source>%1 is not ready yet: its disc is spinning up.</source>
-        <translation>La unidad %1 aún no está lista: el disco está arrancando.</translation>
+        <translation>%1 aún no está lista: el disco todavía está acelerando.</translation>
     </message>
     <message>
         <source>Errors</source>
@@ -458,7 +502,7 @@
     </message>
     <message>
         <source>The disc in %1 keeps failing to read: those parts play as silence. Clean the disc, or try another drive.</source>
-        <translation>El disco de la unidad %1 falla una y otra vez al leerse: esas partes suenan en silencio. Limpie el disco o pruebe otra unidad.</translation>
+        <translation>El disco de %1 falla una y otra vez al leerse: esas partes quedan en silencio. Limpie el disco o pruebe otra unidad.</translation>
     </message>
     <message>
         <source>Silent</source>
@@ -466,15 +510,19 @@
     </message>
     <message>
         <source>No sound server answers: playing silently until one does.</source>
-        <translation>Ningún servidor de sonido responde: se reproduce en silencio hasta que alguno responda.</translation>
+        <translation>Ningún servidor de sonido responde: se reproduce sin sonido hasta que alguno responda.</translation>
     </message>
     <message>
         <source>Sound</source>
-        <translation>Sonido</translation>
+        <translation>Con sonido</translation>
     </message>
     <message>
         <source>A sound server answers again: playing aloud.</source>
         <translation>Un servidor de sonido vuelve a responder: se reproduce con sonido.</translation>
+    </message>
+    <message>
+        <source>No CD drive was found: connect one, or open a disc image&apos;s cue sheet or TOC file with Rondalin (rondalin /path/to/disc.cue).</source>
+        <translation>No se encontró ninguna unidad de CD: conecte una, o abra con Rondalin el archivo cue o TOC de una imagen de disco (rondalin /ruta/al/disco.cue).</translation>
     </message>
 </context>
 <context>
@@ -603,6 +651,26 @@
     <message>
         <source>Verification...</source>
         <translation>Verificación...</translation>
+    </message>
+    <message>
+        <source>About Rondalin</source>
+        <translation>Acerca de Rondalin</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>Rondalin %1
+Plays the audio CD in the drive, or a disc image, round and round, in order or at random.
+
+Licence: GNU General Public License, version 3 or later (GPL-3.0-or-later)
+Home page: %2</source>
+        <translation>Rondalin %1
+Reproduce una y otra vez el CD de audio de la unidad o una imagen de disco, en orden o de forma aleatoria.
+
+Licencia: GNU General Public License, versión 3 o posterior (GPL-3.0-or-later)
+Página web: %2</translation>
     </message>
 </context>
 </TS>

@@ -129,6 +129,11 @@
         <translation>Piste %1, %2, %3</translation>
     </message>
     <message>
+        <source>Track %1, %2</source>
+        <comment>read out: a track&apos;s number and length</comment>
+        <translation>Piste %1, %2</translation>
+    </message>
+    <message>
         <source>%1, pre-emphasis</source>
         <translation>%1, avec préaccentuation</translation>
     </message>
@@ -162,6 +167,37 @@
         <comment>told of the track heard</comment>
         <translation>Lecture&#xa0;: %1</translation>
     </message>
+    <message>
+        <source>Track %1, %2 of %3</source>
+        <comment>the status line read out: the track heard, how far, its length</comment>
+        <translation>Piste %1, %2 sur %3</translation>
+    </message>
+</context>
+<context>
+    <name>rondalin::ChangeAnnouncer</name>
+    <message>
+        <source>Drive %1</source>
+        <translation>Lecteur %1</translation>
+    </message>
+    <message>
+        <source>Disc image %1</source>
+        <translation>Image de disque %1</translation>
+    </message>
+    <message>
+        <source>Disc read again</source>
+        <translation>Disque relu</translation>
+    </message>
+    <message numerus="yes">
+        <source>A disc is in: %n track(s)</source>
+        <translation>
+            <numerusform>Un disque est inséré&#xa0;: %n piste</numerusform>
+            <numerusform>Un disque est inséré&#xa0;: %n pistes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Tray closed</source>
+        <translation>Tiroir fermé</translation>
+    </message>
 </context>
 <context>
     <name>rondalin::DriveSelector</name>
@@ -170,16 +206,12 @@
         <translation>Lecteur</translation>
     </message>
     <message>
-        <source>No CD drive was found. To try the player without one, start it on a disc image: RONDALIN_DRIVES=/path/to/disc.cue rondalin</source>
-        <translation>Aucun lecteur de CD n’a été trouvé. Pour essayer Rondalin sans lecteur, lancez-le sur une image de disque&#xa0;: RONDALIN_DRIVES=/chemin/vers/disque.cue rondalin</translation>
+        <source>No CD drive was found. To play a disc image, open its cue sheet or TOC file with Rondalin, or start it as: rondalin /path/to/disc.cue</source>
+        <translation>Aucun lecteur de CD n’a été trouvé. Pour lire une image de disque, ouvrez son fichier cue ou TOC avec Rondalin, ou lancez&#xa0;: rondalin /chemin/vers/disque.cue</translation>
     </message>
 </context>
 <context>
     <name>rondalin::Form</name>
-    <message>
-        <source>This disc has no tray</source>
-        <translation>Ce disque n’a pas de tiroir</translation>
-    </message>
     <message>
         <source>Rondalin</source>
         <translation>Rondalin</translation>
@@ -195,6 +227,10 @@
     <message>
         <source>Media control</source>
         <translation>Commandes de lecture</translation>
+    </message>
+    <message>
+        <source>A disc image has no tray</source>
+        <translation>Une image de disque n’a pas de tiroir</translation>
     </message>
 </context>
 <context>
@@ -224,10 +260,6 @@
         <translation>Hors ligne</translation>
     </message>
     <message>
-        <source>MusicBrainz could not be reached: %1. The titles are looked up again the next time this disc is read.</source>
-        <translation>MusicBrainz est injoignable&#xa0;: %1. Les titres seront recherchés à nouveau à la prochaine lecture de ce disque.</translation>
-    </message>
-    <message>
         <source>Lookup</source>
         <translation>Recherche</translation>
     </message>
@@ -249,7 +281,7 @@
     </message>
     <message>
         <source>Unknown</source>
-        <translation>Inconnu</translation>
+        <translation>Disque inconnu</translation>
     </message>
     <message>
         <source>MusicBrainz does not know this disc.</source>
@@ -257,19 +289,35 @@
     </message>
     <message>
         <source>Busy</source>
-        <translation>Occupé</translation>
+        <translation>Surchargé</translation>
     </message>
     <message>
         <source>MusicBrainz is busy: no titles this time. Forget this disc&apos;s titles to ask again later.</source>
-        <translation>MusicBrainz est surchargé&#xa0;: pas de titres cette fois. Pour redemander plus tard, faites oublier les titres de ce disque.</translation>
+        <translation>MusicBrainz est surchargé&#xa0;: pas de titres cette fois. Vous pourrez les rechercher à nouveau plus tard depuis le menu de la fenêtre.</translation>
     </message>
     <message>
         <source>No titles</source>
-        <translation>Sans titres</translation>
+        <translation>Aucun titre</translation>
     </message>
     <message>
         <source>MusicBrainz&apos;s answer could not be taken: no titles this time.</source>
         <translation>La réponse de MusicBrainz est inutilisable&#xa0;: pas de titres cette fois.</translation>
+    </message>
+    <message>
+        <source>Unsaved</source>
+        <translation>Non gardé</translation>
+    </message>
+    <message>
+        <source>Online lookups were turned on, but the choice could not be saved: they stay on until the player ends, and the next start has them off.</source>
+        <translation>La recherche en ligne a été activée, mais ce choix n’a pas pu être enregistré&#xa0;: elle reste active jusqu’à la fermeture de Rondalin, et le prochain démarrage la désactive.</translation>
+    </message>
+    <message>
+        <source>Online lookups were turned off, but the choice could not be saved: they stay off until the player ends, but the next start turns them on again.</source>
+        <translation>La recherche en ligne a été désactivée, mais ce choix n’a pas pu être enregistré&#xa0;: elle reste désactivée jusqu’à la fermeture de Rondalin, mais le prochain démarrage la réactive.</translation>
+    </message>
+    <message>
+        <source>MusicBrainz could not be reached: %1. The titles are asked for again in two minutes, and whenever this disc is read.</source>
+        <translation>MusicBrainz est injoignable&#xa0;: %1. Les titres seront redemandés dans deux minutes, puis à chaque lecture de ce disque.</translation>
     </message>
 </context>
 <context>
@@ -350,11 +398,11 @@
     </message>
     <message>
         <source>its sheet is missing, not a regular file, or larger than 256 KiB</source>
-        <translation>sa feuille cue est absente, n’est pas un fichier ordinaire ou dépasse 256&#xa0;Kio</translation>
+        <translation>son fichier cue ou TOC est absent, n’est pas un fichier ordinaire ou dépasse 256&#xa0;Kio</translation>
     </message>
     <message>
         <source>its sheet is not one the player takes (one FILE of 2352-byte sectors, tracks from 01 without a gap)</source>
-        <translation>sa feuille cue n’a pas une forme que le lecteur accepte (un seul FILE de secteurs de 2352&#xa0;octets, pistes depuis 01 sans trou)</translation>
+        <translation>son fichier cue ou TOC n’a pas une forme que Rondalin accepte (un seul FILE de secteurs de 2352&#xa0;octets, pistes à partir de 01 sans trou)</translation>
     </message>
     <message>
         <source>its bin is missing, not a regular file, or larger than a disc</source>
@@ -378,23 +426,19 @@
     </message>
     <message>
         <source>libcdio read it otherwise than its sheet says</source>
-        <translation>libcdio l’a lue autrement que ne l’indique sa feuille cue</translation>
+        <translation>libcdio l’a lue autrement que ne l’indique son fichier cue ou TOC</translation>
     </message>
     <message>
         <source>it did not pass the player&apos;s checks</source>
-        <translation>elle n’a pas passé les vérifications du lecteur</translation>
+        <translation>elle n’a pas passé les vérifications de Rondalin</translation>
     </message>
     <message>
         <source>the drive</source>
-        <translation>(sans nom)</translation>
+        <translation>ce lecteur</translation>
     </message>
     <message>
         <source>No drive</source>
-        <translation>Absent</translation>
-    </message>
-    <message>
-        <source>No CD drive was found: connect one, or name a disc image in RONDALIN_DRIVES.</source>
-        <translation>Aucun lecteur de CD n’a été trouvé&#xa0;: branchez-en un ou indiquez une image de disque dans RONDALIN_DRIVES.</translation>
+        <translation>Lecteur</translation>
     </message>
     <message>
         <source>There is no CD drive at %1.</source>
@@ -402,23 +446,23 @@
     </message>
     <message>
         <source>Denied</source>
-        <translation>Refusé</translation>
+        <translation>Interdit</translation>
     </message>
     <message>
         <source>You may not read %1: ask for read access to it.</source>
-        <translation>Vous n’avez pas le droit de lire le lecteur %1&#xa0;: demandez-en l’accès en lecture.</translation>
+        <translation>Vous n’avez pas le droit de lire %1&#xa0;: demandez un accès en lecture à votre administrateur.</translation>
     </message>
     <message>
         <source>You may not read %1: add yourself to the %2 group (sudo usermod -aG %2 $USER), then log out and in again.</source>
-        <translation>Vous n’avez pas le droit de lire le lecteur %1&#xa0;: ajoutez-vous au groupe %2 (sudo usermod -aG %2 $USER), puis déconnectez-vous et reconnectez-vous.</translation>
+        <translation>Vous n’avez pas le droit de lire %1&#xa0;: ajoutez-vous au groupe %2 (sudo usermod -aG %2 $USER), puis fermez la session et rouvrez-la.</translation>
     </message>
     <message>
         <source>Tray open</source>
-        <translation>Ouvert</translation>
+        <translation>Tiroir</translation>
     </message>
     <message>
         <source>The tray of %1 is open: put a disc in and close it.</source>
-        <translation>Le tiroir du lecteur %1 est ouvert&#xa0;: insérez un disque et refermez-le.</translation>
+        <translation>Le tiroir de %1 est ouvert&#xa0;: insérez un disque et refermez le tiroir.</translation>
     </message>
     <message>
         <source>Empty</source>
@@ -426,7 +470,7 @@
     </message>
     <message>
         <source>There is no disc in %1.</source>
-        <translation>Il n’y a pas de disque dans le lecteur %1.</translation>
+        <translation>Il n’y a pas de disque dans %1.</translation>
     </message>
     <message>
         <source>Data</source>
@@ -434,7 +478,7 @@
     </message>
     <message>
         <source>The disc in %1 holds only data: there is no music on it to play.</source>
-        <translation>Le disque du lecteur %1 ne contient que des données&#xa0;: il n’y a aucune musique à lire.</translation>
+        <translation>Le disque dans %1 ne contient que des données&#xa0;: il n’y a pas de musique à lire.</translation>
     </message>
     <message>
         <source>Refused</source>
@@ -450,7 +494,7 @@
     </message>
     <message>
         <source>%1 is not ready yet: its disc is spinning up.</source>
-        <translation>Le lecteur %1 n’est pas encore prêt&#xa0;: son disque démarre.</translation>
+        <translation>%1 n’est pas encore prêt&#xa0;: le disque prend de la vitesse.</translation>
     </message>
     <message>
         <source>Errors</source>
@@ -458,7 +502,7 @@
     </message>
     <message>
         <source>The disc in %1 keeps failing to read: those parts play as silence. Clean the disc, or try another drive.</source>
-        <translation>La lecture du disque du lecteur %1 échoue sans cesse&#xa0;: ces passages sont joués en silence. Nettoyez le disque ou essayez un autre lecteur.</translation>
+        <translation>La lecture du disque dans %1 échoue sans cesse&#xa0;: ces passages restent silencieux. Nettoyez le disque ou essayez un autre lecteur.</translation>
     </message>
     <message>
         <source>Silent</source>
@@ -466,15 +510,19 @@
     </message>
     <message>
         <source>No sound server answers: playing silently until one does.</source>
-        <translation>Aucun serveur de son ne répond&#xa0;: lecture silencieuse jusqu’à ce qu’un serveur réponde.</translation>
+        <translation>Aucun serveur de son ne répond&#xa0;: la lecture reste silencieuse jusqu’à ce qu’un serveur réponde.</translation>
     </message>
     <message>
         <source>Sound</source>
-        <translation>Son</translation>
+        <translation>Audible</translation>
     </message>
     <message>
         <source>A sound server answers again: playing aloud.</source>
-        <translation>Un serveur de son répond à nouveau&#xa0;: la lecture est de nouveau audible.</translation>
+        <translation>Un serveur de son répond de nouveau&#xa0;: la lecture est de nouveau audible.</translation>
+    </message>
+    <message>
+        <source>No CD drive was found: connect one, or open a disc image&apos;s cue sheet or TOC file with Rondalin (rondalin /path/to/disc.cue).</source>
+        <translation>Aucun lecteur de CD n’a été trouvé&#xa0;: branchez-en un, ou ouvrez avec Rondalin le fichier cue ou TOC d’une image de disque (rondalin /chemin/vers/disque.cue).</translation>
     </message>
 </context>
 <context>
@@ -603,6 +651,26 @@
     <message>
         <source>Verification...</source>
         <translation>Vérification...</translation>
+    </message>
+    <message>
+        <source>About Rondalin</source>
+        <translation>À propos de Rondalin</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>Rondalin %1
+Plays the audio CD in the drive, or a disc image, round and round, in order or at random.
+
+Licence: GNU General Public License, version 3 or later (GPL-3.0-or-later)
+Home page: %2</source>
+        <translation>Rondalin %1
+Lit en boucle le CD audio du lecteur ou une image de disque, dans l’ordre ou au hasard.
+
+Licence&#xa0;: GNU General Public License, version 3 ou ultérieure (GPL-3.0-or-later)
+Site web&#xa0;: %2</translation>
     </message>
 </context>
 </TS>

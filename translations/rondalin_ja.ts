@@ -127,6 +127,11 @@
         <translation>トラック %1、%2、%3</translation>
     </message>
     <message>
+        <source>Track %1, %2</source>
+        <comment>read out: a track&apos;s number and length</comment>
+        <translation>トラック %1、%2</translation>
+    </message>
+    <message>
         <source>%1, pre-emphasis</source>
         <translation>%1、プリエンファシスあり</translation>
     </message>
@@ -160,6 +165,36 @@
         <comment>told of the track heard</comment>
         <translation>再生中：%1</translation>
     </message>
+    <message>
+        <source>Track %1, %2 of %3</source>
+        <comment>the status line read out: the track heard, how far, its length</comment>
+        <translation>トラック %1、%3中 %2</translation>
+    </message>
+</context>
+<context>
+    <name>rondalin::ChangeAnnouncer</name>
+    <message>
+        <source>Drive %1</source>
+        <translation>ドライブ %1</translation>
+    </message>
+    <message>
+        <source>Disc image %1</source>
+        <translation>ディスクイメージ %1</translation>
+    </message>
+    <message>
+        <source>Disc read again</source>
+        <translation>ディスクを再読み込みしました</translation>
+    </message>
+    <message numerus="yes">
+        <source>A disc is in: %n track(s)</source>
+        <translation>
+            <numerusform>ディスクが入りました: %n トラック</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Tray closed</source>
+        <translation>トレイを閉じました</translation>
+    </message>
 </context>
 <context>
     <name>rondalin::DriveSelector</name>
@@ -168,16 +203,12 @@
         <translation>ドライブ</translation>
     </message>
     <message>
-        <source>No CD drive was found. To try the player without one, start it on a disc image: RONDALIN_DRIVES=/path/to/disc.cue rondalin</source>
-        <translation>CD ドライブが見つかりません。ドライブなしで試すには、ディスクイメージを指定して起動してください: RONDALIN_DRIVES=/path/to/disc.cue rondalin</translation>
+        <source>No CD drive was found. To play a disc image, open its cue sheet or TOC file with Rondalin, or start it as: rondalin /path/to/disc.cue</source>
+        <translation>CD ドライブが見つかりません。ディスクイメージを再生するには、その cue ファイルまたは TOC ファイルを Rondalin で開くか、次のように起動してください: rondalin /path/to/disc.cue</translation>
     </message>
 </context>
 <context>
     <name>rondalin::Form</name>
-    <message>
-        <source>This disc has no tray</source>
-        <translation>このディスクにはトレイがありません</translation>
-    </message>
     <message>
         <source>Rondalin</source>
         <translation>Rondalin</translation>
@@ -193,6 +224,10 @@
     <message>
         <source>Media control</source>
         <translation>再生コントロール</translation>
+    </message>
+    <message>
+        <source>A disc image has no tray</source>
+        <translation>ディスクイメージにはトレイがありません</translation>
     </message>
 </context>
 <context>
@@ -222,10 +257,6 @@
         <translation>オフライン</translation>
     </message>
     <message>
-        <source>MusicBrainz could not be reached: %1. The titles are looked up again the next time this disc is read.</source>
-        <translation>MusicBrainz に接続できません (%1)。次にこのディスクを読み込んだときに曲名を再検索します。</translation>
-    </message>
-    <message>
         <source>Lookup</source>
         <translation>検索中</translation>
     </message>
@@ -247,7 +278,7 @@
     </message>
     <message>
         <source>Unknown</source>
-        <translation>不明</translation>
+        <translation>未登録</translation>
     </message>
     <message>
         <source>MusicBrainz does not know this disc.</source>
@@ -255,11 +286,11 @@
     </message>
     <message>
         <source>Busy</source>
-        <translation>混雑</translation>
+        <translation>混雑中</translation>
     </message>
     <message>
         <source>MusicBrainz is busy: no titles this time. Forget this disc&apos;s titles to ask again later.</source>
-        <translation>MusicBrainz が混み合っているため、今回は曲名を取得できません。後で問い合わせ直すには、このディスクの曲名を破棄してください。</translation>
+        <translation>MusicBrainz が混み合っているため、今回は曲名を取得できません。後でウィンドウメニューから再検索できます。</translation>
     </message>
     <message>
         <source>No titles</source>
@@ -268,6 +299,22 @@
     <message>
         <source>MusicBrainz&apos;s answer could not be taken: no titles this time.</source>
         <translation>MusicBrainz の応答を利用できないため、今回は曲名を取得できません。</translation>
+    </message>
+    <message>
+        <source>Unsaved</source>
+        <translation>未保存</translation>
+    </message>
+    <message>
+        <source>Online lookups were turned on, but the choice could not be saved: they stay on until the player ends, and the next start has them off.</source>
+        <translation>オンライン検索をオンにしましたが、設定を保存できませんでした。プレーヤーを終了するまではオンのままですが、次回の起動時にはオフになります。</translation>
+    </message>
+    <message>
+        <source>Online lookups were turned off, but the choice could not be saved: they stay off until the player ends, but the next start turns them on again.</source>
+        <translation>オンライン検索をオフにしましたが、設定を保存できませんでした。プレーヤーを終了するまではオフのままですが、次回の起動時には再びオンになります。</translation>
+    </message>
+    <message>
+        <source>MusicBrainz could not be reached: %1. The titles are asked for again in two minutes, and whenever this disc is read.</source>
+        <translation>MusicBrainz に接続できません (%1)。2 分後と、このディスクを読み込むたびに、曲名を再度問い合わせます。</translation>
     </message>
 </context>
 <context>
@@ -348,11 +395,11 @@
     </message>
     <message>
         <source>its sheet is missing, not a regular file, or larger than 256 KiB</source>
-        <translation>cue シートが見つからないか、通常のファイルでないか、256 KiB を超えています</translation>
+        <translation>cue/TOC ファイルが見つからないか、通常のファイルでないか、256 KiB を超えています</translation>
     </message>
     <message>
         <source>its sheet is not one the player takes (one FILE of 2352-byte sectors, tracks from 01 without a gap)</source>
-        <translation>cue シートの形式に対応していません (2352 バイトのセクターからなる FILE が 1 つ、トラックは 01 から欠番なし)</translation>
+        <translation>cue/TOC ファイルの形式に対応していません (2352 バイトのセクターからなる FILE が 1 つ、トラックは 01 から欠番なし)</translation>
     </message>
     <message>
         <source>its bin is missing, not a regular file, or larger than a disc</source>
@@ -376,7 +423,7 @@
     </message>
     <message>
         <source>libcdio read it otherwise than its sheet says</source>
-        <translation>libcdio の読み取り結果が cue シートの内容と一致しません</translation>
+        <translation>libcdio の読み取り結果が cue/TOC ファイルの内容と一致しません</translation>
     </message>
     <message>
         <source>it did not pass the player&apos;s checks</source>
@@ -384,15 +431,11 @@
     </message>
     <message>
         <source>the drive</source>
-        <translation>(名前なし)</translation>
+        <translation>このドライブ</translation>
     </message>
     <message>
         <source>No drive</source>
-        <translation>未検出</translation>
-    </message>
-    <message>
-        <source>No CD drive was found: connect one, or name a disc image in RONDALIN_DRIVES.</source>
-        <translation>CD ドライブが見つかりません。ドライブを接続するか、RONDALIN_DRIVES にディスクイメージを指定してください。</translation>
+        <translation>未接続</translation>
     </message>
     <message>
         <source>There is no CD drive at %1.</source>
@@ -404,11 +447,11 @@
     </message>
     <message>
         <source>You may not read %1: ask for read access to it.</source>
-        <translation>ドライブ %1 を読み取る権限がありません。読み取り権限を求めてください。</translation>
+        <translation>%1 を読み取る権限がありません。管理者に読み取り権限を付与してもらってください。</translation>
     </message>
     <message>
         <source>You may not read %1: add yourself to the %2 group (sudo usermod -aG %2 $USER), then log out and in again.</source>
-        <translation>ドライブ %1 を読み取る権限がありません。%2 グループに自分を追加し (sudo usermod -aG %2 $USER)、ログインし直してください。</translation>
+        <translation>%1 を読み取る権限がありません。%2 グループに自分を追加し (sudo usermod -aG %2 $USER)、いったんログアウトしてからログインし直してください。</translation>
     </message>
     <message>
         <source>Tray open</source>
@@ -416,15 +459,15 @@
     </message>
     <message>
         <source>The tray of %1 is open: put a disc in and close it.</source>
-        <translation>ドライブ %1 のトレイが開いています。ディスクを入れてトレイを閉じてください。</translation>
+        <translation>%1 のトレイが開いています。ディスクを入れてトレイを閉じてください。</translation>
     </message>
     <message>
         <source>Empty</source>
-        <translation>空</translation>
+        <translation>未挿入</translation>
     </message>
     <message>
         <source>There is no disc in %1.</source>
-        <translation>ドライブ %1 にディスクがありません。</translation>
+        <translation>%1 にディスクが入っていません。</translation>
     </message>
     <message>
         <source>Data</source>
@@ -432,7 +475,7 @@
     </message>
     <message>
         <source>The disc in %1 holds only data: there is no music on it to play.</source>
-        <translation>ドライブ %1 のディスクはデータ専用です。再生できる音楽がありません。</translation>
+        <translation>%1 のディスクはデータ専用です。再生できる音楽がありません。</translation>
     </message>
     <message>
         <source>Refused</source>
@@ -448,7 +491,7 @@
     </message>
     <message>
         <source>%1 is not ready yet: its disc is spinning up.</source>
-        <translation>ドライブ %1 はまだ準備ができていません。ディスクの回転を待っています。</translation>
+        <translation>%1 はまだ準備ができていません。ディスクの回転が上がるのを待っています。</translation>
     </message>
     <message>
         <source>Errors</source>
@@ -456,7 +499,7 @@
     </message>
     <message>
         <source>The disc in %1 keeps failing to read: those parts play as silence. Clean the disc, or try another drive.</source>
-        <translation>ドライブ %1 のディスクで読み取りエラーが続いています。その部分は無音で再生されます。ディスクを拭くか、別のドライブをお試しください。</translation>
+        <translation>%1 のディスクで読み取りエラーが続いています。その部分は無音になります。ディスクを拭くか、別のドライブをお試しください。</translation>
     </message>
     <message>
         <source>Silent</source>
@@ -464,15 +507,19 @@
     </message>
     <message>
         <source>No sound server answers: playing silently until one does.</source>
-        <translation>サウンドサーバーが応答しません。応答があるまで無音で再生します。</translation>
+        <translation>サウンドサーバーが応答しません。応答があるまで音を出さずに再生します。</translation>
     </message>
     <message>
         <source>Sound</source>
-        <translation>音声</translation>
+        <translation>音あり</translation>
     </message>
     <message>
         <source>A sound server answers again: playing aloud.</source>
-        <translation>サウンドサーバーが再び応答しました。音声付きで再生します。</translation>
+        <translation>サウンドサーバーが再び応答しました。音を出して再生します。</translation>
+    </message>
+    <message>
+        <source>No CD drive was found: connect one, or open a disc image&apos;s cue sheet or TOC file with Rondalin (rondalin /path/to/disc.cue).</source>
+        <translation>CD ドライブが見つかりません。ドライブを接続するか、ディスクイメージの cue ファイルまたは TOC ファイルを Rondalin で開いてください (rondalin /path/to/disc.cue)。</translation>
     </message>
 </context>
 <context>
@@ -601,6 +648,26 @@
     <message>
         <source>Verification...</source>
         <translation>照合...</translation>
+    </message>
+    <message>
+        <source>About Rondalin</source>
+        <translation>Rondalin について</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>終了</translation>
+    </message>
+    <message>
+        <source>Rondalin %1
+Plays the audio CD in the drive, or a disc image, round and round, in order or at random.
+
+Licence: GNU General Public License, version 3 or later (GPL-3.0-or-later)
+Home page: %2</source>
+        <translation>Rondalin %1
+ドライブの音楽 CD やディスクイメージを、順番どおりまたはランダムに繰り返し再生します。
+
+ライセンス: GNU General Public License バージョン 3 以降 (GPL-3.0-or-later)
+ホームページ: %2</translation>
     </message>
 </context>
 </TS>

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,17 +21,20 @@ namespace rondalin {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: rondalin [OPTION]... [URI]\n"
-    "Plays the audio CD in the drive, round and round, in order or at random.\n"
+    "Usage: rondalin [OPTION]... [IMAGE | URI]\n"
+    "Plays the audio CD in the drive, or a disc image, round and round, in order or at random.\n"
     "\n"
     "  -h, --help     show this help and exit\n"
     "  -v, --version  show the version and the licence, and exit\n"
+    "  IMAGE          a disc image to play: a cue sheet (.cue, beside its .bin) or a\n"
+    "                 cdrdao TOC file (.toc), as a path or a file:// URI\n"
     "  URI            the disc the desktop offers, such as cdda://sr0/; the player\n"
     "                 finds the disc in the drives itself and does not need it\n"
     "\n"
     "Qt's own options, such as -style NAME or -platform NAME, are taken as well;\n"
     "-stylesheet FILE and -qwindowicon FILE take a regular file of at most 1 MiB.\n"
-    "Started while the player runs, it brings the player's window to the front.\n"
+    "Started while the player runs, it brings the player's window to the front,\n"
+    "and hands it the IMAGE given, which it then plays.\n"
     "\n"
     "Environment:\n"
     "  RONDALIN_DRIVES           colon-separated device paths or disc images (.cue,\n"
@@ -112,10 +116,31 @@ int refuse(std::string_view what, std::string_view argument)
     return 2;
 }
 
+bool endsWithNoCase(std::string_view text, std::string_view end)
+{
+    if (text.size() < end.size())
+        return false;
+    const std::string_view tail = text.substr(text.size() - end.size());
+    return std::equal(tail.begin(), tail.end(), end.begin(), [](char a, char b) {
+        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+    });
+}
+
 }  // namespace
 
-std::optional<int> readCommandLine(int argc, char **argv)
+bool namesDiscImage(std::string_view argument)
 {
+    if (argument.empty() || argument[0] == '-')
+        return false;
+    const bool fileUri = argument.rfind("file://", 0) == 0;
+    if (!fileUri && argument.find("://") != std::string_view::npos)
+        return false;
+    return endsWithNoCase(argument, ".cue") || endsWithNoCase(argument, ".toc");
+}
+
+std::optional<int> readCommandLine(int argc, char **argv, std::string *image)
+{
+    bool imageGiven = false;
     const std::span arguments(argv, static_cast<std::size_t>(std::max(argc, 0)));
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i] ? arguments[i] : "";
@@ -127,6 +152,13 @@ std::optional<int> readCommandLine(int argc, char **argv)
             std::printf("rondalin %s\n", RONDALIN_VERSION);
             std::fwrite(kAbout.data(), 1, kAbout.size(), stdout);
             return 0;
+        }
+        if (namesDiscImage(argument)) {
+            if (std::exchange(imageGiven, true))
+                return refuse("one disc image at a time; unexpected", argument);
+            if (image)
+                *image = std::string(argument);
+            continue;
         }
         // The desktop's entry passes the disc it offers the player as a URI (a CD put in: cdda://sr0/).
         // The player finds the disc in the drives itself, so the URI is taken and not needed.

@@ -25,7 +25,7 @@ void DiscLoading::TrackLoad()
     TrackClear();
     const int tracks = c.M->Tracks();
     if (tracks == 0) {
-        c.Info->setPanelText(1, StatusBar::tr("No disk"));
+        c.state.setStatusLine(StatusBar::tr("No disk"));
         return;
     }
     // The bar's range is a 16-bit number; below ten tracks it ends under its minimum.
@@ -44,6 +44,11 @@ void DiscLoading::TrackLoad()
     c.state.setTracks(std::move(rows));
     c.x->setVisible(tracks > kTrackButtonCount);
     c.M->setTrack(1);
+    // The disc stands stopped. With the status line halted (paused or stopped before), nothing
+    // starts it, and the line says so rather than keep the last disc's place; whatever made
+    // the load (a drive picked, Reload, a disc swapped or the tray closed on one).
+    if (c.M->UpdateInterval() == 0)
+        c.state.setStatusLine(StatusBar::tr("Stop"));
     procedures.rreload();
 }
 

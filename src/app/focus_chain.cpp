@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/focus_chain.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <QPushButton>
@@ -24,9 +25,12 @@ void FocusChain::order()
     chain.push_back(c.Drive1);
     for (int i = 0; i < MediaControl::kButtonCount; ++i)
         chain.push_back(m_mediaButtons.button(static_cast<MediaControl::Button>(i)));
-    for (int n = 1; n <= kTrackButtonCount; ++n)
+    for (int n = 1; n <= kTrackButtonCount; ++n) {
         chain.push_back(c.z(n));
+        c.z(n)->installEventFilter(this);
+    }
     chain.push_back(c.x->bar());
+    chain.push_back(c.Info);
     // Qt leaves a control that takes no focus out of the order it is given: all take it while
     // the order is set, and follow() then decides which may.
     for (QWidget *widget : chain) {
@@ -41,9 +45,18 @@ void FocusChain::order()
 void FocusChain::follow()
 {
     const bool expanded = c.state.TrackListFlag() == 1;
+    int shown = 0;
+    for (int n = 1; n <= kTrackButtonCount; ++n) {
+        if (expanded && !c.z(n)->text().isEmpty())
+            shown = n;
+    }
+    m_listStop = std::clamp(m_listStop, 1, std::max(shown, 1));
+    // One stop for the list: the others take the focus from a click or the arrows only.
     for (int n = 1; n <= kTrackButtonCount; ++n) {
         QPushButton *button = c.z(n);
-        button->setFocusPolicy(expanded && !button->text().isEmpty() ? Qt::StrongFocus : Qt::NoFocus);
+        const Qt::FocusPolicy policy = n > shown ? Qt::NoFocus : n == m_listStop ? Qt::StrongFocus : Qt::ClickFocus;
+        if (button->focusPolicy() != policy)
+            button->setFocusPolicy(policy);
     }
     // Tab reaches the scroll bar; a click on it leaves the focus where the handlers put it.
     c.x->bar()->setFocusPolicy(expanded ? Qt::TabFocus : Qt::NoFocus);
@@ -53,10 +66,25 @@ void FocusChain::follow()
         m_mediaButtons.takeFocus();
 }
 
+// The button that takes the focus becomes the list's stop, whichever way it came there.
+bool FocusChain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        for (int n = 1; n <= kTrackButtonCount; ++n) {
+            if (watched == c.z(n) && n != m_listStop) {
+                m_listStop = n;
+                follow();
+                break;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void FocusChain::focusAtStart()
 {
-    if (c.state.TrackListFlag() == 1 && c.z(1)->focusPolicy() != Qt::NoFocus)
-        c.z(1)->setFocus(Qt::OtherFocusReason);
+    if (c.state.TrackListFlag() == 1 && c.z(m_listStop)->focusPolicy() != Qt::NoFocus)
+        c.z(m_listStop)->setFocus(Qt::OtherFocusReason);
     else
         m_mediaButtons.takeFocus();
 }

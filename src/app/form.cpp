@@ -13,7 +13,6 @@
 #include "app/play_announcer.h"
 #include "app/reason_notes.h"
 #include "device/drives/designation.h"
-#include "device/time_format.h"
 #include "widgets/accessible_factory.h"
 #include "widgets/fonts.h"
 #include "widgets/track_button.h"
@@ -49,7 +48,7 @@ Form::Form(const QStringList &drives, DeviceOptions options, QWidget *parent)
       ImageList1(toolbarImagePaths(), kImageMaskColor),
       discLoading(*this, *this),
       trackList(*this, *this, this),
-      transport(*this),
+      transport(*this, *this),
       statusMonitor(*this, *this),
       presenter(*this)
 {
@@ -107,9 +106,11 @@ Form::~Form()
 
 void Form::createControls(const QStringList &drives, DeviceOptions options)
 {
+    m_enterPresses = new EnterPresses(this);
     Toolbar1 = new Toolbar(this);
     Drive1 = new DriveSelector(drives, Toolbar1);
     M = new MediaControl(std::move(options), this);
+    m_stateAdapter = new DeviceStateAdapter(*M, state, this);
     mediaButtons = new MediaButtons(this);
     Info = new StatusBar(this);
     x = new ScrollBar(this);
@@ -121,6 +122,7 @@ void Form::createToolbarButtons()
     for (int i = 1; i <= kToolbarButtonCount; ++i) {
         const ToolbarButtonInfo &info = kToolbarButtons[i - 1];
         Toolbar1->addButton(info.name, ImageList1.image(i), info.isSwitch);
+        m_enterPresses->watch(Toolbar1->button(i));
     }
 }
 
@@ -130,6 +132,7 @@ void Form::createTrackButtons()
     for (int n = 1; n <= kTrackButtonCount; ++n) {
         auto *button = new TrackButton(n == 1 ? QStringLiteral("[00]00:00") : QStringLiteral("Command1"), this);
         button->setFont(font);
+        m_enterPresses->watch(button);
         trackButtons[static_cast<std::size_t>(n - 1)] = button;
         m_trackButtonRects[static_cast<std::size_t>(n - 1)] = trackButtonRect(n);
     }
@@ -158,23 +161,35 @@ void Form::dockStatusBar()
 
 void Form::connectHandlers()
 {
-    connect(Toolbar1, &Toolbar::ButtonClick, this, [this](int position) { trackList.Toolbar1_ButtonClick(position); });
+    connect(Toolbar1, &Toolbar::ButtonClick, this, [this](int position) {
+        trackList.Toolbar1_ButtonClick(position);
+        if (position == kReload)
+            M->updateStatusNow();
+    });
     connect(Drive1, &DriveSelector::changed, this, &Form::Drive1_Change);
-    // The buttons and the bar show the state's list whenever it changes.
-    connect(&state, &PlayerState::listChanged, this, [this] { trackList.showList(); });
+    // The buttons and the bar show the state's list, the status bar its line and the transport
+    // buttons its mode, whenever they change.
+    connect(&state, &PlayerState::changed, this, [this](unsigned aspects) {
+        if (aspects & PlayerState::List)
+            trackList.showList();
+        if (aspects & PlayerState::StatusLine)
+            Info->setPanelText(1, state.statusLine());
+        if (aspects & PlayerState::Mode)
+            mediaButtons->showMode(modeCode(state.mode()));
+    });
     connect(x, &ScrollBar::changed, this, [this] { trackList.x_Change(); });
     connect(x, &ScrollBar::scrolling, this, [this] { trackList.x_Scroll(); });
     for (int n = 1; n <= kTrackButtonCount; ++n) {
         const auto index = static_cast<qint16>(n);
         connect(z(n), &QPushButton::clicked, this, [this, index] {
             trackList.z_Click(index);
+            showPressNow();
             Info->announceStatusSoon();
         });
         z(n)->installEventFilter(&trackList);
     }
 
     connect(mediaButtons, &MediaButtons::pressed, this, &Form::pressMediaButton);
-    connect(M, &MediaControl::modeChanged, mediaButtons, &MediaButtons::showMode);
     connect(M, &MediaControl::focusRequested, mediaButtons, &MediaButtons::takeFocus);
     connect(M, &MediaControl::PrevClick, this, [this](qint16 &cancel) { transport.M_PrevClick(cancel); });
     connect(M, &MediaControl::NextClick, this, [this](qint16 &cancel) { transport.M_NextClick(cancel); });
@@ -186,26 +201,20 @@ void Form::connectHandlers()
     // taking the report when it tells.
     connect(M, &MediaControl::discChanged, this, &Form::followDisc, Qt::QueuedConnection);
     connect(M, &MediaControl::StatusUpdate, this, [this] { statusMonitor.M_StatusUpdate(); });
-    // A track that begins by itself is followed when it is heard, not at the next status run.
-    connect(&M->device(), &CdAudioDevice::heardTrackChanged, this, [this](int track) {
-        state.setHeardTrack(track);
-        statusMonitor.followTrackHeard(track);
-    });
-    connect(&M->device(), &CdAudioDevice::playRequested, this, [this] { state.setHeardTrack(M->heard().track); });
-    // Random play chooses each next track itself: a play ends with its track, and the status
-    // run, which goes on at random, is run the moment it has been heard to its end.
-    connect(&state, &PlayerState::switchesChanged, this,
-            [this] { M->device().setPlaysOneTrack(state.RandomFlag() == 1); });
-    connect(&M->device(), &CdAudioDevice::playedToEnd, this, [this] {
-        if (state.RandomFlag() == 1)
-            M->updateStatusNow();
-    });
-    // What the player does by itself is told to a screen reader, as a press is.
+    // A track that begins by itself is followed when it is heard, not at the next status run;
+    // the end of a play is followed at once too, so that the next track or the disc's start
+    // again comes without waiting for a run.
+    // What the player does by itself is told to a screen reader, as a press is: told of a
+    // play's end before what follows it is asked for.
     new PlayAnnouncer(M->device(), state, *Info, this);
+    connect(&M->device(), &CdAudioDevice::heardTrackChanged, this,
+            [this](int track) { statusMonitor.followTrackHeard(track); });
+    connect(&M->device(), &CdAudioDevice::playedToEnd, this, [this] { statusMonitor.followPlayEnd(); });
+    changeAnnouncer = new ChangeAnnouncer(*M, *Drive1, *Toolbar1, *Info, this);
 }
 
-// The keyboard's media keys press the transport buttons while the window has the focus;
-// Ctrl+Q closes the window, which shuts the player down as any close does.
+// The keyboard's media keys press the transport buttons while the window has the focus
+// (Ctrl+Q is the window menu's Quit).
 void Form::createShortcuts()
 {
     using Button = MediaControl::Button;
@@ -219,7 +228,6 @@ void Form::createShortcuts()
     onKey(QKeySequence(Qt::Key_MediaStop), [this] { pressMediaButton(Button::Stop); });
     onKey(QKeySequence(Qt::Key_MediaNext), [this] { pressMediaButton(Button::Next); });
     onKey(QKeySequence(Qt::Key_MediaPrevious), [this] { pressMediaButton(Button::Prev); });
-    onKey(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
     // The menu key and Shift+F10 open the window's menu wherever the focus is.
     onKey(QKeySequence(Qt::Key_Menu), [this] { windowMenu->popupAtFocus(); });
     onKey(QKeySequence(Qt::SHIFT | Qt::Key_F10), [this] { windowMenu->popupAtFocus(); });
@@ -233,6 +241,7 @@ void Form::pressMediaButton(MediaControl::Button button)
     // rather than hearing the status that goes on.
     const bool noTray = button == MediaControl::Button::Eject && M->device().isOpen() && !M->device().hasTray();
     M->press(button);
+    showPressNow();
     if (noTray)
         Info->announce(noTrayText());
     else
@@ -242,7 +251,7 @@ void Form::pressMediaButton(MediaControl::Button button)
 
 QString Form::noTrayText()
 {
-    return tr("This disc has no tray");
+    return tr("A disc image has no tray");
 }
 
 // Through the toolbar's own command, so that its button shows the new state.
@@ -252,20 +261,37 @@ void Form::setRandomPlay(bool on)
         trackList.Toolbar1_ButtonClick(kRandom);
 }
 
-// As a track button plays its track, from a place inside it: Track, From, the status line
-// running again, then Play.
+// As a track button plays its track, from a place inside it.
 bool Form::playFromPlaceInTrack(int track, std::int32_t sectors)
 {
-    const CdAudioDevice &device = M->device();
-    if (!device.track(track) || sectors < 0 || sectors >= device.trackLengthSectors(track))
-        return false;
-    M->setTrack(track);
-    const std::int32_t start = device.trackStart(track);
-    M->setFrom(encodePosition(M->TimeFormat(), DiscPlace{start + sectors, track, start}));
-    M->setUpdateInterval(MediaControl::kDefaultUpdateInterval);
-    const bool played = M->setCommand(QStringLiteral("Play"));
+    const bool played = playTrackAt(track, sectors);
+    showPressNow();
     Info->announceStatusSoon();
     return played;
+}
+
+bool Form::playTrack(int track)
+{
+    return playTrackAt(track, 0);
+}
+
+bool Form::playTrackAt(int track, std::int32_t sectors)
+{
+    // Track is written only when it changes: Prev and Next take their own step when their
+    // handler chose no track, and a restart of the selected track is no choice.
+    if (M->Track() != track)
+        M->setTrack(track);
+    // The status line runs while the track plays, also after Pause or Stop had halted it.
+    if (M->UpdateInterval() == 0)
+        M->setUpdateInterval(MediaControl::kDefaultUpdateInterval);
+    return M->playTrackFrom(track, sectors);
+}
+
+// Only for a press that left something playing: a click on a blank button starts nothing.
+void Form::showPressNow()
+{
+    if (M->Mode() == kModePlaying)
+        M->updateStatusNow();
 }
 
 void Form::setVolume(double volume)
@@ -283,6 +309,22 @@ void Form::raiseWindow()
     activateWindow();
 }
 
+// As if the image were a drive picked in the drive box, listed there from now on; what it holds
+// plays from its first track, even after Stop, since the user asked for it.
+bool Form::openImage(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    Drive1->selectEntry(Drive1->entryFor(path));
+    Drive1_Change();
+    changeAnnouncer->tellDrivePicked(path);
+    if (M->Tracks() == 0)
+        return false;
+    M->setUpdateInterval(MediaControl::kDefaultUpdateInterval);
+    M->updateStatusNow();
+    return true;
+}
+
 void Form::closeWindow()
 {
     close();
@@ -294,7 +336,7 @@ NowPlaying Form::nowPlaying() const
 {
     const CdAudioDevice &device = M->device();
     NowPlaying now;
-    now.mode = M->Mode();
+    now.mode = modeCode(state.mode());
     now.holdsDisc = modeHoldsDisc(now.mode);
     now.tracks = device.trackCount();
     now.randomPlay = state.RandomFlag() == 1;
@@ -302,10 +344,11 @@ NowPlaying Form::nowPlaying() const
     now.onlineTitleChanges = titles.changes();
     now.volume = device.volume();
     if (now.holdsDisc && now.tracks > 0) {
-        const HeardPosition heard = M->heard();
+        // Afresh: the desktop may ask between two status runs, and the place moves on.
+        const HeardPlace heard = m_stateAdapter->readHeard();
         now.track = heard.track;
         now.trackLengthSectors = device.trackLengthSectors(heard.track);
-        now.sectorsIntoTrack = heard.lsn - device.trackStart(heard.track);
+        now.sectorsIntoTrack = heard.sectorsIntoTrack;
     }
     return now;
 }
@@ -327,20 +370,15 @@ QString Form::coverArtFile() const
     return shown && shown == titles.text() ? titles.coverFile() : QString();
 }
 
-// Whatever may change what the desktop is shown: the player's state (the list, the switches,
-// the track heard), the device's mode and the plays asked of it, the once-a-second status run,
-// the drive box, the presses, titles found online and the volume.
+// Whatever may change what the desktop is shown: the player's state (a change of no more than
+// the place heard and the line is a status tick), titles found online and the volume.
 void Form::watchPlayer(QObject *receiver, std::function<void(Change)> changed)
 {
     const auto other = [changed] { changed(Change::Other); };
-    connect(this, &Form::mediaButtonPressed, receiver, other);
-    connect(&state, &PlayerState::listChanged, receiver, other);
-    connect(&state, &PlayerState::switchesChanged, receiver, other);
-    connect(&state, &PlayerState::heardTrackChanged, receiver, other);
-    connect(M, &MediaControl::modeChanged, receiver, other);
-    connect(M, &MediaControl::StatusUpdate, receiver, [changed] { changed(Change::StatusTick); });
-    connect(&M->device(), &CdAudioDevice::playRequested, receiver, other);
-    connect(Drive1, &DriveSelector::changed, receiver, other);
+    connect(&state, &PlayerState::changed, receiver, [changed](unsigned aspects) {
+        const unsigned tick = PlayerState::Position | PlayerState::StatusLine;
+        changed((aspects & ~tick) == 0 ? Change::StatusTick : Change::Other);
+    });
     connect(&titles, &OnlineTitles::changed, receiver, other);
     connect(&M->device(), &CdAudioDevice::volumeChanged, receiver, other);
 }
@@ -405,12 +443,8 @@ void Form::contextMenuEvent(QContextMenuEvent *event)
 
 void Form::closeEvent(QCloseEvent *event)
 {
-    qint16 cancel = 0;
-    Form_Unload(cancel);
-    if (cancel != 0)
-        event->ignore();
-    else
-        event->accept();
+    Form_Unload();
+    event->accept();
 }
 
 void Form::Form_Load()
@@ -432,11 +466,12 @@ void Form::Drive1_Change()
 {
     M->setFileName(Drive1->designation());
     TrackLoad();
+    // The status run starts the new disc now rather than within a second.
+    M->updateStatusNow();
 }
 
-void Form::Form_Unload(qint16 &cancel)
+void Form::Form_Unload()
 {
-    Q_UNUSED(cancel);
     M->setCommand(QStringLiteral("Stop"));
     M->setCommand(QStringLiteral("Close"));
 }
@@ -464,13 +499,11 @@ void Form::followDisc()
     if (M->Tracks() == 0) {
         TrackClear();
         rreload();
-        Info->setPanelText(1, StatusBar::tr("No disk"));
+        state.setStatusLine(StatusBar::tr("No disk"));
         return;
     }
     TrackLoad();
     rreload();
-    if (M->UpdateInterval() == 0)
-        Info->setPanelText(1, StatusBar::tr("Stop"));
 }
 
 void Form::rreload()

@@ -15,8 +15,8 @@ PlayAnnouncer::PlayAnnouncer(CdAudioDevice &device, const PlayerState &state, St
     // Told once the status line has moved on to it, as after a press.
     connect(&device, &CdAudioDevice::heardTrackChanged, this, [this] { m_bar.announceStatusSoon(); });
     connect(&device, &CdAudioDevice::playedToEnd, this, [this, &state] {
-        // Random play: a play is one track, and the next one has been asked for by now.
-        if (state.RandomFlag() == 1) {
+        // A play of one track (random play, or one asked for in it): the next one follows.
+        if (state.RandomFlag() == 1 || state.askedOneTrack()) {
             m_bar.announceStatusSoon();
             return;
         }

@@ -4,6 +4,7 @@
 #include <QObject>
 
 #include "device/cd_audio_device.h"
+#include "disc/plain_text.h"
 #include "titles/online_titles.h"
 #include "widgets/status_bar.h"
 
@@ -24,11 +25,7 @@ void printReason(const QString &sentence)
 
 QString reasonLine(const QString &sentence)
 {
-    QString line = QStringLiteral("rondalin: ");
-    line.reserve(line.size() + sentence.size());
-    for (const QChar c : sentence)
-        line.append(c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ? QChar(u'?') : c);
-    return line;
+    return QStringLiteral("rondalin: ") + plainText(sentence);
 }
 
 void showReasons(StatusBar &bar, CdAudioDevice &device, OnlineTitles &titles, QObject *context)
@@ -43,7 +40,15 @@ void showReasons(StatusBar &bar, CdAudioDevice &device, OnlineTitles &titles, QO
         bar.setNote(StatusBar::NoteFrom::Titles, words.mark, words.sentence, words.trouble);
         printReason(words.sentence);
     };
+    // A choice that could not be saved: the next start would do otherwise, which the user is told.
+    const auto showUnsaved = [&bar, &titles] {
+        const std::optional<bool> unsaved = titles.unsavedChoice();
+        const ReasonWords words = unsaved ? unsavedChoiceWords(*unsaved) : ReasonWords{};
+        bar.setNote(StatusBar::NoteFrom::Settings, words.mark, words.sentence, words.trouble);
+        printReason(words.sentence);
+    };
     QObject::connect(&device, &CdAudioDevice::reasonChanged, context, showPlayer);
+    QObject::connect(&titles, &OnlineTitles::unsavedChoiceChanged, context, showUnsaved);
     QObject::connect(&titles, &OnlineTitles::statusChanged, context, showLookup);
 }
 

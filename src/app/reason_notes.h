@@ -18,8 +18,8 @@ class StatusBar;
 // on standard error for each that begins, never one a second.
 void showReasons(StatusBar &bar, CdAudioDevice &device, OnlineTitles &titles, QObject *context);
 
-// A line for standard error: `sentence` with every control character made a '?', so that
-// whatever a name brought never reaches a terminal as a command.
+// A line for standard error: `sentence` as plainText gives it, so that whatever a name brought
+// never reaches a terminal as a command.
 QString reasonLine(const QString &sentence);
 
 }  // namespace rondalin

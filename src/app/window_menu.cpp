@@ -4,10 +4,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProxyStyle>
 
 #include "checks/disc_checks.h"
 #include "titles/online_titles.h"
+#include "widgets/switch_menu.h"
 
 namespace rondalin {
 
@@ -34,7 +36,9 @@ public:
 WindowMenu::WindowMenu(OnlineTitles &titles, QWidget *window)
     : QObject(window), m_titles(titles), m_window(window),
       m_lookUpOnline(new QAction(tr("Look up track titles online (MusicBrainz)"), this)),
-      m_lookAgain(new QAction(tr("Forget this disc's titles and look them up again"), this))
+      m_lookAgain(new QAction(tr("Forget this disc's titles and look them up again"), this)),
+      m_about(new QAction(tr("About Rondalin"), this)),
+      m_quit(new QAction(tr("Quit"), this))
 {
     m_lookUpOnline->setCheckable(true);
     m_lookUpOnline->setToolTip(
@@ -42,6 +46,23 @@ WindowMenu::WindowMenu(OnlineTitles &titles, QWidget *window)
            "for a disc without CD-TEXT, and keeps the titles it finds on this computer"));
     connect(m_lookUpOnline, &QAction::toggled, this, [this](bool on) { m_titles.setEnabled(on); });
     connect(m_lookAgain, &QAction::triggered, this, [this] { m_titles.lookAgain(); });
+    connect(m_about, &QAction::triggered, this, [this] {
+        // Not modal: the player goes on and its window can be used while this stands.
+        auto *box = new QMessageBox(QMessageBox::NoIcon, tr("About Rondalin"), aboutText(), QMessageBox::Close, m_window);
+        box->setObjectName(QStringLiteral("about"));
+        box->setTextFormat(Qt::PlainText);
+        box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        box->setIconPixmap(m_window->windowIcon().pixmap(48));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setModal(false);
+        box->show();
+    });
+    // On the window as well as in the menu, so that Ctrl+Q ends the player from any control;
+    // closing the window shuts the player down as its close button does.
+    m_quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    m_quit->setShortcutContext(Qt::WindowShortcut);
+    m_window->addAction(m_quit);
+    connect(m_quit, &QAction::triggered, m_window, &QWidget::close);
     update();
 }
 
@@ -51,7 +72,7 @@ QMenu *WindowMenu::menu()
 {
     if (m_menu)
         return m_menu;
-    m_menu = new QMenu(m_window);
+    m_menu = new SwitchMenu(m_window);
     m_menu->setAccessibleName(spokenName());
     m_menu->setStyle(new MenuStyle(m_menu));
     m_menu->addAction(m_lookUpOnline);
@@ -61,6 +82,9 @@ QMenu *WindowMenu::menu()
         m_menu->addAction(m_checkAgainstOtherRips);
         m_menu->addAction(m_verification);
     }
+    m_aboutSeparator = m_menu->addSeparator();
+    m_menu->addAction(m_about);
+    m_menu->addAction(m_quit);
     connect(m_menu, &QMenu::aboutToShow, this, &WindowMenu::update);
     return m_menu;
 }
@@ -92,11 +116,20 @@ void WindowMenu::addChecks(DiscChecks &checks)
     });
     connect(m_verification, &QAction::triggered, this, &WindowMenu::verificationWanted);
     if (m_menu) {
-        m_menu->addSeparator();
-        m_menu->addAction(m_checkAgainstOtherRips);
-        m_menu->addAction(m_verification);
+        m_menu->insertSeparator(m_aboutSeparator);
+        m_menu->insertAction(m_aboutSeparator, m_checkAgainstOtherRips);
+        m_menu->insertAction(m_aboutSeparator, m_verification);
     }
     update();
+}
+
+QString WindowMenu::aboutText()
+{
+    return tr("Rondalin %1\n"
+              "Plays the audio CD in the drive, or a disc image, round and round, in order or at random.\n\n"
+              "Licence: GNU General Public License, version 3 or later (GPL-3.0-or-later)\n"
+              "Home page: %2")
+        .arg(QStringLiteral(RONDALIN_VERSION), QStringLiteral(RONDALIN_HOMEPAGE));
 }
 
 QString WindowMenu::spokenName() const

@@ -14,9 +14,10 @@ class DiscChecks;
 class OnlineTitles;
 
 // The window's context menu: whether track titles are looked up online (off until the user
-// turns it on), and a fresh lookup of the disc in the drive. Its items show the titles'
-// state each time it opens; the arrow keys reach every one, those that cannot be chosen now
-// too, so that a screen reader reads them as unavailable.
+// turns it on, a switch with its state), a fresh lookup of the disc in the drive, the checks
+// against other rips when the window has them (addChecks), what the player is (About: its version, licence and home page) and Quit (Ctrl+Q, wherever the focus
+// is). Its items show the titles' state each time it opens; the arrow keys reach every one,
+// those that cannot be chosen now too, so that a screen reader reads them as unavailable.
 class WindowMenu : public QObject {
     Q_OBJECT
 
@@ -37,6 +38,10 @@ public:
     void addChecks(DiscChecks &checks);
     QAction *checkAgainstOtherRips() const { return m_checkAgainstOtherRips; }
     QAction *verification() const { return m_verification; }
+    QAction *about() const { return m_about; }
+    QAction *quit() const { return m_quit; }
+    // What About shows: the player's name and version, what it does, its licence and home page.
+    static QString aboutText();
 
 signals:
     // It was opened from the keyboard: a screen reader is to be told.
@@ -54,6 +59,9 @@ private:
     DiscChecks *m_checks = nullptr;
     QAction *m_checkAgainstOtherRips = nullptr;
     QAction *m_verification = nullptr;
+    QAction *m_about;
+    QAction *m_quit;
+    QAction *m_aboutSeparator = nullptr;  // before About; what is added later goes above it
 };
 
 }  // namespace rondalin

@@ -241,10 +241,15 @@ void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath &trackId, qlonglong p
     playFromPosition(now, position);
 }
 
-// Other media cannot be opened: the player plays the disc in the drive.
+// A disc image given as a file:// URI is opened and played as a drive picked in the drive box;
+// anything else is not a disc the player can open, and nothing happens, as MPRIS allows.
 void MprisPlayerAdaptor::OpenUri(const QString &uri)
 {
-    Q_UNUSED(uri);
+    const QUrl url(uri, QUrl::StrictMode);
+    const QString path = url.isValid() && url.isLocalFile() ? url.toLocalFile() : QString();
+    const QString name = path.toLower();
+    if (!path.isEmpty() && (name.endsWith(QLatin1String(".cue")) || name.endsWith(QLatin1String(".toc"))))
+        m_window.openImage(path);
 }
 
 }  // namespace rondalin

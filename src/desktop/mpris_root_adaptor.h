@@ -29,8 +29,12 @@ public:
     bool HasTrackList() const { return false; }
     QString Identity() const { return QStringLiteral("Rondalin"); }
     QString DesktopEntry() const { return QStringLiteral("rondalin"); }
-    QStringList SupportedUriSchemes() const { return {}; }
-    QStringList SupportedMimeTypes() const { return {}; }
+    // Disc images, cue sheets and cdrdao TOC files, opened as files.
+    QStringList SupportedUriSchemes() const { return {QStringLiteral("file")}; }
+    QStringList SupportedMimeTypes() const
+    {
+        return {QStringLiteral("application/x-cue"), QStringLiteral("application/x-cdrdao-toc")};
+    }
 
 public slots:
     void Raise();

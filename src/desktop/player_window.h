@@ -46,6 +46,13 @@ public:
     // to come.
     virtual void setVolume(double volume) = 0;
     virtual void raiseWindow() = 0;
+    // Opens the disc image at `path` (a cue sheet or TOC file) as if it were picked in the drive
+    // box, and plays it; false when it holds nothing to play.
+    virtual bool openImage(const QString &path)
+    {
+        Q_UNUSED(path)
+        return false;
+    }
     // Closes the window, which shuts the player down as its close button does.
     virtual void closeWindow() = 0;
 

@@ -140,6 +140,22 @@ bool MediaControl::playFromRequest()
     return m_device.play(static_cast<std::int32_t>(lsn));
 }
 
+bool MediaControl::playTrackFrom(int track, std::int32_t sectors)
+{
+    m_command = QStringLiteral("Play");
+    m_statusReading.reset();
+    m_fromPending = false;
+    const TocEntry *entry = m_device.track(track);
+    bool ok = entry && entry->isAudio && sectors >= 0 && sectors < m_device.trackLengthSectors(track);
+    if (ok) {
+        const std::int32_t start = m_device.trackStart(track);
+        m_from = encodePosition(m_timeFormat, {start + sectors, track, start});
+        ok = m_device.play(start + sectors);
+    }
+    m_error = ok ? 0 : 1;
+    return ok;
+}
+
 bool MediaControl::playTrack(int track)
 {
     if (!m_device.track(track))

@@ -68,6 +68,12 @@ public:
     // the window is shown rather than a whole interval later.
     void updateStatusNow();
 
+    // Plays track `track` from `sectors` into it, to the end of the disc, as Track, From and
+    // "Play" would, without a From to be read back: Track is left as the handler set it, so a
+    // transport button's own step still follows when the handler chose no track. From then
+    // reads where the play began. False for a place that is not on the disc's audio.
+    bool playTrackFrom(int track, std::int32_t sectors = 0);
+
     // Asks the control's view for the keyboard focus.
     void SetFocus() { emit focusRequested(); }
 

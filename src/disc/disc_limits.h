@@ -8,6 +8,9 @@ namespace rondalin {
 // The most tracks a CD can number (1 to 99), and so the most the player lists.
 constexpr int kMaxTracks = 99;
 
+// The track buttons, which show that many tracks of the list at a time.
+constexpr int kTrackButtonCount = 10;
+
 // 100 minutes of sectors: more than any CD holds, and the most a cue sheet's two-digit
 // minutes can name.
 constexpr int kMaxDiscSectors = 100 * kFramesPerMinute;

@@ -64,7 +64,8 @@ ReasonWords reasonWords(const PlayerReason &reason)
     case ReasonKind::NoDrive:
         if (reason.drive.isEmpty())
             return trouble(Words::tr("No drive"),
-                           Words::tr("No CD drive was found: connect one, or name a disc image in RONDALIN_DRIVES."));
+                           Words::tr("No CD drive was found: connect one, or open a disc image's cue sheet or TOC "
+                                     "file with Rondalin (rondalin /path/to/disc.cue)."));
         return trouble(Words::tr("No drive"), Words::tr("There is no CD drive at %1.").arg(drive));
     case ReasonKind::NoPermission:
         if (reason.group.isEmpty())

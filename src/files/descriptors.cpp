@@ -2,8 +2,11 @@
 #include "files/descriptors.h"
 
 #include <cerrno>
+#include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/random.h>
 #include <unistd.h>
 
@@ -14,6 +17,20 @@ bool UniqueFd::reset()
     if (m_fd < 0)
         return true;
     return ::close(std::exchange(m_fd, -1)) == 0;
+}
+
+UniqueFd sealedCopy(std::string_view bytes)
+{
+    UniqueFd fd(::memfd_create("rondalin-held", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+    if (!fd || !writeAll(fd.get(), bytes)
+        || ::fcntl(fd.get(), F_ADD_SEALS, F_SEAL_WRITE | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0)
+        return UniqueFd();
+    return fd;
+}
+
+std::string heldFilePath(int fd)
+{
+    return "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(fd);
 }
 
 bool writeAll(int fd, std::string_view bytes)

@@ -35,6 +35,15 @@ private:
     int m_fd = -1;
 };
 
+// `bytes` as a file in memory that nobody can change any more (sealed against writes and size
+// changes), for a program elsewhere to read as a file of ours: by the path heldFilePath gives.
+// No descriptor when the system makes none.
+UniqueFd sealedCopy(std::string_view bytes);
+// The path that leads to the file open as `fd` in this process, whatever becomes of the names
+// on the way to where it was opened: /proc/<pid>/fd/<fd>, which the kernel resolves to the open
+// file itself. Another program of the same user opens the very file by it.
+std::string heldFilePath(int fd);
+
 // Writes all of `bytes` to `fd`, going on after an interrupted or short write.
 bool writeAll(int fd, std::string_view bytes);
 

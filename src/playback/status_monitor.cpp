@@ -20,18 +20,16 @@ void StatusMonitor::M_StatusUpdate()
     // Random play: the device moved on to another track by itself, so jump instead.
     if (c.state.RandomFlag() == 1 && static_cast<int>(T) != M->Track()) {
         M->setTrack(PickRandomAudioTrack(c.state, M->Tracks()));
-        M->setFrom(static_cast<std::uint32_t>(M->Track()));
-        M->setCommand(QStringLiteral("Play"));
+        procedures.playTrack(M->Track());
         T = static_cast<unsigned>(M->Track());
     }
     M->setTrack(static_cast<int>(T));
-    c.Info->setPanelText(1, statusLine(T, position.minutes, position.seconds, length.minutes, length.seconds));
+    c.state.setStatusLine(statusLine(T, position.minutes, position.seconds, length.minutes, length.seconds));
 
     // The disc played to its end: round again.
     if (M->Mode() == kModeStopped) {
         M->setTrack(c.state.RandomFlag() == 1 ? PickRandomAudioTrack(c.state, M->Tracks()) : 1);
-        M->setFrom(static_cast<std::uint32_t>(M->Track()));
-        M->setCommand(QStringLiteral("Play"));
+        procedures.playTrack(M->Track());
     }
     // A disc found playing with no list shown is a new disc: list it.
     if (M->Mode() == kModePlaying && !c.state.listShown()) {
@@ -42,7 +40,7 @@ void StatusMonitor::M_StatusUpdate()
     if (M->Mode() == kModeOpen) {
         procedures.TrackClear();
         procedures.rreload();
-        c.Info->setPanelText(1, StatusBar::tr("No disk"));
+        c.state.setStatusLine(StatusBar::tr("No disk"));
     }
 }
 
@@ -54,11 +52,27 @@ void StatusMonitor::followTrackHeard(int track)
         return;
     if (c.state.RandomFlag() == 1) {
         M->setTrack(PickRandomAudioTrack(c.state, M->Tracks()));
-        M->setFrom(static_cast<std::uint32_t>(M->Track()));
-        M->setCommand(QStringLiteral("Play"));
+        procedures.playTrack(M->Track());
         return;
     }
     M->setTrack(track);
+}
+
+void StatusMonitor::followPlayEnd()
+{
+    if (c.state.askedOneTrack() && c.state.RandomFlag() == 0) {
+        if (const int next = c.state.audioTrackFollowing(c.state.trackAsked())) {
+            c.M->setTrack(next);
+            procedures.playTrack(next);
+            c.M->updateStatusNow();
+            return;
+        }
+    }
+    // The run that starts the disc again shows the place where it ended; the line then shows
+    // what is heard at once.
+    c.M->updateStatusNow();
+    if (c.M->Mode() == kModePlaying)
+        c.M->updateStatusNow();
 }
 
 }  // namespace rondalin

@@ -16,6 +16,11 @@ public:
     // A track began by itself: Track follows it at once, so that a press right after acts on
     // the track heard, and random play jumps here rather than up to a second later.
     void followTrackHeard(int track);
+    // A play was heard to its end and the device stands stopped. A play that was to hold one
+    // track, asked for in random play that is off now, goes on with the next track in order;
+    // otherwise the status run comes at once, so that the disc starts again, or random play
+    // goes on, without waiting for the next run.
+    void followPlayEnd();
 
 private:
     FormControls &c;

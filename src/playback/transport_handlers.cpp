@@ -15,9 +15,7 @@ void TransportHandlers::M_PrevClick(qint16 &)
         c.M->setTrack(PickRandomAudioTrack(c.state, c.M->Tracks()));
     else if (c.M->Track() <= c.state.firstAudioTrack())
         c.M->setTrack(c.state.lastAudioTrack());
-    c.M->setFrom(static_cast<std::uint32_t>(c.M->Track()));
-    c.M->setUpdateInterval(MediaControl::kDefaultUpdateInterval);
-    c.M->setCommand(QStringLiteral("Play"));
+    procedures.playTrack(c.M->Track());
 }
 
 // Next wraps from the last audio track to the first, so a data track at the end of the disc
@@ -29,9 +27,7 @@ void TransportHandlers::M_NextClick(qint16 &)
         c.M->setTrack(PickRandomAudioTrack(c.state, c.M->Tracks()));
     else if (c.M->Track() >= c.state.lastAudioTrack())
         c.M->setTrack(c.state.firstAudioTrack());
-    c.M->setFrom(static_cast<std::uint32_t>(c.M->Track()));
-    c.M->setUpdateInterval(MediaControl::kDefaultUpdateInterval);
-    c.M->setCommand(QStringLiteral("Play"));
+    procedures.playTrack(c.M->Track());
 }
 
 // A paused player is not watched, so nothing restarts it behind the user's back.
@@ -50,7 +46,7 @@ void TransportHandlers::M_StopCompleted(qint32)
     c.M->setTrack(1);
     c.M->setFrom(1);
     c.M->setUpdateInterval(0);
-    c.Info->setPanelText(1, StatusBar::tr("Stop"));
+    c.state.setStatusLine(StatusBar::tr("Stop"));
 }
 
 }  // namespace rondalin

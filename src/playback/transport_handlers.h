@@ -11,7 +11,7 @@ namespace rondalin {
 // or jump at random, Pause and Stop halt the status monitor, a completed Play restarts it.
 class TransportHandlers {
 public:
-    explicit TransportHandlers(FormControls &controls) : c(controls) {}
+    TransportHandlers(FormControls &controls, FormProcedures &procedures) : c(controls), procedures(procedures) {}
 
     void M_PrevClick(qint16 &Cancel);
     void M_NextClick(qint16 &Cancel);
@@ -21,6 +21,7 @@ public:
 
 private:
     FormControls &c;
+    FormProcedures &procedures;
 };
 
 }  // namespace rondalin

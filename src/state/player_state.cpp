@@ -5,6 +5,39 @@
 
 namespace rondalin {
 
+PlayMode playModeOf(int code)
+{
+    switch (code) {
+    case kModeStopped:
+        return PlayMode::Stopped;
+    case kModePlaying:
+        return PlayMode::Playing;
+    case kModePaused:
+        return PlayMode::Paused;
+    case kModeOpen:
+        return PlayMode::Open;
+    default:
+        return PlayMode::NotReady;
+    }
+}
+
+int modeCode(PlayMode mode)
+{
+    switch (mode) {
+    case PlayMode::Stopped:
+        return kModeStopped;
+    case PlayMode::Playing:
+        return kModePlaying;
+    case PlayMode::Paused:
+        return kModePaused;
+    case PlayMode::Open:
+        return kModeOpen;
+    case PlayMode::NotReady:
+        break;
+    }
+    return kModeNotReady;
+}
+
 void PlayerState::setTracks(std::vector<TrackRow> rows)
 {
     m_rows = std::move(rows);
@@ -14,7 +47,7 @@ void PlayerState::setTracks(std::vector<TrackRow> rows)
     m_drawn = true;
     // The part in view stays where it was as far as the new disc allows.
     m_firstShown = std::clamp(m_firstShown, 1, lastFirstShown());
-    emit listChanged();
+    emit changed(List);
 }
 
 void PlayerState::clearList()
@@ -24,7 +57,7 @@ void PlayerState::clearList()
     m_drawn = true;
     m_rows.clear();
     m_shown = false;
-    emit listChanged();
+    emit changed(List);
 }
 
 const TrackRow *PlayerState::row(int number) const
@@ -58,22 +91,13 @@ int PlayerState::lastAudioTrack() const
     return 0;
 }
 
-int PlayerState::audioTrackAfter(int number) const
+int PlayerState::audioTrackFollowing(int number) const
 {
     for (int n = std::max(number, 0) + 1; n <= trackCount(); ++n) {
         if (isAudio(n))
             return n;
     }
-    return firstAudioTrack();
-}
-
-int PlayerState::audioTrackBefore(int number) const
-{
-    for (int n = std::min(number, trackCount() + 1) - 1; n >= 1; --n) {
-        if (isAudio(n))
-            return n;
-    }
-    return lastAudioTrack();
+    return 0;
 }
 
 int PlayerState::audioTrackCount() const
@@ -92,7 +116,7 @@ int PlayerState::audioTrackNumbered(int k) const
 
 int PlayerState::lastFirstShown() const
 {
-    return std::max(1, trackCount() - (kButtons - 1));
+    return std::max(1, trackCount() - (kTrackButtonCount - 1));
 }
 
 void PlayerState::setFirstShown(int track)
@@ -101,12 +125,12 @@ void PlayerState::setFirstShown(int track)
     if (first == m_firstShown)
         return;
     m_firstShown = first;
-    emit listChanged();
+    emit changed(List);
 }
 
 std::optional<int> PlayerState::trackOnButton(int n) const
 {
-    if (!m_shown || n < 1 || n > kButtons)
+    if (!m_shown || n < 1 || n > kTrackButtonCount)
         return std::nullopt;
     const int track = m_firstShown + n - 1;
     if (!row(track))
@@ -120,12 +144,36 @@ QString PlayerState::captionOf(int n) const
     return track ? row(*track)->label : QString();
 }
 
-void PlayerState::setHeardTrack(int track)
+void PlayerState::setMode(PlayMode mode)
 {
-    if (track == m_heardTrack)
+    if (mode == m_mode)
         return;
-    m_heardTrack = track;
-    emit heardTrackChanged(track);
+    m_mode = mode;
+    emit changed(Mode);
+}
+
+void PlayerState::setTrackAsked(int track, bool oneTrack)
+{
+    m_trackAsked = track;
+    m_askedOneTrack = oneTrack;
+    emit changed(TrackAsked);
+}
+
+void PlayerState::setHeard(HeardPlace place)
+{
+    if (place == m_heard)
+        return;
+    const unsigned aspects = place.track != m_heard.track ? TrackHeard | Position : Position;
+    m_heard = place;
+    emit changed(aspects);
+}
+
+void PlayerState::setStatusLine(const QString &line)
+{
+    if (line == m_statusLine)
+        return;
+    m_statusLine = line;
+    emit changed(StatusLine);
 }
 
 void PlayerState::setRandomFlag(int flag)
@@ -133,7 +181,7 @@ void PlayerState::setRandomFlag(int flag)
     if (flag == m_randomFlag)
         return;
     m_randomFlag = flag;
-    emit switchesChanged();
+    emit changed(Switches);
 }
 
 void PlayerState::setTrackListFlag(int flag)
@@ -141,7 +189,7 @@ void PlayerState::setTrackListFlag(int flag)
     if (flag == m_trackListFlag)
         return;
     m_trackListFlag = flag;
-    emit switchesChanged();
+    emit changed(Switches);
 }
 
 }  // namespace rondalin

@@ -53,18 +53,32 @@ HeldFolder *CoverCache::held(HeldFolder::Make make) const
     return m_held ? &*m_held : nullptr;
 }
 
-std::optional<QString> CoverCache::find(const QString &releaseId) const
+std::optional<std::pair<std::string, std::string>> CoverCache::kept(const QString &releaseId) const
 {
     HeldFolder *folder = isMusicBrainzId(releaseId) ? held(HeldFolder::Make::No) : nullptr;
     if (!folder)
         return std::nullopt;
     for (CoverType type : {CoverType::Jpeg, CoverType::Png}) {
-        const std::string name = fileName(releaseId, type);
-        const std::optional<std::string> bytes = folder->read(name, kMaxCoverBytes);
+        std::string name = fileName(releaseId, type);
+        std::optional<std::string> bytes = folder->read(name, kMaxCoverBytes);
         if (bytes && coverTypeOf(QByteArrayView(bytes->data(), static_cast<qsizetype>(bytes->size()))) == type)
-            return m_folder + QLatin1Char('/') + QString::fromStdString(name);
+            return std::pair(std::move(name), std::move(*bytes));
     }
     return std::nullopt;
+}
+
+std::optional<QString> CoverCache::find(const QString &releaseId) const
+{
+    if (const auto found = kept(releaseId))
+        return m_folder + QLatin1Char('/') + QString::fromStdString(found->first);
+    return std::nullopt;
+}
+
+UniqueFd CoverCache::heldCopy(const QString &releaseId) const
+{
+    if (const auto found = kept(releaseId))
+        return sealedCopy(found->second);
+    return UniqueFd();
 }
 
 std::optional<QString> CoverCache::store(const QString &releaseId, QByteArrayView bytes)

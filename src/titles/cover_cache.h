@@ -2,10 +2,13 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <utility>
 
 #include <QByteArrayView>
 #include <QString>
 
+#include "files/descriptors.h"
 #include "files/held_folder.h"
 
 namespace rondalin {
@@ -35,6 +38,9 @@ public:
     // Keeps `bytes` as the cover of `releaseId` and gives its file, or none when they are no
     // JPEG or PNG, too large, or could not be written.
     std::optional<QString> store(const QString &releaseId, QByteArrayView bytes);
+    // A copy of the cover kept for `releaseId` that nobody can change (sealedCopy), read
+    // through the held folder as find() reads it; none when none is kept.
+    UniqueFd heldCopy(const QString &releaseId) const;
     // Drops the cover kept for `releaseId`, of either type.
     void forget(const QString &releaseId);
 
@@ -42,6 +48,8 @@ public:
 
 private:
     HeldFolder *held(HeldFolder::Make make) const;
+    // The name and bytes of the cover kept for `releaseId`.
+    std::optional<std::pair<std::string, std::string>> kept(const QString &releaseId) const;
     void prune(HeldFolder &folder);
 
     QString m_folder;

@@ -17,7 +17,7 @@ ReasonWords unreachable(const char *why)
 {
     return {Words::tr("Offline"),
             Words::tr("MusicBrainz could not be reached: %1. "
-                      "The titles are looked up again the next time this disc is read.")
+                      "The titles are asked for again in two minutes, and whenever this disc is read.")
                 .arg(Words::tr(why)),
             true};
 }
@@ -56,6 +56,16 @@ ReasonWords lookupWords(LookupStatus status)
                 true};
     }
     return {};
+}
+
+ReasonWords unsavedChoiceWords(bool on)
+{
+    return {Words::tr("Unsaved"),
+            on ? Words::tr("Online lookups were turned on, but the choice could not be saved: they stay on until the "
+                           "player ends, and the next start has them off.")
+               : Words::tr("Online lookups were turned off, but the choice could not be saved: they stay off until the "
+                           "player ends, but the next start turns them on again."),
+            true};
 }
 
 }  // namespace rondalin

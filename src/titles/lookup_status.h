@@ -25,4 +25,8 @@ enum class LookupStatus {
 // Empty for Idle.
 ReasonWords lookupWords(LookupStatus status);
 
+// In the same words: the choice of looking titles up online (`on`) holds for this run but could
+// not be saved, so the next start takes the other.
+ReasonWords unsavedChoiceWords(bool on);
+
 }  // namespace rondalin

@@ -101,6 +101,9 @@ OnlineTitlesOptions OnlineTitlesOptions::fromEnvironment()
 OnlineTitles::OnlineTitles(OnlineTitlesOptions options, QObject *parent)
     : QObject(parent), m_options(std::move(options))
 {
+    m_askAgain.setSingleShot(true);
+    m_askAgain.setInterval(m_options.askAgainAfter);
+    connect(&m_askAgain, &QTimer::timeout, this, &OnlineTitles::askAgainQuietly);
     const std::filesystem::path file = pathOf(m_options.settingsFile);
     if (file.empty())
         return;
@@ -111,18 +114,26 @@ OnlineTitles::OnlineTitles(OnlineTitlesOptions options, QObject *parent)
     m_enabled = text && iniValue(*text, kSection, kEnabledKey) == "true";
 }
 
-void OnlineTitles::remember(bool on)
+bool OnlineTitles::remember(bool on)
 {
     const std::filesystem::path file = pathOf(m_options.settingsFile);
     if (file.empty())
-        return;
+        return true;  // nowhere to remember it, by the caller's choice: off at every start
     if (!m_settingsFolder || m_settingsFolder->isGone())
         m_settingsFolder = HeldFolder::open(file.parent_path(), kSettingsClosedTo, HeldFolder::Make::Yes);
+    // What the next start reads is what counts: off unless the file says on.
+    const auto savedOn = [&] {
+        const std::optional<std::string> text
+            = m_settingsFolder ? m_settingsFolder->read(file.filename(), kMaxSettingsBytes) : std::nullopt;
+        return text && iniValue(*text, kSection, kEnabledKey) == "true";
+    };
     if (!m_settingsFolder)
-        return;
+        return !on;
     // Whatever else the file says is kept; a file that is not ours is replaced.
     const std::string text = m_settingsFolder->read(file.filename(), kMaxSettingsBytes).value_or(std::string());
-    m_settingsFolder->replace(file.filename(), withIniValue(text, kSection, kEnabledKey, on ? "true" : "false"));
+    if (m_settingsFolder->replace(file.filename(), withIniValue(text, kSection, kEnabledKey, on ? "true" : "false")))
+        return true;
+    return savedOn() == on;
 }
 
 OnlineTitles::~OnlineTitles() = default;
@@ -132,7 +143,11 @@ void OnlineTitles::setEnabled(bool on)
     if (on == m_enabled)
         return;
     m_enabled = on;
-    remember(on);
+    const std::optional<bool> unsaved = remember(on) ? std::nullopt : std::optional(on);
+    if (unsaved != m_unsavedChoice) {
+        m_unsavedChoice = unsaved;
+        emit unsavedChoiceChanged();
+    }
     if (!on && m_client)
         m_client->cancel();
     resolve();
@@ -160,6 +175,7 @@ void OnlineTitles::takeDisc(std::optional<TableOfContents> toc, bool hasDiscText
 // with titles of its own or for none; else the cache's titles, or a lookup.
 void OnlineTitles::resolve()
 {
+    m_askAgain.stop();
     if (!m_enabled || m_hasDiscText || !m_toc) {
         m_discId.clear();
         setStatus(LookupStatus::Idle);
@@ -183,8 +199,17 @@ void OnlineTitles::resolve()
 
 void OnlineTitles::lookUp()
 {
+    m_askAgain.stop();
     setStatus(LookupStatus::LookingUp);
     client().lookUp(m_discId);
+}
+
+// The service could not be reached: whether it can now, with the note standing until it
+// answers, so that nothing new is told unless titles come.
+void OnlineTitles::askAgainQuietly()
+{
+    if (m_enabled && !m_discId.isEmpty())
+        client().lookUp(m_discId);
 }
 
 bool OnlineTitles::follows(const CdAudioDevice &device) const
@@ -229,9 +254,20 @@ void OnlineTitles::answered(const LookupAnswer &answer)
         show(std::nullopt, answer.note);
         break;
     case LookupResult::Failed:
-        // Not kept: the next time this disc is taken, it is asked for again.
+        // Not kept: the next time this disc is taken, it is asked for again, and meanwhile
+        // in a while when the service could not be reached.
         setStatus(failedStatus(answer.failure));
         show(std::nullopt, answer.note);
+        switch (m_status) {
+        case LookupStatus::Offline:
+        case LookupStatus::Refused:
+        case LookupStatus::TimedOut:
+        case LookupStatus::Unreachable:
+            m_askAgain.start();
+            break;
+        default:
+            break;
+        }
         break;
     }
 }

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
 
 #include <QObject>
+#include <QTimer>
 #include <QString>
 
 #include "device/drives/cd_drive.h"
@@ -29,6 +31,9 @@ struct OnlineTitlesOptions {
     // Where front covers are asked for; none by default, so that only the player's own
     // options (fromEnvironment) ever reach the archive. They are kept in `cacheFolder`/covers.
     CoverArtOptions covers = {};
+    // A lookup that could not reach the service is asked again, without a word, this long
+    // after: once it is answered, the note that said so goes. Then again as long as it fails.
+    std::chrono::milliseconds askAgainAfter = std::chrono::minutes(2);
 
     static OnlineTitlesOptions fromEnvironment();
 };
@@ -46,8 +51,12 @@ public:
 
     bool enabled() const { return m_enabled; }
     // Remembers the choice; turned on, looks up the disc in the drive, turned off, forgets
-    // what was shown and drops a lookup under way.
+    // what was shown and drops a lookup under way. A choice that cannot be written (a full
+    // disk, a folder that is not ours) holds for this run all the same: unsavedChoice() tells it.
     void setEnabled(bool on);
+    // The choice this run holds that the settings file does not, so that the next start takes
+    // the other; none while the file agrees.
+    std::optional<bool> unsavedChoice() const { return m_unsavedChoice; }
 
     // To be called after every event that may have changed the disc in `device`: a disc
     // taken or cleared since the last call is looked up afresh.
@@ -59,6 +68,9 @@ public:
     bool canLookAgain() const;
     // Forgets the cached titles of the disc in the drive and looks it up again.
     void lookAgain();
+    // How long after a lookup that could not reach the service it is asked again
+    // (OnlineTitlesOptions::askAgainAfter).
+    void setAskAgainAfter(std::chrono::milliseconds wait) { m_askAgain.setInterval(wait); }
 
     // The titles found for the disc in the drive; null while there are none.
     const DiscText *text() const { return m_text ? &*m_text : nullptr; }
@@ -78,13 +90,16 @@ signals:
     // status() changed. Told once the event that changed it is done, so that a disc read
     // afresh (closed and opened again in one event) tells nothing when it stays.
     void statusChanged(rondalin::LookupStatus status);
+    // unsavedChoice() changed.
+    void unsavedChoiceChanged();
 
 private:
-    // Writes the choice to the settings file.
-    void remember(bool on);
+    // Writes the choice to the settings file; false when the file says otherwise after it.
+    bool remember(bool on);
     void takeDisc(std::optional<TableOfContents> toc, bool hasDiscText);
     void resolve();
     void lookUp();
+    void askAgainQuietly();
     void answered(const LookupAnswer &answer);
     void show(std::optional<DiscText> text, QString note);
     void showCover();
@@ -96,6 +111,7 @@ private:
     OnlineTitlesOptions m_options;
     std::optional<HeldFolder> m_settingsFolder;  // held from the first read or write
     bool m_enabled = false;
+    std::optional<bool> m_unsavedChoice;
     std::optional<std::uint64_t> m_followedDisc;
     std::optional<TableOfContents> m_toc;
     bool m_hasDiscText = false;
@@ -110,6 +126,7 @@ private:
     std::unique_ptr<TitleLookup> m_client;
     std::unique_ptr<CoverLookup> m_cover;  // made for the first titles with a release
     bool m_showing = false;             // within show()
+    QTimer m_askAgain;
 };
 
 // What a player shows for the disc in `device`: its own CD-TEXT where it carries any, else the

@@ -69,11 +69,8 @@ void TrackListHandlers::z_Click(qint16 index)
     const std::optional<int> track = c.state.trackOnButton(index);
     if (!track || !c.state.isAudio(*track))
         return;
-    c.M->setTrack(*track);
-    c.M->setFrom(static_cast<std::uint32_t>(c.M->Track()));
     // The status line runs again while the track plays, also after a pause had stopped it.
-    c.M->setUpdateInterval(MediaControl::kDefaultUpdateInterval);
-    c.M->setCommand(QStringLiteral("Play"));
+    procedures.playTrack(*track);
 }
 
 // The mouse wheel over the track buttons moves the list, as it would over the scroll bar.

@@ -1,28 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tracklist/track_presenter.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QPushButton>
 
 #include "device/cd_audio_device.h"
 #include "device/media_control.h"
+#include "disc/packed_time.h"
 
 namespace rondalin {
 
 TrackPresenter::Running TrackPresenter::running() const
 {
     Running now;
-    switch (c.M->Mode()) {
-    case kModePlaying:
+    switch (c.state.mode()) {
+    case PlayMode::Playing:
         now.activity = TrackActivity::Playing;
         break;
-    case kModePaused:
+    case PlayMode::Paused:
         now.activity = TrackActivity::Paused;
         break;
     default:
         return now;
     }
-    now.track = c.M->heard().track;
+    now.track = c.state.heard().track;
     return now;
 }
 
@@ -30,12 +33,11 @@ void TrackPresenter::watch(QObject *context, OnlineTitles *titles)
 {
     m_online = titles;
     const auto refreshNow = [this] { refresh(); };
-    QObject::connect(&c.state, &PlayerState::listChanged, context, refreshNow);
-    QObject::connect(c.M, &MediaControl::modeChanged, context, refreshNow);
-    // After the status run's own work, as it is connected first.
-    QObject::connect(c.M, &MediaControl::StatusUpdate, context, refreshNow);
-    QObject::connect(&c.M->device(), &CdAudioDevice::heardTrackChanged, context, refreshNow);
-    QObject::connect(&c.M->device(), &CdAudioDevice::playRequested, context, refreshNow);
+    // The place moving on within a track changes nothing shown here.
+    QObject::connect(&c.state, &PlayerState::changed, context, [this](unsigned aspects) {
+        if (aspects & (PlayerState::List | PlayerState::Mode | PlayerState::TrackHeard))
+            refresh();
+    });
     // Titles come later than the event that asked for them; shown once that event is done.
     if (titles)
         QObject::connect(titles, &OnlineTitles::changed, context, refreshNow, Qt::QueuedConnection);
@@ -64,6 +66,26 @@ void TrackPresenter::refresh()
         showOnStatusBar(text, now);
         m_shownRunning = now;
     }
+    c.Info->setSpokenText(statusInWords(now));
+}
+
+// The status line of the track heard as a reader hears it: "Track 8, 52 seconds of 2 minutes
+// 10 seconds", from the same reading and to the same second (frames dropped). Empty while
+// nothing plays or is paused: the bar's text then reads as it stands.
+QString TrackPresenter::statusInWords(Running now) const
+{
+    if (now.activity == TrackActivity::None || now.track <= 0)
+        return {};
+    const CdAudioDevice &device = c.M->device();
+    const std::int32_t length = device.trackLengthSectors(now.track);
+    const std::int32_t heard = std::clamp(c.M->heard().lsn - device.trackStart(now.track), 0, std::max(length, 0));
+    const auto words = [](std::int32_t sectors) {
+        const std::int32_t seconds = sectors / kFramesPerSecond;
+        return spokenLength(static_cast<int>(seconds / 60), static_cast<int>(seconds % 60));
+    };
+    return QCoreApplication::translate("TrackPresenter", "Track %1, %2 of %3",
+                                       "the status line read out: the track heard, how far, its length")
+        .arg(QString::number(now.track), words(heard), words(length));
 }
 
 void TrackPresenter::showOnButton(int n, QPushButton &button, std::optional<ShownButton> &shown, const DiscText *text,

@@ -19,8 +19,8 @@ namespace rondalin {
 // the status bar's tooltip and description. It sets only what differs from what is shown, so
 // it can be asked after every event that may have changed the list or the playback.
 //
-// It follows the player's state, the device's mode and track heard, the status run and the
-// online titles by itself. The status run comes once a second while nothing but the time
+// It follows the player's state (the list, the mode, the track heard) and the online titles by
+// itself. The status run comes once a second while nothing but the time
 // moves on, so the texts are made again only when what they are made from changed: the track a
 // button shows, the track being heard and how, or the disc (the device counts its changes).
 class TrackPresenter {
@@ -52,6 +52,7 @@ private:
     void showOnButton(int n, QPushButton &button, std::optional<ShownButton> &shown, const DiscText *text,
                       bool newTitles, Running now);
     void showOnStatusBar(const DiscText *text, Running now);
+    QString statusInWords(Running now) const;
 
     FormControls &c;
     std::optional<std::uint64_t> m_shownDisc;  // the device's count of disc changes last shown

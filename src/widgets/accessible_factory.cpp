@@ -2,12 +2,16 @@
 #include "widgets/accessible_factory.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QAccessibleWidget>
+#include <QMenu>
 #include <QWidget>
 
 #include "widgets/drive_selector.h"
 #include "widgets/drive_selector_accessible.h"
 #include "widgets/media_buttons.h"
+#include "widgets/menu_switch_accessible.h"
+#include "widgets/switch_menu.h"
 #include "widgets/status_bar.h"
 #include "widgets/state_button.h"
 #include "widgets/status_bar_accessible.h"
@@ -39,6 +43,15 @@ QAccessibleInterface *makeInterface(const QString &className, QObject *object)
     // must click them.
     if (isClass<StateButton>(className))
         return new PressableButtonAccessible(static_cast<StateButton *>(object));
+    // A menu whose switch (online lookups) is read with its state, on or off, and its items.
+    if (isClass<SwitchMenu>(className))
+        return new SwitchMenuAccessible(static_cast<SwitchMenu *>(object));
+    if (className == QLatin1String("QAction")) {
+        auto *action = static_cast<QAction *>(object);
+        if (QMenu *menu = MenuSwitchAccessible::menuOfSwitch(action))
+            return new MenuSwitchAccessible(action, menu);
+        return nullptr;
+    }
     if (isClass<DriveSelector>(className))
         return new DriveSelectorAccessible(static_cast<DriveSelector *>(object));
     // The toolbar and the transport row are rows of buttons; Qt shows them as fillers.

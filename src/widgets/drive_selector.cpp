@@ -5,11 +5,15 @@
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
+#include "disc/plain_text.h"
+
 namespace rondalin {
 
 DriveSelector::DriveSelector(const QStringList &designations, QWidget *parent) : QComboBox(parent)
 {
-    addItems(designations);
+    // Shown plain, in the box, its list and what readers hear of them; opened as given.
+    for (const QString &designation : designations)
+        addItem(plainText(designation), designation);
     m_reportedEntry = currentIndex();
     setAccessibleName(tr("Drive"));
     showDesignationAsTip();
@@ -36,6 +40,18 @@ bool DriveSelector::selectEntry(int position)
     return true;
 }
 
+int DriveSelector::entryFor(const QString &designation)
+{
+    const int listed = findText(designation, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (listed >= 0)
+        return listed;
+    const int selected = currentIndex();
+    addItem(designation);
+    if (selected >= 0)
+        setCurrentIndex(selected);
+    return count() - 1;
+}
+
 void DriveSelector::onActivated(int position)
 {
     if (position == m_reportedEntry)
@@ -59,14 +75,14 @@ void DriveSelector::paintEvent(QPaintEvent *)
 
 QString DriveSelector::noDriveText()
 {
-    return tr("No CD drive was found. To try the player without one, start it on a disc image: "
-              "RONDALIN_DRIVES=/path/to/disc.cue rondalin");
+    return tr("No CD drive was found. To play a disc image, open its cue sheet or TOC file with "
+              "Rondalin, or start it as: rondalin /path/to/disc.cue");
 }
 
 void DriveSelector::showDesignationAsTip()
 {
     // An empty box says why it is empty, and what a newcomer without a drive can do.
-    const QString tip = count() == 0 ? noDriveText() : currentText();
+    const QString tip = count() == 0 ? noDriveText() : plainText(designation());
     setToolTip(tip);
     // The name stays "Drive", in the user's language, for a listener; the designation, often a long
     // path, is told after it.

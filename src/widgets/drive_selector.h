@@ -20,8 +20,11 @@ public:
     int selectedEntry() const { return currentIndex(); }
     // False, with the selection unchanged, when there is no entry at `position`.
     bool selectEntry(int position);
+    // The entry of `designation`, listed at the end when it was not listed yet (a disc image
+    // opened as a file); the selection stays as it was.
+    int entryFor(const QString &designation);
     // The selected drive's designation, as the media control's FileName takes it.
-    QString designation() const { return currentText(); }
+    QString designation() const { return currentData().toString(); }
 
     // What the box's tooltip says when the system has no CD drive.
     static QString noDriveText();

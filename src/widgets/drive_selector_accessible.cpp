@@ -3,6 +3,7 @@
 
 #include <QAbstractItemView>
 
+#include "disc/plain_text.h"
 #include "widgets/drive_selector.h"
 
 namespace rondalin {
@@ -20,8 +21,8 @@ DriveSelector *DriveSelectorAccessible::selector() const
 QString DriveSelectorAccessible::text(QAccessible::Text type) const
 {
     if (type == QAccessible::Value && selector())
-        return selector()->designation();
-    return QAccessibleWidget::text(type);
+        return plainText(selector()->designation());
+    return plainText(QAccessibleWidget::text(type));
 }
 
 QAccessible::State DriveSelectorAccessible::state() const

@@ -49,6 +49,10 @@ public:
     virtual void TrackClear() = 0;
     // Applies the compact or the expanded layout, as TrackListFlag says.
     virtual void rreload() = 0;
+    // Plays track `track` from its start to the end of the disc, with the status line running:
+    // Track, From, UpdateInterval and "Play" in one. Every handler that starts a play comes
+    // here. False when the track has nothing to play (a data track, none of that number).
+    virtual bool playTrack(int track) = 0;
 
 protected:
     ~FormProcedures() = default;

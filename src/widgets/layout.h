@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "disc/disc_limits.h"
 #include "widgets/twips.h"
 
 namespace rondalin {
@@ -21,7 +22,6 @@ constexpr TwipsRect kMediaControlRect{0, 450, kClientWidth, 375};
 constexpr int kStatusBarHeight = 255;
 constexpr TwipsRect kScrollBarRect{1920, 860, 255, 3615};
 
-constexpr int kTrackButtonCount = 10;
 constexpr int kTrackButtonTop = 860;
 // Less than the button height, so that neighbouring buttons overlap by 15 twips.
 constexpr int kTrackButtonSpacing = 360;

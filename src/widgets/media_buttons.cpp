@@ -90,8 +90,11 @@ MediaButtons::MediaButtons(QWidget *parent) : QWidget(parent)
         b->setObjectName(QString::fromLatin1(kButtonNames[i]));
         b->setFocusPolicy(Qt::StrongFocus);
         const auto which = static_cast<Button>(i);
-        // Prev and Next are never shown pressed: a reader should not call them switches.
+        // Prev and Next are never shown pressed. Play, Pause and Stop show the mode, one of
+        // them at a time, and are read as one choice of three; Eject, shown pressed while the
+        // tray is open, is read as the plain button it is.
         b->setCheckable(which != Button::Prev && which != Button::Next);
+        b->setReading(which == Button::Eject ? StateButton::Reading::Button : StateButton::Reading::Choice);
         b->installEventFilter(this);
         connect(b, &QToolButton::clicked, this, [this, which] {
             emit pressed(which);

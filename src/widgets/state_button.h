@@ -13,10 +13,21 @@ class StateButton : public QToolButton {
     Q_OBJECT
 
 public:
+    // What a screen reader is to take the button for, whatever it shows: a plain button (Eject,
+    // shown pressed while the tray is open, still only acts), one choice of several of which one
+    // is chosen (Play, Pause, Stop: the mode), or a switch that is on or off (TrackList, Random).
+    enum class Reading { Button, Choice, Switch };
+
     using QToolButton::QToolButton;
+
+    Reading reading() const { return m_reading; }
+    void setReading(Reading reading) { m_reading = reading; }
 
 protected:
     void nextCheckState() override {}
+
+private:
+    Reading m_reading = Reading::Switch;
 };
 
 }  // namespace rondalin

@@ -12,6 +12,8 @@
 #include <QTextLine>
 #include <qdrawutil.h>
 
+#include "disc/plain_text.h"
+
 namespace rondalin {
 
 namespace {
@@ -22,6 +24,10 @@ constexpr int kFrameWidth = 1;
 // Long enough for a press's own action and the status line it brings to be done, short
 // enough to follow the press.
 constexpr int kAnnounceDelayMs = 300;
+// A reader fetches a notification's words when it comes to it: the next one waits this long,
+// so that one told right after another (a drive picked, then why it holds nothing) does not
+// take its place.
+constexpr int kAnnouncementTurnMs = 500;
 
 // Right-to-left text runs backwards from where it starts, so its changed characters are not
 // found by counting from the left.
@@ -54,6 +60,12 @@ StatusBar::StatusBar(QWidget *parent) : QWidget(parent)
     // It lies over the track buttons in the compact window and must hide them.
     setAutoFillBackground(true);
     setAccessibleName(tr("Status"));
+    m_turnTimer.setSingleShot(true);
+    m_turnTimer.setInterval(kAnnouncementTurnMs);
+    connect(&m_turnTimer, &QTimer::timeout, this, [this] {
+        if (!m_queued.isEmpty())
+            tell(m_queued.takeFirst());
+    });
     m_announceTimer.setSingleShot(true);
     m_announceTimer.setInterval(kAnnounceDelayMs);
     connect(&m_announceTimer, &QTimer::timeout, this,
@@ -133,6 +145,7 @@ void StatusBar::describe()
     if (!description.isEmpty() && !notes.isEmpty())
         description += QStringLiteral(". ");
     description += notes;
+    description = plainText(description);
     if (accessibleDescription() != description)
         setAccessibleDescription(description);
     QStringList tip;
@@ -140,8 +153,9 @@ void StatusBar::describe()
         if (!part.isEmpty())
             tip.append(part);
     }
-    if (toolTip() != tip.join(QLatin1Char('\n')))
-        setToolTip(tip.join(QLatin1Char('\n')));
+    const QString plainTip = plainLines(tip.join(QLatin1Char('\n')));
+    if (toolTip() != plainTip)
+        setToolTip(plainTip);
 }
 
 QFont StatusBar::noteFont() const
@@ -208,7 +222,21 @@ void StatusBar::drawNote(QPainter &painter) const
 void StatusBar::announce(const QString &message)
 {
     m_announcement = message;
-    if (message.isEmpty() || !QAccessible::isActive())
+    if (message.isEmpty())
+        return;
+    if (m_turnTimer.isActive()) {
+        m_queued.append(message);
+        return;
+    }
+    tell(message);
+}
+
+void StatusBar::tell(const QString &message)
+{
+    m_told = message;
+    m_turnTimer.start();
+    emit announced(message);
+    if (!QAccessible::isActive())
         return;
     // Readers speak a notification as it is shown, wherever the focus is.
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
@@ -227,7 +255,8 @@ void StatusBar::setPanelText(int panel, const QString &text)
         return;
     const QRect noteBefore = noteRect();
     const QString before = std::exchange(m_text, text);
-    if (QAccessible::isActive()) {
+    // While the line is read in words, the words tell its change (setSpokenText).
+    if (QAccessible::isActive() && m_spoken.isEmpty()) {
         // A reader hears the status line change as the bar's text changing, and its panel's name.
         QAccessibleTextUpdateEvent update(this, 0, before, text);
         QAccessible::updateAccessibility(&update);
@@ -244,6 +273,34 @@ void StatusBar::setPanelText(int panel, const QString &text)
         update(changedRect());
     m_painted = m_text;
     m_paintedLayout = m_textLayout;
+}
+
+void StatusBar::setSpokenText(const QString &words)
+{
+    const QString before = spokenText();
+    m_spoken = words;
+    const QString now = spokenText();
+    if (now == before || !QAccessible::isActive())
+        return;
+    QAccessibleTextUpdateEvent update(this, 0, before, now);
+    QAccessible::updateAccessibility(&update);
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    renamed.setChild(0);
+    QAccessible::updateAccessibility(&renamed);
+}
+
+// The bar is a stop of the Tab order, so that the status line can be read at any time; the
+// frame shows the focus in the theme's highlight.
+void StatusBar::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void StatusBar::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 QString StatusBar::panelText(int panel) const
@@ -357,6 +414,13 @@ void StatusBar::paintEvent(QPaintEvent *event)
     // Only a change in the text asks for a part inside the frame; anything else, all of it.
     if (!text.contains(event->rect()))
         qDrawShadePanel(&painter, panelRect(), palette(), true, kFrameWidth);
+    if (hasFocus() && !text.contains(event->rect())) {
+        painter.save();
+        painter.setPen(QPen(palette().color(QPalette::Highlight), kFrameWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(panelRect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        painter.restore();
+    }
     const QRect note = noteRect();
     if (note.intersects(event->rect()))
         drawNote(painter);

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QTextLayout>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -26,8 +27,9 @@ class StatusBar : public QWidget {
     Q_OBJECT
 
 public:
-    // Who a note comes from; the player's is shown before the titles'.
-    enum class NoteFrom { Player, Titles, Checks };
+    // Who a note comes from; the player's is shown before the titles', those before the checks',
+    // and those before a setting's that could not be saved.
+    enum class NoteFrom { Player, Titles, Checks, Settings };
 
     explicit StatusBar(QWidget *parent = nullptr);
 
@@ -54,6 +56,12 @@ public:
     // A panel that does not exist takes no text and reads empty.
     void setPanelText(int panel, const QString &text);
     QString panelText(int panel) const;
+    // The status line in words, as a screen reader reads it ("Track 8, 52 seconds of 2 minutes
+    // 10 seconds"), while the screen shows its figures; empty when the panel's text reads as it
+    // stands ("Stop", "No disk").
+    void setSpokenText(const QString &words);
+    // What a reader is given as the bar's text: the words, else the panel's text.
+    QString spokenText() const { return m_spoken.isEmpty() ? m_text : m_spoken; }
     // Where panel 1 lies in the bar.
     QRect panelRect() const;
 
@@ -62,19 +70,29 @@ public:
     // text, such as "Stop"), as a notification that interrupts nothing the press itself said.
     // Presses in quick succession make one announcement.
     void announceStatusSoon();
-    // Tells a screen reader `message` at once, as a notification.
+    // Tells a screen reader `message` as a notification: at once, or, when another was told a
+    // moment ago, once the reader has had time to speak that one (in turn, none lost).
     void announce(const QString &message);
     // The last thing announced.
     QString announcement() const { return m_announcement; }
+    // What the notification says now, the last one told to a reader.
+    QString toldAnnouncement() const { return m_told; }
+
+signals:
+    // `message` was announced, whether or not a screen reader listens.
+    void announced(const QString &message);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void drawHeldBack();
+    void tell(const QString &message);
     bool canBeSeen() const;
     QRect textRect() const;
     // Where the painted text and the panel's text differ once drawn: from their first
@@ -90,11 +108,15 @@ private:
     QFont noteFont() const;
 
     QString m_text;     // the panel's text
+    QString m_spoken;   // the same in words, for a reader
     QString m_painted;  // the text the screen shows, or was last asked to show
     mutable Layout m_textLayout;
     mutable Layout m_paintedLayout;
     QString m_announcement;
+    QString m_told;
+    QStringList m_queued;   // announcements waiting for their turn
     QTimer m_announceTimer;
+    QTimer m_turnTimer;     // runs while the last notification told is being read
     QString m_statusDescription;
     QString m_statusToolTip;
     struct Note {
@@ -103,7 +125,7 @@ private:
         bool trouble = true;
     };
     const Note *shownNote() const;
-    std::array<Note, 3> m_notes;
+    std::array<Note, 4> m_notes;
     bool m_quiet = false;  // within setQuietNote
 };
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "disc/plain_text.h"
 #include "widgets/status_bar.h"
 
 namespace rondalin {
@@ -44,7 +45,7 @@ public:
 
     QString text(QAccessible::Text type) const override
     {
-        return type == QAccessible::Name || type == QAccessible::Value ? m_bar->panelText() : QString();
+        return type == QAccessible::Name || type == QAccessible::Value ? plainText(m_bar->panelText()) : QString();
     }
     QRect rect() const override
     {
@@ -65,7 +66,7 @@ public:
     QString text(QAccessible::Text type) const override
     {
         const StatusBar *bar = statusBar();
-        return bar && type == QAccessible::Name ? bar->announcement() : QString();
+        return bar && type == QAccessible::Name ? plainText(bar->toldAnnouncement()) : QString();
     }
     QRect rect() const override { return {}; }
     QAccessible::Role role() const override { return QAccessible::Notification; }
@@ -84,9 +85,9 @@ public:
         if (!bar)
             return {};
         if (type == QAccessible::Name)
-            return bar->noteMark();
+            return plainText(bar->noteMark());
         if (type == QAccessible::Description)
-            return bar->noteSentences();
+            return plainText(bar->noteSentences());
         return {};
     }
     QRect rect() const override
@@ -162,17 +163,18 @@ void *StatusBarAccessible::interface_cast(QAccessible::InterfaceType type)
     return QAccessibleWidget::interface_cast(type);
 }
 
+// The status line as a reader is given it: in words while a track plays or is paused.
 QString StatusBarAccessible::panelText() const
 {
     const auto *bar = qobject_cast<const StatusBar *>(object());
-    return bar ? bar->panelText(1) : QString();
+    return bar ? plainText(bar->spokenText()) : QString();
 }
 
 QString StatusBarAccessible::text(QAccessible::Text type) const
 {
     if (type == QAccessible::Value)
         return panelText();
-    return QAccessibleWidget::text(type);
+    return plainText(QAccessibleWidget::text(type));
 }
 
 void StatusBarAccessible::selection(int, int *startOffset, int *endOffset) const

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/track_button_accessible.h"
 
+#include "disc/plain_text.h"
 #include "widgets/track_button.h"
 
 namespace rondalin {
@@ -11,7 +12,7 @@ QString TrackButtonAccessible::text(QAccessible::Text type) const
 {
     const QWidget *button = widget();
     if (type == QAccessible::Name && button && !button->accessibleDescription().isEmpty())
-        return button->accessibleDescription();
+        return plainText(button->accessibleDescription());
     if (type == QAccessible::Description)
         return {};
     return PressableButtonAccessible::text(type);

@@ -34,7 +34,11 @@ const CommandLineCase kCases[] = {
     {"VersionShort", {"-v"}, 0, "rondalin ", ""},
     {"UnknownOption", {"--shuffle"}, 2, "", "unknown option '--shuffle'"},
     {"UnknownShortOption", {"-x"}, 2, "", "unknown option '-x'"},
-    {"Argument", {"disc.cue"}, 2, "", "unexpected argument 'disc.cue'"},
+    {"Argument", {"disc.flac"}, 2, "", "unexpected argument 'disc.flac'"},
+    {"DiscImage", {"disc.cue"}, std::nullopt, "", ""},
+    {"TocFileAsAUri", {"file:///music/Disc%20One.TOC"}, std::nullopt, "", ""},
+    {"TwoDiscImages", {"a.cue", "b.toc"}, 2, "", "one disc image at a time; unexpected 'b.toc'"},
+    {"ImageOverAnotherScheme", {"http://example.org/disc.cue"}, std::nullopt, "", ""},
     {"LoneDash", {"-"}, 2, "", "unexpected argument '-'"},
     {"QtOptionWithValue", {"-style", "Fusion"}, std::nullopt, "", ""},
     {"QtOptionWithTwoDashes", {"--platform", "xcb"}, std::nullopt, "", ""},
@@ -88,6 +92,33 @@ TEST_P(CommandLine, HelpVersionAndRefusals)
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLine, ::testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The image to play comes back as it was written, a path or a file:// URI; a URI of another
+// scheme, or a name of another kind, is no image.
+TEST(CommandLineImage, TheImageNamedComesBackAsWritten)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        std::string image;
+    } rows[] = {
+        {{"-style", "Fusion", "../discs/Live.cue"}, "../discs/Live.cue"},
+        {{"file:///music/Disc%20One.TOC"}, "file:///music/Disc%20One.TOC"},
+        {{"cdda://sr0/"}, ""},
+        {{"http://example.org/disc.cue"}, ""},
+        {{}, ""},
+    };
+    for (const auto &row : rows) {
+        std::vector<std::string> words{"rondalin"};
+        words.insert(words.end(), row.arguments.begin(), row.arguments.end());
+        std::vector<char *> argv;
+        for (std::string &word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        std::string image;
+        EXPECT_EQ(readCommandLine(static_cast<int>(words.size()), argv.data(), &image), std::nullopt);
+        EXPECT_EQ(image, row.image);
+    }
+}
 
 // Qt reads the file a style sheet or a window icon names while the application is made, all
 // of it and with no care for what it is: a FIFO would hold start-up for ever, a device such as

@@ -144,7 +144,7 @@ TEST(Window, ControlsStandWhereTheDesignPutsThem)
     EXPECT_EQ(form.Drive1->parentWidget(), form.Toolbar1);
     EXPECT_EQ(form.Drive1->geometry(), QRect(h.pixelsX(1200), h.pixelsY(50), h.pixelsX(855), h.pixelsY(300)));
     EXPECT_EQ(form.Toolbar1->geometry(), QRect(0, 0, h.pixelsX(2175), h.pixelsY(420)));
-    EXPECT_EQ(form.mediaButtons->geometry(), QRect(0, h.pixelsY(450), h.pixelsX(2175), h.pixelsY(375)));
+    EXPECT_EQ(FormHarness::mediaButtons(form)->geometry(), QRect(0, h.pixelsY(450), h.pixelsX(2175), h.pixelsY(375)));
     EXPECT_EQ(form.Info->geometry(), QRect(0, h.pixelsY(840), h.pixelsX(2175), h.pixelsY(255)));
     EXPECT_EQ(form.z(4)->geometry(), QRect(0, h.pixelsY(860 + 3 * 360), h.pixelsX(1935), h.pixelsY(375)));
     EXPECT_EQ(form.x->geometry(), QRect(h.pixelsX(1920), h.pixelsY(860), h.pixelsX(255), h.pixelsY(3615)));
@@ -170,12 +170,12 @@ TEST(Window, ToolbarButtonsShowTheirImagesAndNamesInOrder)
         EXPECT_EQ(accessibleName(button), names[i - 1]);
         EXPECT_FALSE(form.Toolbar1->isPressed(i));
         // Light grey is the images' transparent colour.
-        const QImage image = form.ImageList1.image(i).pixmap(16, 16).toImage();
+        const QImage image = FormHarness::imageList(form).image(i).pixmap(16, 16).toImage();
         ASSERT_EQ(image.size(), QSize(16, 16)) << names[i - 1];
         EXPECT_EQ(qAlpha(image.pixel(0, 15)), 0) << names[i - 1];
         EXPECT_NE(qAlpha(image.pixel(4, 8)), 0) << names[i - 1];
     }
-    EXPECT_TRUE(form.ImageList1.image(4).isNull());
+    EXPECT_TRUE(FormHarness::imageList(form).image(4).isNull());
 }
 
 TEST(Window, EveryButtonHasAnAccessibleName)
@@ -184,9 +184,9 @@ TEST(Window, EveryButtonHasAnAccessibleName)
     h.addDisc("/dev/sr0", testing::numberedDisc(3));
     Form &form = h.load({"/dev/sr0"});
     // A track button is named in words, as its caption reads.
-    EXPECT_EQ(accessibleName(form.z(2)), "Track 2, 1 minute 2 seconds, Track 2");
+    EXPECT_EQ(accessibleName(form.z(2)), "Track 2, 1 minute 2 seconds");
     for (const char *name : {"Prev", "Next", "Play", "Pause", "Stop", "Eject"}) {
-        auto *button = form.mediaButtons->findChild<QToolButton *>(name);
+        auto *button = FormHarness::mediaButtons(form)->findChild<QToolButton *>(name);
         ASSERT_NE(button, nullptr) << name;
         EXPECT_EQ(accessibleName(button), name);
     }

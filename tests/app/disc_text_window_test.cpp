@@ -6,8 +6,10 @@
 
 #include <QAccessible>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,7 +77,7 @@ TEST(DiscTextWindow, TrackButtonsTellTitleAndPerformerWithoutChangingTheirCaptio
     EXPECT_EQ(spoken(form.z(1)), "Track 1, 1 minute 1 second, Song 1");
     // No title of its own: "Track n", and the disc's performer.
     EXPECT_EQ(form.z(3)->toolTip(), "Track 3\nThe Band");
-    EXPECT_EQ(spoken(form.z(3)), "Track 3, 1 minute 3 seconds, Track 3");
+    EXPECT_EQ(spoken(form.z(3)), "Track 3, 1 minute 3 seconds");
     for (int n = 6; n <= 10; ++n) {
         EXPECT_TRUE(form.z(n)->text().isEmpty()) << n;
         EXPECT_TRUE(form.z(n)->toolTip().isEmpty()) << n;
@@ -89,7 +91,7 @@ TEST(DiscTextWindow, ADiscWithoutTitlesReadsTrackN)
     h.addDisc("/dev/sr0", numberedDisc(2));
     Form &form = h.load({"/dev/sr0"});
     EXPECT_EQ(form.z(2)->toolTip(), "Track 2");
-    EXPECT_EQ(spoken(form.z(2)), "Track 2, 1 minute 2 seconds, Track 2");
+    EXPECT_EQ(spoken(form.z(2)), "Track 2, 1 minute 2 seconds");
 }
 
 TEST(DiscTextWindow, ThePlayingTrackIsCheckedBoldAndSaidAndPausedIsSaidToo)
@@ -116,13 +118,13 @@ TEST(DiscTextWindow, ThePlayingTrackIsCheckedBoldAndSaidAndPausedIsSaidToo)
     QTest::mouseClick(form.z(2), Qt::LeftButton);
     EXPECT_TRUE(form.z(2)->isChecked());
 
-    QTest::mouseClick(form.mediaButtons->button(MediaControl::Button::Pause), Qt::LeftButton);
+    QTest::mouseClick(FormHarness::mediaButtons(form)->button(MediaControl::Button::Pause), Qt::LeftButton);
     ASSERT_EQ(form.M->Mode(), kModePaused);
     EXPECT_TRUE(form.z(2)->isChecked());
     EXPECT_EQ(spoken(form.z(2)), "Track 2, 1 minute 2 seconds, Song 2, paused");
     EXPECT_EQ(spoken(form.Info), "Paused, Song 2");
 
-    QTest::mouseClick(form.mediaButtons->button(MediaControl::Button::Stop), Qt::LeftButton);
+    QTest::mouseClick(FormHarness::mediaButtons(form)->button(MediaControl::Button::Stop), Qt::LeftButton);
     ASSERT_EQ(form.M->Mode(), kModeStopped);
     EXPECT_FALSE(form.z(2)->isChecked());
     EXPECT_FALSE(form.z(2)->font().bold());
@@ -185,7 +187,8 @@ TEST(DiscTextWindow, ADiscOfTheSameLengthsWithOtherTitlesIsRetoldOnReload)
 
     EXPECT_EQ(form.z(1)->text(), "[01]01:01");
     EXPECT_EQ(form.z(1)->toolTip(), "Other");
-    EXPECT_EQ(spoken(form.z(1)), "Track 1, 1 minute 1 second, Other");
+    // Reload starts the disc again at once, as the status run would within a second.
+    EXPECT_EQ(spoken(form.z(1)), "Track 1, 1 minute 1 second, Other, playing");
     EXPECT_EQ(form.z(2)->toolTip(), "Track 2");
 }
 
@@ -211,7 +214,7 @@ TEST(DiscTextWindow, TitlesFromACueImageThroughLibcdioReachTheButtons)
     EXPECT_EQ(form.z(1)->toolTip(), "First Light\nAlice");
     EXPECT_EQ(spoken(form.z(1)), "Track 1, 3 minutes 7 seconds, First Light");
     EXPECT_EQ(form.z(2)->toolTip(), "Track 2\nThe Band");
-    EXPECT_EQ(spoken(form.z(2)), "Track 2, 0 minutes 5 seconds, Track 2");
+    EXPECT_EQ(spoken(form.z(2)), "Track 2, 5 seconds");
 }
 
 TEST(DiscTextWindow, APreEmphasisedTrackSaysSoInItsTooltipAndDescription)
@@ -230,9 +233,9 @@ TEST(DiscTextWindow, APreEmphasisedTrackSaysSoInItsTooltipAndDescription)
 
     ASSERT_EQ(form.M->Tracks(), 2);
     EXPECT_EQ(form.z(1)->toolTip(), "Track 1");
-    EXPECT_EQ(spoken(form.z(1)), "Track 1, 0 minutes 5 seconds, Track 1");
+    EXPECT_EQ(spoken(form.z(1)), "Track 1, 5 seconds");
     EXPECT_EQ(form.z(2)->toolTip(), "Track 2\nPre-emphasis");
-    EXPECT_EQ(spoken(form.z(2)), "Track 2, 0 minutes 6 seconds, Track 2, pre-emphasis");
+    EXPECT_EQ(spoken(form.z(2)), "Track 2, 6 seconds, pre-emphasis");
 }
 
 TEST(ScreenReader, TheStatusBarIsAStatusBarWhoseTextIsTheStatus)
@@ -281,8 +284,8 @@ TEST(ScreenReader, TheWindowIsAFrameAndEveryControlIsNamed)
 
     EXPECT_EQ(accessibleOf(form.x->bar())->text(QAccessible::Name), "Tracks");
     EXPECT_EQ(accessibleOf(form.Toolbar1)->role(), QAccessible::ToolBar);
-    EXPECT_EQ(accessibleOf(form.mediaButtons)->role(), QAccessible::ToolBar);
-    EXPECT_EQ(accessibleOf(form.mediaButtons)->text(QAccessible::Name), "Media control");
+    EXPECT_EQ(accessibleOf(FormHarness::mediaButtons(form))->role(), QAccessible::ToolBar);
+    EXPECT_EQ(accessibleOf(FormHarness::mediaButtons(form))->text(QAccessible::Name), "Media control");
 }
 
 TEST(ScreenReader, ATrackButtonIsAPlainButtonReadInWordsThatAReaderPressesToPlayIt)
@@ -321,26 +324,38 @@ TEST(ScreenReader, TransportAndToolbarButtonsArePressedByAReader)
     h.addDisc("/dev/sr0", numberedDisc(3));
     Form &form = h.load({"/dev/sr0"});
     ASSERT_TRUE(form.M->setCommand("Play"));
-    const auto press = [](QWidget *widget) {
+    const auto press = [](QWidget *widget, QAccessible::Role role) {
         QAccessibleInterface *button = accessibleOf(widget);
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->role(), QAccessible::CheckBox);
+        EXPECT_EQ(button->role(), role);
         ASSERT_NE(button->actionInterface(), nullptr);
         button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     };
-    press(form.mediaButtons->button(MediaControl::Button::Stop));
+    // Play, Pause and Stop are one choice of three: the one that stands is chosen.
+    press(FormHarness::mediaButtons(form)->button(MediaControl::Button::Stop), QAccessible::RadioButton);
     EXPECT_EQ(form.M->Mode(), kModeStopped);
     EXPECT_EQ(form.Info->panelText(1), "Stop");
-    EXPECT_TRUE(accessibleOf(form.mediaButtons->button(MediaControl::Button::Stop))->state().checked);
+    EXPECT_TRUE(accessibleOf(FormHarness::mediaButtons(form)->button(MediaControl::Button::Stop))->state().checked);
+    EXPECT_FALSE(accessibleOf(FormHarness::mediaButtons(form)->button(MediaControl::Button::Play))->state().checked);
+    EXPECT_EQ(accessibleOf(FormHarness::mediaButtons(form)->button(MediaControl::Button::Pause))->role(), QAccessible::RadioButton);
 
-    press(form.Toolbar1->button(3));
+    // The toolbar's switches are switches.
+    EXPECT_EQ(accessibleOf(form.Toolbar1->button(2))->role(), QAccessible::CheckBox);
+    press(form.Toolbar1->button(3), QAccessible::CheckBox);
     EXPECT_EQ(form.state.RandomFlag(), 1);
     EXPECT_TRUE(form.Toolbar1->button(3)->isChecked());
 
     // Buttons that are never shown pressed are plain buttons.
     EXPECT_EQ(accessibleOf(form.Toolbar1->button(1))->role(), QAccessible::Button);
-    EXPECT_EQ(accessibleOf(form.mediaButtons->button(MediaControl::Button::Prev))->role(), QAccessible::Button);
-    EXPECT_EQ(accessibleOf(form.mediaButtons->button(MediaControl::Button::Next))->role(), QAccessible::Button);
+    EXPECT_EQ(accessibleOf(FormHarness::mediaButtons(form)->button(MediaControl::Button::Prev))->role(), QAccessible::Button);
+    EXPECT_EQ(accessibleOf(FormHarness::mediaButtons(form)->button(MediaControl::Button::Next))->role(), QAccessible::Button);
+    // Eject only acts, even while it shows the tray open: a plain button, with no state to read.
+    QAccessibleInterface *eject = accessibleOf(FormHarness::mediaButtons(form)->button(MediaControl::Button::Eject));
+    EXPECT_EQ(eject->role(), QAccessible::Button);
+    FormHarness::mediaButtons(form)->showMode(kModeOpen);
+    EXPECT_TRUE(FormHarness::mediaButtons(form)->button(MediaControl::Button::Eject)->isChecked());
+    EXPECT_FALSE(eject->state().checkable);
+    EXPECT_FALSE(eject->state().checked);
 }
 
 // A press of Stop or of a track is followed by a notification of the status it brought, once
@@ -354,7 +369,7 @@ TEST(ScreenReader, APressIsFollowedByTheStatusItBrought)
     ASSERT_TRUE(form.M->setCommand("Play"));
     EXPECT_TRUE(form.Info->announcement().isEmpty());
 
-    form.mediaButtons->button(MediaControl::Button::Stop)->click();
+    FormHarness::mediaButtons(form)->button(MediaControl::Button::Stop)->click();
     ASSERT_TRUE(testing::spinUntil([&] { return form.Info->announcement() == "Stop"; }, std::chrono::seconds(5)))
         << form.Info->announcement().toStdString();
     QAccessibleInterface *bar = accessibleOf(form.Info);
@@ -367,7 +382,9 @@ TEST(ScreenReader, APressIsFollowedByTheStatusItBrought)
     ASSERT_TRUE(testing::spinUntil([&] { return form.Info->announcement() == "Playing, Song 2"; },
                                    std::chrono::seconds(5)))
         << form.Info->announcement().toStdString();
-    EXPECT_EQ(bar->child(1)->text(QAccessible::Name), "Playing, Song 2");
+    // Told once the reader has had its turn at the one before.
+    EXPECT_TRUE(testing::spinUntil([&] { return bar->child(1)->text(QAccessible::Name) == "Playing, Song 2"; },
+                                   std::chrono::seconds(2)));
 }
 
 // What the player does by itself is told as a press's change is: a track that begins on its
@@ -413,14 +430,14 @@ TEST(ScreenReader, EjectOnADiscImageSaysItHasNoTray)
     ASSERT_TRUE(form.M->setCommand("Play"));
     ASSERT_FALSE(form.M->device().hasTray());
 
-    form.mediaButtons->button(MediaControl::Button::Eject)->click();
+    FormHarness::mediaButtons(form)->button(MediaControl::Button::Eject)->click();
     testing::settle();
-    EXPECT_EQ(form.Info->announcement(), "This disc has no tray");
+    EXPECT_EQ(form.Info->announcement(), "A disc image has no tray");
     EXPECT_EQ(form.M->Mode(), kModePlaying);
-    EXPECT_FALSE(form.mediaButtons->button(MediaControl::Button::Eject)->isChecked());
+    EXPECT_FALSE(FormHarness::mediaButtons(form)->button(MediaControl::Button::Eject)->isChecked());
     // Nothing else follows it.
     QTest::qWait(500);
-    EXPECT_EQ(form.Info->announcement(), "This disc has no tray");
+    EXPECT_EQ(form.Info->announcement(), "A disc image has no tray");
 }
 
 // The window's menu, opened from the keyboard, is told as a menu, and the arrows reach each of
@@ -431,27 +448,66 @@ TEST(ScreenReader, TheMenuIsToldAndTheArrowsReachEveryItem)
     h.addDisc("/dev/sr0", numberedDisc(3));
     Form &form = h.load({"/dev/sr0"});
     form.show();
-    QMenu *menu = form.windowMenu->menu();
-    ASSERT_FALSE(form.windowMenu->lookAgain()->isEnabled());
-    form.windowMenu->popupAtFocus();
+    QMenu *menu = FormHarness::windowMenu(form)->menu();
+    ASSERT_FALSE(FormHarness::windowMenu(form)->lookAgain()->isEnabled());
+    FormHarness::windowMenu(form)->popupAtFocus();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
     EXPECT_EQ(form.Info->announcement(), "Window menu");
     EXPECT_EQ(accessibleOf(menu)->role(), QAccessible::PopupMenu);
 
     QTest::keyClick(menu, Qt::Key_Down);
-    EXPECT_EQ(menu->activeAction(), form.windowMenu->lookUpOnline());
+    EXPECT_EQ(menu->activeAction(), FormHarness::windowMenu(form)->lookUpOnline());
     QTest::keyClick(menu, Qt::Key_Down);
-    EXPECT_EQ(menu->activeAction(), form.windowMenu->lookAgain());
-    QSignalSpy chosen(form.windowMenu->lookAgain(), &QAction::triggered);
+    EXPECT_EQ(menu->activeAction(), FormHarness::windowMenu(form)->lookAgain());
+    QSignalSpy chosen(FormHarness::windowMenu(form)->lookAgain(), &QAction::triggered);
     QTest::keyClick(menu, Qt::Key_Return);
     EXPECT_EQ(chosen.count(), 0);
     QTest::keyClick(menu, Qt::Key_Down);
-    EXPECT_EQ(menu->activeAction(), form.windowMenu->checkAgainstOtherRips());
+    EXPECT_EQ(menu->activeAction(), FormHarness::windowMenu(form)->checkAgainstOtherRips());
     QTest::keyClick(menu, Qt::Key_Down);
-    EXPECT_EQ(menu->activeAction(), form.windowMenu->verification());
+    EXPECT_EQ(menu->activeAction(), FormHarness::windowMenu(form)->verification());
     QTest::keyClick(menu, Qt::Key_Down);
-    EXPECT_EQ(menu->activeAction(), form.windowMenu->lookUpOnline());
+    EXPECT_EQ(menu->activeAction(), FormHarness::windowMenu(form)->about());
+    QTest::keyClick(menu, Qt::Key_Down);
+    EXPECT_EQ(menu->activeAction(), FormHarness::windowMenu(form)->quit());
+    QTest::keyClick(menu, Qt::Key_Down);
+    EXPECT_EQ(menu->activeAction(), FormHarness::windowMenu(form)->lookUpOnline());
+
+    // The lookup is a switch, read with its state whether it is on or off.
+    QAccessibleInterface *item = accessibleOf(FormHarness::windowMenu(form)->lookUpOnline());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->role(), QAccessible::CheckBox);
+    EXPECT_EQ(item->text(QAccessible::Name), "Look up track titles online (MusicBrainz)");
+    EXPECT_TRUE(item->state().checkable);
+    EXPECT_FALSE(item->state().checked);
+    EXPECT_TRUE(item->state().focused);
+    EXPECT_EQ(item->parent()->object(), menu);
     menu->close();
+}
+
+// About tells the player's version, licence and home page, and leaves the player running;
+// Quit, and Ctrl+Q wherever the focus is, close the window as its close button does.
+TEST(WindowMenu, AboutTellsWhatThePlayerIsAndQuitCloses)
+{
+    FormHarness h;
+    h.addDisc("/dev/sr0", numberedDisc(3));
+    Form &form = h.load({"/dev/sr0"});
+    ASSERT_TRUE(testing::showActive(form));
+    FormHarness::windowMenu(form)->about()->trigger();
+    auto *about = form.findChild<QMessageBox *>("about");
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_FALSE(about->isModal());
+    for (const char *part : {"^Rondalin \\d+\\.\\d+", "GPL-3.0-or-later", "Home page: https://\\S+"})
+        EXPECT_TRUE(about->text().contains(QRegularExpression(QLatin1String(part)))) << about->text().toStdString();
+    about->close();
+    EXPECT_TRUE(form.isVisible());
+
+    EXPECT_EQ(FormHarness::windowMenu(form)->quit()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    form.z(1)->setFocus();
+    QTest::keyClick(form.z(1), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.M->Mode(), kModeNotReady) << "the window closed without shutting the player down";
 }
 
 // Down on the last button shown and Page Down scroll the list beneath the focused button: the
@@ -468,16 +524,16 @@ TEST(ScreenReader, TheTrackBeneathTheFocusIsToldWhenTheListScrolls)
     QTest::keyClick(form.z(10), Qt::Key_Down);
     EXPECT_EQ(form.z(10)->text(), "[11]01:11");
     EXPECT_TRUE(form.z(10)->hasFocus());
-    EXPECT_EQ(form.Info->announcement(), "Track 11, 1 minute 11 seconds, Track 11");
+    EXPECT_EQ(form.Info->announcement(), "Track 11, 1 minute 11 seconds");
 
     QTest::keyClick(form.z(10), Qt::Key_PageDown);
     EXPECT_EQ(form.z(10)->text(), "[21]01:21");
-    EXPECT_EQ(form.Info->announcement(), "Track 21, 1 minute 21 seconds, Track 21");
+    EXPECT_EQ(form.Info->announcement(), "Track 21, 1 minute 21 seconds");
 
     // A move of the focus is heard as such; nothing more is told.
     QTest::keyClick(form.z(10), Qt::Key_Up);
     EXPECT_TRUE(form.z(9)->hasFocus());
-    EXPECT_EQ(form.Info->announcement(), "Track 21, 1 minute 21 seconds, Track 21");
+    EXPECT_EQ(form.Info->announcement(), "Track 21, 1 minute 21 seconds");
 }
 
 }  // namespace

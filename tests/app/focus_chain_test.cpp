@@ -31,6 +31,8 @@ QString nameOf(Form &form, const QWidget *widget)
         return QStringLiteral("Drive1");
     if (widget == form.x->bar())
         return QStringLiteral("x");
+    if (widget == form.Info)
+        return QStringLiteral("Info");
     if (auto *button = qobject_cast<const QPushButton *>(widget))
         return button->text();
     return widget->objectName();
@@ -56,12 +58,14 @@ QStringList expectedChain(int tracks, bool expanded)
     if (tracks > 0)
         chain << "Prev" << "Next" << "Play" << "Pause" << "Stop";
     chain << "Eject";
+    // The list is one stop, its first button until another had the focus.
     if (expanded) {
-        for (int n = 1; n <= std::min(tracks, 10); ++n)
-            chain << testing::numberedLabel(n);
+        if (tracks > 0)
+            chain << testing::numberedLabel(1);
         if (tracks > 10)
             chain << "x";
     }
+    chain << "Info";
     return chain;
 }
 
@@ -96,17 +100,47 @@ INSTANTIATE_TEST_SUITE_P(WindowStates, TabOrder,
                                            ChainCase{"ExpandedNoDisc", 0, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The arrows move inside the list; Tab leaves it, and Shift+Tab comes back to the button
+// that had the focus, the one stop the list keeps.
+TEST(TabOrder, TheTrackListIsOneStopThatKeepsTheButtonLastFocused)
+{
+    FormHarness h;
+    h.addDisc("/dev/sr0", numberedDisc(14));
+    Form &form = shown(h.load({"/dev/sr0"}));
+    QTest::mouseClick(form.Toolbar1->button(2), Qt::LeftButton);
+    form.z(1)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form.z(1), Qt::Key_Down);
+    QTest::keyClick(form.z(2), Qt::Key_Down);
+    QTest::keyClick(form.z(3), Qt::Key_Down);
+    ASSERT_EQ(form.focusWidget(), form.z(4));
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_EQ(form.z(n)->focusPolicy(), n == 4 ? Qt::StrongFocus : Qt::ClickFocus) << "button " << n;
+
+    QTest::keyClick(form.z(4), Qt::Key_Tab);
+    EXPECT_EQ(form.focusWidget(), form.x->bar());
+    QTest::keyClick(form.x->bar(), Qt::Key_Backtab);
+    EXPECT_EQ(form.focusWidget(), form.z(4));
+    // From the transport row, Tab lands there too.
+    FormHarness::mediaButtons(form)->button(MediaControl::Button::Eject)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form.focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(form.focusWidget(), form.z(4));
+    // A click elsewhere in the list moves the stop with it.
+    QTest::mouseClick(form.z(7), Qt::LeftButton);
+    EXPECT_EQ(form.focusWidget(), form.z(7));
+    EXPECT_EQ(FormHarness::focusChain(form)->listStop(), 7);
+}
+
 TEST(StartFocus, IsOnPlayOrOnEjectWithoutADisc)
 {
     FormHarness withDisc;
     withDisc.addDisc("/dev/sr0", numberedDisc(3));
     Form &form = shown(withDisc.load({"/dev/sr0"}));
-    EXPECT_EQ(form.focusWidget(), form.mediaButtons->button(MediaControl::Button::Play));
+    EXPECT_EQ(form.focusWidget(), FormHarness::mediaButtons(form)->button(MediaControl::Button::Play));
 
     FormHarness empty;
     empty.addEmptyDrive("/dev/sr0");
     Form &emptyForm = shown(empty.load({"/dev/sr0"}));
-    EXPECT_EQ(emptyForm.focusWidget(), emptyForm.mediaButtons->button(MediaControl::Button::Eject));
+    EXPECT_EQ(emptyForm.focusWidget(), FormHarness::mediaButtons(emptyForm)->button(MediaControl::Button::Eject));
 }
 
 TEST(StartFocus, IsOnTheFirstTrackButtonWhenTheWindowOpensExpanded)
@@ -114,7 +148,7 @@ TEST(StartFocus, IsOnTheFirstTrackButtonWhenTheWindowOpensExpanded)
     FormHarness h;
     h.addDisc("/dev/sr0", numberedDisc(12));
     Form &form = h.load({"/dev/sr0"});
-    form.trackList.Toolbar1_ButtonClick(2);
+    FormHarness::trackList(form).Toolbar1_ButtonClick(2);
     shown(form);
     EXPECT_EQ(form.focusWidget(), form.z(1));
 }
@@ -128,9 +162,9 @@ TEST(FocusFollowsTheWindow, CollapsingTakesTheFocusOffAHiddenTrackButton)
     form.z(4)->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(form.focusWidget(), form.z(4));
 
-    form.trackList.Toolbar1_ButtonClick(2);
+    FormHarness::trackList(form).Toolbar1_ButtonClick(2);
 
-    EXPECT_EQ(form.focusWidget()->parentWidget(), form.mediaButtons);
+    EXPECT_EQ(form.focusWidget()->parentWidget(), FormHarness::mediaButtons(form));
     for (int n = 1; n <= 10; ++n)
         EXPECT_EQ(form.z(n)->focusPolicy(), Qt::NoFocus) << "button " << n;
     EXPECT_EQ(form.x->bar()->focusPolicy(), Qt::NoFocus);

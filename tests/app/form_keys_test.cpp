@@ -63,7 +63,7 @@ TEST(MediaKeys, TheTrackButtonsMarkTheTrackAKeyMovedTo)
     pressKey(form, Qt::Key_MediaNext);
     EXPECT_FALSE(form.z(1)->isChecked());
     EXPECT_TRUE(form.z(2)->isChecked());
-    EXPECT_EQ(form.z(2)->accessibleDescription(), "Track 2, 1 minute 2 seconds, Track 2, playing");
+    EXPECT_EQ(form.z(2)->accessibleDescription(), "Track 2, 1 minute 2 seconds, playing");
 
     pressKey(form, Qt::Key_MediaPrevious);
     EXPECT_TRUE(form.z(1)->isChecked());

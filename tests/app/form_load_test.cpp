@@ -101,12 +101,13 @@ TEST(FormLoad, WithoutADriveTheDriveBoxAndTheStatusLineSaySo)
     ASSERT_EQ(form.Drive1->entryCount(), 0);
     EXPECT_EQ(form.Info->panelText(1), "No disk");
     EXPECT_TRUE(form.Drive1->toolTip().startsWith("No CD drive was found.")) << form.Drive1->toolTip().toStdString();
-    EXPECT_TRUE(form.Drive1->toolTip().contains("RONDALIN_DRIVES="));
+    EXPECT_TRUE(form.Drive1->toolTip().contains("rondalin /path/to/disc.cue"));
     EXPECT_EQ(form.Drive1->accessibleDescription(), form.Drive1->toolTip());
     // The status bar's note says it too, and what to do.
     EXPECT_TRUE(testing::spinUntil([&] { return !form.Info->noteSentences().isEmpty(); }, std::chrono::seconds(5)));
     EXPECT_EQ(form.Info->noteMark(), "No drive");
-    EXPECT_EQ(form.Info->toolTip(), "No CD drive was found: connect one, or name a disc image in RONDALIN_DRIVES.");
+    EXPECT_EQ(form.Info->toolTip(), "No CD drive was found: connect one, or open a disc image's cue sheet or TOC file "
+                                    "with Rondalin (rondalin /path/to/disc.cue).");
 
     // With a drive, empty or not, the tips are the drive's and what plays.
     FormHarness withDrive;
@@ -139,6 +140,33 @@ TEST(DriveChange, PickingAnotherDriveLoadsItsDisc)
     EXPECT_TRUE(form.x->isVisibleTo(&form));
     EXPECT_EQ(h.openLog().count("/dev/sr1"), 3);
     EXPECT_EQ(h.openLog().count("/dev/sr0"), 2) << "tried at start-up, then picked";
+}
+
+// A disc image opened as a file (from the command line, a second start or the desktop) is
+// listed in the drive box, picked, and played from its first track, even after Stop; opened
+// again, it is not listed twice.
+TEST(DriveChange, AnImageOpenedAsAFileIsListedPickedAndPlayed)
+{
+    FormHarness h;
+    h.addDisc("/dev/sr0", numberedDisc(4));
+    h.addDisc("/music/Live.cue", numberedDisc(7));
+    Form &form = h.load({"/dev/sr0"});
+    form.show();
+    form.pressMediaButton(MediaControl::Button::Stop);
+    ASSERT_EQ(form.M->UpdateInterval(), 0);
+
+    for (int time = 0; time < 2; ++time) {
+        EXPECT_TRUE(form.openImage("/music/Live.cue"));
+        EXPECT_EQ(form.Drive1->entryCount(), 2);
+        EXPECT_EQ(form.Drive1->designation(), "/music/Live.cue");
+        EXPECT_EQ(form.M->Tracks(), 7);
+        EXPECT_EQ(form.M->Mode(), kModePlaying);
+        EXPECT_EQ(form.M->heard().track, 1);
+    }
+    // Nothing there: false, and the box says which it tried.
+    EXPECT_FALSE(form.openImage("/music/Gone.toc"));
+    EXPECT_EQ(form.Drive1->designation(), "/music/Gone.toc");
+    EXPECT_EQ(form.Info->panelText(1), "No disk");
 }
 
 TEST(FormUnload, ClosingTheWindowStopsAndClosesTheDevice)

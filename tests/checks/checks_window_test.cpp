@@ -103,9 +103,9 @@ TEST_F(ChecksWindow, OffByDefaultNothingIsSentAndNothingIsSaid)
     FormHarness h;
     h.addDisc("/dev/sr0", disc);
     Form &form = h.load({"/dev/sr0"});
-    form.windowMenu->menu();
-    EXPECT_FALSE(form.windowMenu->checkAgainstOtherRips()->isChecked());
-    EXPECT_FALSE(form.windowMenu->verification()->isEnabled());
+    FormHarness::windowMenu(form)->menu();
+    EXPECT_FALSE(FormHarness::windowMenu(form)->checkAgainstOtherRips()->isChecked());
+    EXPECT_FALSE(FormHarness::windowMenu(form)->verification()->isEnabled());
     QTest::mouseClick(form.z(1), Qt::LeftButton);
     h.clock().playToEnd();
     QTest::qWait(300);
@@ -120,9 +120,9 @@ TEST_F(ChecksWindow, TurnedOnEachTrackIsToldAsItIsHeardAndTheTableAgrees)
     FormHarness h;
     h.addDisc("/dev/sr0", disc);
     Form &form = h.load({"/dev/sr0"});
-    form.windowMenu->menu();
-    form.windowMenu->checkAgainstOtherRips()->setChecked(true);
-    EXPECT_TRUE(form.checks.enabled());
+    FormHarness::windowMenu(form)->menu();
+    FormHarness::windowMenu(form)->checkAgainstOtherRips()->setChecked(true);
+    EXPECT_TRUE(FormHarness::checks(form).enabled());
     QTest::mouseClick(form.z(1), Qt::LeftButton);
     h.clock().playToEnd();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.Info->noteMark() == QStringLiteral("Accurate"); }, 10000))
@@ -132,7 +132,7 @@ TEST_F(ChecksWindow, TurnedOnEachTrackIsToldAsItIsHeardAndTheTableAgrees)
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.z(2)->accessibleDescription().contains(QStringLiteral("agrees with other rips")); }, 3000))
         << form.z(2)->accessibleDescription().toStdString();
 
-    form.windowMenu->verification()->trigger();
+    FormHarness::windowMenu(form)->verification()->trigger();
     auto *dialog = form.findChild<VerificationDialog *>();
     ASSERT_TRUE(dialog);
     QTableWidget *table = dialog->table();

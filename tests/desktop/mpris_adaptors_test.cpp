@@ -166,7 +166,7 @@ TEST_F(MprisAdaptors, PreviousLateInATrackStartsItAgainAndSaysThePositionJumped)
 {
     Form &form = withDisc(5);
     QSignalSpy seeked(player, &MprisPlayerAdaptor::Seeked);
-    form.trackList.z_Click(3);
+    FormHarness::trackList(form).z_Click(3);
     h.clock().advanceSectors(5 * 75);
     ASSERT_EQ(player->Position(), 5'000'000);
 
@@ -193,7 +193,7 @@ TEST_F(MprisAdaptors, SeekAndSetPositionPlayFromAPlaceInTheRunningTrack)
     EXPECT_EQ(form.M->Mode(), kModeStopped);
     EXPECT_EQ(seeked.count(), 0);
 
-    form.trackList.z_Click(3);  // track 3 lasts 1:03
+    FormHarness::trackList(form).z_Click(3);  // track 3 lasts 1:03
     ASSERT_TRUE(player->CanSeek());
     EXPECT_TRUE(player->changeableProperties(window->nowPlaying()).value("CanSeek").toBool());
     player->SetPosition(QDBusObjectPath(trackId()), 30'000'000);
@@ -264,7 +264,7 @@ TEST_F(MprisAdaptors, TheStateChangesWithWhatAListenerSees)
     EXPECT_EQ(state(), playing) << "time passing within a track is no change";
     player->Next();
     EXPECT_NE(state(), playing);
-    form.trackList.Toolbar1_ButtonClick(3);
+    FormHarness::trackList(form).Toolbar1_ButtonClick(3);
     EXPECT_EQ(player->changeableProperties(window->nowPlaying()).value("Shuffle").toBool(), true);
 }
 

@@ -177,7 +177,7 @@ TEST_F(MprisBusInput, OutsideNumbersAreCheckedBeforeUse)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         player->setVolume(0.4);
-        h.form().trackList.z_Click(3);
+        FormHarness::trackList(h.form()).z_Click(3);
         player->SetPosition(track(3), 30'000'000);
         ASSERT_EQ(player->Position(), 30'000'000);
 

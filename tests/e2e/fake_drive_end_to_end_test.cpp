@@ -452,6 +452,25 @@ TEST_F(FakeDriveEndToEnd, AScratchCostsNoMoreSilenceThanItsOwnLength)
     EXPECT_GE(longest, 950 * kFramesPerMs);
 }
 
+// The disc's end turns to track 1 as soon as the last track has been heard, not at the next
+// status run: the silence between them is what it takes a new play to sound, measured here.
+TEST_F(FakeDriveEndToEnd, TheDiscsEndTurnsToTrackOneWithoutWaitingForTheStatusRun)
+{
+    control.addDrive(kDrive);
+    control.insert(kDrive, writeDisc("disc", 2));
+    ASSERT_TRUE(player.start(control, QString(kDrive)));
+    ASSERT_TRUE(ear.waitForTrack(1, 5s));
+    ASSERT_TRUE(ear.waitForTrack(2, 2 * kTrackSeconds * 1000ms));
+    ASSERT_TRUE(ear.waitForTrack(1, 2 * kTrackSeconds * 1000ms));
+    const QByteArray pcm = recorder.finish();
+    const std::int64_t from = firstSound(pcm);
+    const auto runs = silentRuns(pcm, from + (2 * kTrackSeconds + 1) * 44100, 2 * kFramesPerMs);
+    const std::int64_t longest = runs.empty() ? 0 : *std::max_element(runs.begin(), runs.end());
+    std::printf("silence from the disc's end to track 1: %lld ms\n", static_cast<long long>(longest / kFramesPerMs));
+    // A status run a second apart left up to a second; a new play sounds within a few tenths.
+    EXPECT_LT(longest, 400 * kFramesPerMs);
+}
+
 // A session ending, a terminal's Ctrl+C or its hang-up closes the player as a close of the
 // window does: the music stops, the drive is closed, and the program exits with status 0.
 TEST_F(FakeDriveEndToEnd, ATerminationSignalClosesThePlayerAsACloseDoes)

@@ -5,11 +5,16 @@
 Starts Orca with its speech going to its debug log (no speech server is needed for that), then
 the real program on a 12-track disc image that it writes itself. With the keyboard alone it goes
 through the window, a table of keys and what Orca must say after each: every change a press
-makes is said once (never "checked" twice), a press that changes nothing says so, a track button
-is read in one form, Page Up and Page Down go ten tracks, the window's menu is told as a menu
-and the arrows reach each item, the greyed one too. Then the program again on a short disc, the
-focus on a track button: a track that begins by itself is told as the track, never as a state,
-and so are the end of the disc and its start again.
+makes is said once (never "checked" twice), a press that changes nothing says so, each control
+is read as what it is (Prev, Next, Eject and Reload as buttons, Play, Pause and Stop as one
+choice of three, TrackList and Random as switches), a drive picked and Reload are told and then
+what plays, a reason's words go with their cause, the status line is a Tab stop read in words,
+the track list is one Tab stop, a track button is read in one form, Page Up and Page Down go ten
+tracks, the window's menu is told as a menu, its lookup as a switch with its state, and the
+arrows reach each item, the greyed one, About and Quit too. Then the program again, started on a
+short disc named on its command line, the focus on a track button: a track that begins by
+itself is told as the track, never as a state, and so are the end of the disc and its start
+again.
 
 Usage: orca_check.py PLAYER
 """
@@ -114,8 +119,9 @@ def move_to(speech, name, pattern, tries):
 
 SHORT_SECONDS = [8, 4, 4]  # the short disc: its end comes soon after a press on track 1
 
-# What Orca says of a switch's new state; a press that changes one must be heard saying it once.
-STATE = r"^(not )?checked$"
+# What Orca says of a switch's or a choice's new state; a press that changes one must be heard
+# saying it once.
+STATE = r"^(not )?(checked|selected)$"
 
 
 def step(speech, keys, expect, what, once=(), never=(), seconds=15):
@@ -150,11 +156,14 @@ def track_said(track, lengths=TRACK_SECONDS):
     """A track button as Orca reads it: in words, once, as a push button."""
     minutes, seconds = divmod(lengths[track - 1], 60)
     # Told as a notification, without the role, when the list moves beneath the focused button.
-    return r"^Track %d, %d minutes? %d seconds?, Track %d(, playing)?( push button)?\.?$" % (track, minutes, seconds, track)
+    return r"^Track %d, %d minutes? %d seconds?(, playing)?( push button)?\.?$" % (track, minutes, seconds)
 
 
 # One form only: neither the caption in digits nor a check box.
 ONE_FORM = [r"\[\d\d\]", r"check box"]
+
+# What Orca says after the name of one of a choice of buttons (Play, Pause, Stop).
+CHOICE = r"^(not )?selected radio button"
 
 
 def main():
@@ -184,10 +193,14 @@ def main():
             speech = Speech(log)
             if not check(speech.wait_for(r"^Screen reader on", 60) is not None, "Orca starts"):
                 return 1
-            program = subprocess.Popen([player], env=dict(player_env, RONDALIN_DRIVES=cue))
+            # The drive box lists the disc, the short disc, and an image that is not there.
+            missing = os.path.join(folder, "missing.cue")
+            program = subprocess.Popen([player], env=dict(player_env, RONDALIN_DRIVES=":".join([cue, short_cue, missing])))
             run_checks(speech, program)
             stop(program)
-            program = subprocess.Popen([player], env=dict(player_env, RONDALIN_DRIVES=short_cue))
+            # A disc image named on the command line, as a file manager opens one: listed first
+            # and played, whatever drives the machine has.
+            program = subprocess.Popen([player, short_cue], env=player_env)
             run_short_disc_checks(speech, program)
             check(stand_in.poll() is None, "the user's own Orca is left running")
         finally:
@@ -205,18 +218,19 @@ def focus_window(speech):
         return False
     # No window manager runs on the display: the window is given the keyboard directly.
     subprocess.run(["xdotool", "windowfocus", "--sync", windows[-1]], check=False)
-    # The focus starts on Play (pressed once the disc plays, which the player starts by itself).
-    said = speech.wait_for(r"^Play check box", 10)
+    # The focus starts on Play (chosen once the disc plays, which the player starts by itself).
+    # Orca says a radio button's name, then its state and role.
+    said = speech.wait_for(r"^Play\.?$", 10) and speech.wait_for(CHOICE, 3)
     if said is None:
         # The window may have had the keyboard before the reader knew it: the focus is moved
         # off Play and back, which the reader follows.
         key("Tab")
         key("shift+Tab")
-        said = speech.wait_for(r"^Play check box", 20)
-    if not check(said is not None, "Play is read as a switch (last said: %r)" % speech.all()[-4:]):
+        said = speech.wait_for(r"^Play\.?$", 20) and speech.wait_for(CHOICE, 3)
+    if not check(said is not None, "Play is read as one choice of three (last said: %r)" % speech.all()[-6:]):
         return False
-    if "not checked" in said:
-        check(speech.wait_for(r"^checked$", 20) is not None, "Play is heard pressed as the disc starts")
+    if said.startswith("not selected"):
+        check(speech.wait_for(r"^selected$", 20) is not None, "Play is heard chosen as the disc starts")
     return True
 
 
@@ -227,23 +241,42 @@ def run_checks(speech, program):
     # nothing says so, or says only the status that stands.
     table = [
         (["space"], [r"^Playing, Track 1\.?$"], "Play while playing says what plays, no state", (), [STATE]),
-        (["Tab"], [r"^Pause check box not checked"], "Pause is read as a switch, not pressed", (), ()),
-        (["space"], [STATE, r"^Paused, Track 1\.?$"], "Pause is heard pressed once, then the status", [STATE], ()),
-        (["shift+Tab"], [r"^Play check box not checked"], "Play is read released while paused", (), ()),
-        (["space"], [STATE, r"^Playing, Track 1\.?$"], "Play is heard pressed once, then the status", [STATE], ()),
-        (["Tab", "Tab", "Tab"], [r"^Eject check box not checked"], "Tab goes on to Eject", (), ()),
-        (["space"], [r"^This disc has no tray\.?$"], "Eject on a disc image says it has no tray, once",
+        # Play, Pause and Stop are one choice of three: the one chosen is heard as such.
+        (["Tab"], [r"^Pause\.?$", r"^not selected radio button"], "Pause is read as one choice of three, not chosen",
+         (), [r"check box"]),
+        (["space"], [r"^selected$", r"^Paused, Track 1\.?$"], "Pause is heard chosen once, then the status",
+         [STATE], ()),
+        (["shift+Tab"], [r"^Play\.?$", r"^not selected radio button"], "Play is read not chosen while paused", (), ()),
+        (["space"], [r"^selected$", r"^Playing, Track 1\.?$"], "Play is heard chosen once, then the status",
+         [STATE], ()),
+        # Eject and the others that only act are buttons.
+        (["Tab", "Tab", "Tab"], [r"^Eject push button"], "Eject is read as a button", (), [r"check box"]),
+        (["space"], [r"^A disc image has no tray\.?$"], "Eject on a disc image says it has no tray, once",
          [r"no tray"], [STATE, r"^Playing"]),
+        # The status line is a stop of the Tab order, read in words.
+        (["Tab"], [r"Track 1, \d+ seconds? of 1 minute 1 second"], "the status line is reached by Tab and read in words",
+         (), [r"\[\d\d\]"]),
         (["Tab"], [r"^Reload push button"], "Reload is read as a plain button", (), ()),
+        # Reload is told, then what plays once the disc starts again.
+        (["space"], [r"^Disc read again\.?$", r"^Playing, Track 1\.?$"], "Reload is told once, then what plays",
+         [r"^Disc read again", r"^Playing"], [STATE]),
         (["Tab"], [r"^TrackList check box not checked"], "TrackList is read as a switch, not pressed", (), ()),
         (["space"], [r"^checked$"], "showing the list is heard once as TrackList pressed", [STATE], ()),
         (["Tab"], [r"^Random check box not checked"], "Random is read as a switch, not pressed", (), ()),
         (["space"], [r"^checked$"], "switching Random on is heard once", [STATE], ()),
         (["space"], [r"^not checked$"], "switching Random off is heard once", [STATE], ()),
         (["Tab"], [r"^Drive combo box"], "the drive box follows", (), ()),
+        # A drive picked is told, which one, then what plays.
+        (["Down"], [r"^Disc image short\.cue\.?$", r"^Playing, Track 1\.?$"],
+         "the drive picked is told once, then what plays", [r"^Disc image short", r"^Playing"], ()),
+        # An image that is not there: it is told, and why; its words go once another is picked.
+        (["Down"], [r"^Disc image missing\.cue\.?$", r"missing\.cue was not taken", r"^No disk\.?$"],
+         "the image that is not there is told, and why", [r"^Disc image missing", r"was not taken"], ()),
+        (["Up", "Up"], [r"^Disc image twelve\.cue\.?$", r"^Playing, Track 1\.?$"],
+         "back on the disc, it is told and plays", (), ()),
         (["Tab"], [r"^Prev push button"], "Prev is read as a plain button", (), ()),
         (["Down"] * 5, [r"^Eject"], "Down runs along the transport row to Eject", (), ()),
-        (["Down"], [r"^Track 1, 1 minute 1 second, Track 1, playing push button"],
+        (["Down"], [r"^Track 1, 1 minute 1 second, playing push button"],
          "track 1 is read in one form, as playing", (), ONE_FORM),
     ]
     # Walking down the list past the tenth button reaches every track by ear, in one form.
@@ -255,13 +288,25 @@ def run_checks(speech, program):
         (["Prior"], [track_said(1)], "Page Up from track 2 stops at track 1", (), ONE_FORM),
         (["Next"], [track_said(11)], "Page Down from track 1 goes to track 11", (), ONE_FORM),
         (["Next"], [track_said(12)], "Page Down from track 11 stops at track 12", (), ONE_FORM),
+        # The list is one stop of the Tab order: Tab leaves it for the scroll bar, Shift+Tab
+        # comes back to the button that had the focus.
+        (["Tab"], [r"^Tracks scroll bar"], "Tab leaves the list for the scroll bar", (), [r"^Track \d"]),
+        (["shift+Tab"], [track_said(12)], "Shift+Tab comes back to track 12, the list's one stop", (), ONE_FORM),
+        # A reason's words last as long as its cause: the image that was not there is not
+        # read with the status line once another disc plays.
+        (["Tab", "Tab"], [r"Track 1, \d+ seconds? of 1 minute 1 second"],
+         "the status line is read without the reason that went", (), [r"\[\d\d\]", r"not taken"]),
+        (["shift+Tab", "shift+Tab"], [track_said(12)], "and back to track 12", (), ()),
         # The window's menu is told as a menu, and the arrows reach each item, the greyed one too.
         (["shift+F10"], [r"^Window menu\.?$"], "Shift+F10 opens the window's menu, told as a menu", (), ()),
-        (["Down"], [r"^Look up track titles online \(MusicBrainz\)"], "Down reaches the first item", (), ()),
+        (["Down"], [r"^Look up track titles online \(MusicBrainz\) check box not checked"],
+         "Down reaches the lookup, read as a switch that is off", (), ()),
         (["Down"], [r"^Forget this disc's titles and look them up again grayed"],
          "Down reaches the greyed item, read as unavailable", (), ()),
-        (["Down"], [r"^Check tracks against other rips \(AccurateRip, CTDB\)"], "Down reaches the checks' switch", (), ()),
+        (["Down"], [r"^Check tracks against other rips \(AccurateRip, CTDB\) check box not checked"], "Down reaches the checks' switch, read as a switch that is off", (), ()),
         (["Down"], [r"^Verification\.\.\. grayed"], "Down reaches Verification, unavailable while the checks are off", (), ()),
+        (["Down"], [r"^About Rondalin"], "Down reaches About", (), ()),
+        (["Down"], [r"^Quit"], "Down reaches Quit", (), ()),
         (["Down"], [r"^Look up track titles online \(MusicBrainz\)"], "Down goes round to the first item", (), ()),
         (["Escape"], [r"^Track 12, "], "Escape closes the menu and the focus is back on track 12", (), ()),
     ]
@@ -271,12 +316,12 @@ def run_checks(speech, program):
     # Back to the transport row, along it to Stop: the press is heard once, then the status.
     for _ in range(8):
         key("Tab")
-        if speech.wait_for(r"^(Media control tool bar|Tracks scroll bar|Reload|TrackList|Random|Drive)", 10) \
+        if speech.wait_for(r"^(Media control tool bar|Tracks scroll bar|Status|Reload|TrackList|Random|Drive)", 10) \
                 == "Media control tool bar":
             break
-    check(move_to(speech, "Right", r"^Stop check box not checked", 6),
+    check(move_to(speech, "Right", r"^Stop\.?$", 6) and speech.wait_for(r"^not selected radio button", 3) is not None,
           "Right goes along the row to Stop (last said: %r)" % speech.all()[-4:])
-    step(speech, ["space"], [r"^checked$", r"^Stop\.?$"], "Stop is heard pressed once, then the status Stop", [STATE])
+    step(speech, ["space"], [r"^selected$", r"^Stop\.?$"], "Stop is heard chosen once, then the status Stop", [STATE])
     check(program.poll() is None, "the player is still running")
 
 
@@ -285,7 +330,7 @@ def run_short_disc_checks(speech, program):
     if not focus_window(speech):
         return
     table = [
-        (["Tab"] * 5, [r"^TrackList check box not checked"], "Tab goes to TrackList", (), ()),
+        (["Tab"] * 6, [r"^TrackList check box not checked"], "Tab goes to TrackList, by the status line", (), ()),
         (["space"], [r"^checked$"], "the list is shown", (), ()),
         (["Tab"] * 3, [r"^Prev push button"], "Tab goes on to Prev", (), ()),
         (["Down"] * 6, [r"^Track 1, "], "Down reaches track 1's button", (), ()),

@@ -6,10 +6,14 @@ Each row starts the real program on a drive or an image that does not simply pla
 simulated drive preloaded into the program, an unreadable drive, a data disc, a refused image,
 no sound server and one that starts later, no drive at all) and reads its window through the AT-SPI tree as a screen
 reader does: the status line still reads the program's own text ("No disk", the running
-[01]00:01(00:05) line), the note beside it shows the reason's word inside the window, the
+line in words, "Track 1, 1 second of 5 seconds"), the note beside it shows the reason's word inside the window, the
 status bar's description ends with the reason's sentence, and standard error carries that
 sentence once, however long the player runs. A reason that begins while the reader listens
 is announced once.
+
+Then names built to steer what reads them (an image whose name holds ESC, BEL, BS, CR, LF, CSI
+and the direction overrides, and a disc whose titles hold them) reach the tree only as plain
+text: no node's name, description or text, and no line on standard error, holds one of them.
 
 Usage: reasons_check.py PLAYER FAKE_CDROM_LIBRARY
 """
@@ -21,6 +25,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import unicodedata
 import warnings
 
 import gi
@@ -36,7 +41,9 @@ warnings.filterwarnings("ignore", category=DeprecationWarning)
 SECTORS_PER_SECOND = 75
 BYTES_PER_SECTOR = 2352
 DRIVE = "/dev/sr5"
-STATUS_LINE = re.compile(r"^\[01\]\d\d:\d\d\(00:05\)$")
+# The running status line as a reader is given it, in words; or in figures where it does not
+# run as a play (a data disc's).
+STATUS_LINE = re.compile(r"^(\[01\]\d\d:\d\d\(00:05\)|Track 1, \d+ seconds? of 5 seconds)$")
 
 
 def write_image(folder, name, modes, bin_sectors=None, seconds=5):
@@ -74,7 +81,8 @@ def rows(folder):
     missing = os.path.join(folder, "nothing", "sr9")
     return [
         Row("no drive listed", "No disk", "No drive",
-            "No CD drive was found: connect one, or name a disc image in RONDALIN_DRIVES.", drives=":"),
+            "No CD drive was found: connect one, or open a disc image's cue sheet or TOC file with Rondalin "
+            "(rondalin /path/to/disc.cue).", drives=":"),
         Row("nothing at the drive's name", "No disk", "No drive", "There is no CD drive at %s." % missing,
             drives=missing),
         Row("a drive the user may not read", "No disk", "Denied",
@@ -224,6 +232,76 @@ def check_row(row, program, control, then):
     shown.deregister("object:state-changed:showing")
 
 
+# What must never reach a reader, a terminal or a tooltip raw.
+STEERING = "\x1b\x07\x08\r\n\x9b\u202e\u2066"
+
+
+def raw_characters(text):
+    """The control and format characters in `text` (the two joiners aside), as code points."""
+    return sorted({"U+%04X" % ord(c) for c in text or ""
+                   if unicodedata.category(c) in ("Cc", "Cf") and c not in "\u200c\u200d"})
+
+
+def check_hostile_names(player, folder):
+    named = os.path.join(folder, "hostile" + STEERING)
+    os.mkdir(named)
+    refused = write_image(named, "short" + STEERING + "disc", ["AUDIO", "AUDIO"], bin_sectors=10)
+    titled = write_image(named, "titled", ["AUDIO", "AUDIO"])
+    with open(titled, encoding="utf-8") as sheet:
+        lines = sheet.read().splitlines()
+    # Disc text of our own choosing: each title and performer carries the characters too.
+    lines[1:1] = ['TITLE "Album\x1b[31m\u202eevil"', 'PERFORMER "Band\x07\u2066"']
+    lines.insert(lines.index("  TRACK 02 AUDIO"), '    TITLE "One\x08\x9b2J"')
+    with open(titled, "w", encoding="utf-8") as sheet:
+        sheet.write("\n".join(lines) + "\n")
+    # Once with the refused image alone, its note shown, once with the disc that plays beside it.
+    look_at_hostile_player(player, folder, refused, "was not taken", False)
+    look_at_hostile_player(player, folder, titled + ":" + refused, "silently", True)
+
+
+def look_at_hostile_player(player, folder, drives, shows, titled):
+    env = dict(os.environ)
+    env.update({
+        "RONDALIN_DRIVES": drives,
+        "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+        "QT_ACCESSIBILITY": "1",
+        "QT_QPA_PLATFORM": "xcb",
+        "PULSE_SERVER": "unix:" + sound_server_socket(folder),
+        "XDG_CONFIG_HOME": os.path.join(folder, "config"),
+        "XDG_CACHE_HOME": os.path.join(folder, "cache"),
+    })
+    errors = os.path.join(folder, "stderr-hostile")
+    with open(errors, "wb") as stderr:
+        program = subprocess.Popen([player], env=env, stderr=stderr)
+        try:
+            app = find_application("rondalin", 20, program)
+            if not check(app is not None, "hostile names: the player is on the AT-SPI bus"):
+                return
+            frame = next((c for c in children(app) if c is not None and role(c) == Atspi.Role.FRAME), None)
+            bar = status_bar(frame) if frame is not None else None
+            check(wait_for(lambda: bar is not None and shows in (bar.get_description() or "") or None, 15)
+                  is not None, "hostile names: the status bar tells %r" % shows)
+            found = {}
+            for node in [app] + list(descendants(app)):
+                for what, text in (("name", node.get_name()), ("description", node.get_description()),
+                                   ("text", text_of(node))):
+                    if raw_characters(text):
+                        found["%s %s %r" % (role(node).value_nick, what, text)] = raw_characters(text)
+            check(not found, "hostile names: nothing in the tree holds a control or direction character (%r)"
+                  % found)
+            if titled:
+                texts = [node.get_name() or "" for node in descendants(app)]
+                check(any("One" in t and "2J" in t for t in texts),
+                      "hostile names: the disc's titles are in the tree (%r)" % texts)
+        finally:
+            stop(program)
+    with open(errors, "rb") as log:
+        said = log.read().decode("utf-8", errors="replace")
+    lines = [line for line in said.split("\n") if line.startswith("rondalin:")]
+    check(lines and not any(raw_characters(line) for line in lines) and "\r" not in said,
+          "hostile names: standard error holds none either (%r)" % lines)
+
+
 def main():
     player, library = sys.argv[1], sys.argv[2]
     with tempfile.TemporaryDirectory() as folder:
@@ -232,6 +310,7 @@ def main():
                 print("skipped: %s: pulseaudio is not installed" % row.name)
                 continue
             run_row(row, player, library, folder, index)
+        check_hostile_names(player, folder)
     return outcome()
 
 

@@ -132,7 +132,8 @@ def track_button(frame, track):
 
 def button_named(frame, name):
     for node in descendants(frame):
-        if role(node) in (Atspi.Role.PUSH_BUTTON, Atspi.Role.TOGGLE_BUTTON, Atspi.Role.CHECK_BOX) \
+        if role(node) in (Atspi.Role.PUSH_BUTTON, Atspi.Role.TOGGLE_BUTTON, Atspi.Role.CHECK_BOX,
+                          Atspi.Role.RADIO_BUTTON) \
                 and node.get_name() == name:
             return node
     return None
@@ -174,8 +175,8 @@ def run_checks(cue, program):
         return
     bar = bars[0]
     check(bar.get_name() == "Status", "the status bar is named Status")
-    # The player starts the disc within a second: the status line appears.
-    status_line = re.compile(r"^\[01\]\d\d:\d\d\(01:05\)$")
+    # The player starts the disc within a second: the status line appears, read in words.
+    status_line = re.compile(r"^Track 1, \d+ seconds? of 1 minute 5 seconds$")
     text = wait_for(lambda: (lambda t: t if t and status_line.match(t) else None)(text_of(bar)), 10)
     check(text is not None, "the status bar's text is the running status line (%r)" % text_of(bar))
     items = [c for c in children(bar) if c is not None]
@@ -189,10 +190,12 @@ def run_checks(cue, program):
         check(drive.get_name() == "Drive", "the drive box is named Drive (%r)" % drive.get_name())
         check(drive.get_description() == cue, "its description is the image's path")
 
-    # Switches are read as such, with their state; a plain button as a push button.
+    # Switches are read as such, with their state; Play, Pause and Stop as one choice of three;
+    # a button that only acts as a push button.
     for name, kind in [("Random", Atspi.Role.CHECK_BOX), ("TrackList", Atspi.Role.CHECK_BOX),
-                       ("Play", Atspi.Role.CHECK_BOX), ("Reload", Atspi.Role.PUSH_BUTTON),
-                       ("Prev", Atspi.Role.PUSH_BUTTON)]:
+                       ("Play", Atspi.Role.RADIO_BUTTON), ("Pause", Atspi.Role.RADIO_BUTTON),
+                       ("Stop", Atspi.Role.RADIO_BUTTON), ("Reload", Atspi.Role.PUSH_BUTTON),
+                       ("Prev", Atspi.Role.PUSH_BUTTON), ("Eject", Atspi.Role.PUSH_BUTTON)]:
         node = button_named(frame, name)
         check(node is not None and role(node) == kind, "%s is a %s" % (name, kind.value_nick))
 
@@ -211,7 +214,7 @@ def run_checks(cue, program):
               "track button 2 is named with its title (%r)" % second.get_name())
     third = track_button(frame, 3)
     if check(third is not None, "track button 3 is named in words"):
-        check(third.get_name() == "Track 3, 1 minute 13 seconds, Track 3",
+        check(third.get_name() == "Track 3, 1 minute 13 seconds",
               "a track without a title reads Track n (%r)" % third.get_name())
 
     # After a press, what it changed is told as a notification shown under the status bar.
@@ -228,7 +231,7 @@ def run_checks(cue, program):
     if second is not None and check(press(second), "track button 2 can be pressed through AT-SPI"):
         playing = wait_for(lambda: "playing" in second.get_name(), 5)
         check(playing, "track button 2 is then named as playing (%r)" % second.get_name())
-        on_two = wait_for(lambda: re.match(r"^\[02\]", text_of(bar) or ""), 5)
+        on_two = wait_for(lambda: re.match(r"^Track 2, ", text_of(bar) or ""), 5)
         check(on_two is not None, "the status bar then reads track 2 (%r)" % text_of(bar))
         if first is not None:
             check("playing" not in first.get_name(), "track button 1 is no longer playing")

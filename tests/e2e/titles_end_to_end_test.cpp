@@ -15,6 +15,7 @@
 #include "support/fake_musicbrainz.h"
 #include "support/player_process.h"
 #include "support/sound_server.h"
+#include "support/test_images.h"
 #include "titles/musicbrainz_reply.h"
 
 // The real program with titles looked up at a local server that answers as MusicBrainz does:
@@ -38,9 +39,13 @@ constexpr bool kMemoryTells = true;
 
 // Tracks of 61 to 65 seconds, which MusicBrainz knows as the fixture's disc.
 const QString kDiscId = QStringLiteral("87y1Y2gnpqQ.kuKkhH8Q8k2DxJU-");
-// The fixture's release, and the start of a JPEG for its front cover.
+// The fixture's release, and a JPEG for its front cover.
 const QString kRelease = QStringLiteral("6f1e4c9e-7d6e-4a8b-8d55-3f7b1c2a9e01");
-const QByteArray kCover = QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF", 10) + QByteArray(4000, 'c');
+const QByteArray &coverImage()
+{
+    static const QByteArray image = testing::jpegImage();
+    return image;
+}
 
 QStringList filesUnder(const QString &folder)
 {
@@ -83,7 +88,7 @@ protected:
         ASSERT_TRUE(server.listen());
         server.answer(kDiscId, {FakeMusicBrainz::json(testing::titlesFixture(QStringLiteral("five-tones.json")))});
         server.answerPath(QStringLiteral("/release/") + kRelease + QStringLiteral("/front-250"),
-                          {FakeMusicBrainz::json(kCover)});
+                          {FakeMusicBrainz::json(coverImage())});
     }
 
     QString cue() const { return m_dir.filePath(QStringLiteral("tones.cue")); }
@@ -192,12 +197,19 @@ TEST_F(TitlesEndToEnd, OnTitlesReachTheDesktopAndTheNextStartFindsThemWithTheSer
         return runTool(QStringLiteral("playerctl"),
                        {QStringLiteral("--player=rondalin"), QStringLiteral("metadata"), QStringLiteral("mpris:artUrl")}, 5000);
     };
-    const QString expectedArt = QUrl::fromLocalFile(coverFile).toString(QUrl::FullyEncoded);
+    // Named as a copy the player holds, which reads as the cover that came.
+    const auto artIsTheCover = [&] {
+        const QUrl url(artUrl());
+        if (!url.isLocalFile() || !url.toLocalFile().startsWith(QStringLiteral("/proc/")))
+            return false;
+        QFile art(url.toLocalFile());
+        return art.open(QIODevice::ReadOnly) && art.readAll() == coverImage();
+    };
     {
         testing::PlayerProcess player;
         ASSERT_TRUE(player.startWith(environment()));
         EXPECT_TRUE(testing::spinUntil([&] { return metadata() == expected; }, 20s, 100ms)) << metadata().toStdString();
-        EXPECT_TRUE(testing::spinUntil([&] { return artUrl() == expectedArt; }, 10s, 100ms)) << artUrl().toStdString();
+        EXPECT_TRUE(testing::spinUntil(artIsTheCover, 10s, 100ms)) << artUrl().toStdString();
         // The titles, then one request for the cover.
         ASSERT_EQ(server.requests().size(), 2);
         EXPECT_TRUE(server.requests()[0].userAgent.startsWith("Rondalin/"));
@@ -211,13 +223,13 @@ TEST_F(TitlesEndToEnd, OnTitlesReachTheDesktopAndTheNextStartFindsThemWithTheSer
     EXPECT_TRUE(QFile::exists(cacheHome() + QStringLiteral("/rondalin/") + kDiscId + QStringLiteral(".json")));
     QFile cover(coverFile);
     ASSERT_TRUE(cover.open(QIODevice::ReadOnly));
-    EXPECT_EQ(cover.readAll(), kCover);
+    EXPECT_EQ(cover.readAll(), coverImage());
 
     server.close();
     testing::PlayerProcess player;
     ASSERT_TRUE(player.startWith(environment()));
     EXPECT_TRUE(testing::spinUntil([&] { return metadata() == expected; }, 20s, 100ms)) << metadata().toStdString();
-    EXPECT_TRUE(testing::spinUntil([&] { return artUrl() == expectedArt; }, 10s, 100ms)) << artUrl().toStdString();
+    EXPECT_TRUE(testing::spinUntil(artIsTheCover, 10s, 100ms)) << artUrl().toStdString();
     EXPECT_EQ(server.requests().size(), 2);
     testing::spinFor(1500ms);
     EXPECT_EQ(player.errorLines().count(QStringLiteral("rondalin: Titles found in the cache of earlier lookups.")), 1)

@@ -49,7 +49,7 @@ struct StatusMonitor : ::testing::Test {
 TEST_F(StatusMonitor, ShowsTheRunningTrackTimeAndLength)
 {
     playTrack(3, 65);
-    F.statusMonitor.M_StatusUpdate();
+    FormHarness::statusMonitor(F).M_StatusUpdate();
     EXPECT_EQ(status(), "[03]01:05(04:30)");
     EXPECT_EQ(F.M->Track(), 3);
     EXPECT_EQ(F.M->Mode(), kModePlaying);
@@ -58,14 +58,14 @@ TEST_F(StatusMonitor, ShowsTheRunningTrackTimeAndLength)
 TEST_F(StatusMonitor, ANewTrackShowsThePreviousLengthForOneRun)
 {
     playTrack(3, 269);
-    F.statusMonitor.M_StatusUpdate();
+    FormHarness::statusMonitor(F).M_StatusUpdate();
     EXPECT_EQ(status(), "[03]04:29(04:30)");
     h.clock().advanceSectors(2 * kSecond);
-    F.statusMonitor.M_StatusUpdate();
+    FormHarness::statusMonitor(F).M_StatusUpdate();
     EXPECT_EQ(status(), "[04]00:01(04:30)");
     EXPECT_EQ(F.M->Track(), 4);
     h.clock().advanceSectors(kSecond);
-    F.statusMonitor.M_StatusUpdate();
+    FormHarness::statusMonitor(F).M_StatusUpdate();
     EXPECT_EQ(status(), "[04]00:02(02:00)");
 }
 
@@ -75,11 +75,11 @@ TEST_F(StatusMonitor, RandomPlayJumpsWhenTheDeviceMovesOnByItself)
 {
     playTrack(3, 269);
     F.state.setRandomFlag(1);
-    F.statusMonitor.M_StatusUpdate();  // still on the selected track: no jump
+    FormHarness::statusMonitor(F).M_StatusUpdate();  // still on the selected track: no jump
     EXPECT_EQ(position(), (TmsfTime{3, 4, 29, 0}));
     h.clock().advanceSectors(2 * kSecond);
     const int startsBefore = h.clock().log().starts;
-    F.statusMonitor.M_StatusUpdate();
+    FormHarness::statusMonitor(F).M_StatusUpdate();
     testing::settle();
     EXPECT_EQ(h.clock().log().starts, startsBefore + 1);  // the jump is one play
     const int picked = F.M->Track();
@@ -95,12 +95,13 @@ TEST_F(StatusMonitor, TheEndOfTheDiscStartsItAgain)
 {
     for (int random : {0, 1}) {
         SCOPED_TRACE(random);
+        F.M->setUpdateInterval(0);  // the run below plays with the line running
         F.state.setRandomFlag(random);
         playTrack(5);
         h.clock().playToEnd();
         ASSERT_EQ(F.M->Mode(), kModeStopped);
         const int startsBefore = h.clock().log().starts;
-        F.statusMonitor.M_StatusUpdate();
+        FormHarness::statusMonitor(F).M_StatusUpdate();
         EXPECT_EQ(F.M->Mode(), kModePlaying);
         testing::settle();
         EXPECT_EQ(h.clock().log().starts, startsBefore + 1);
@@ -122,7 +123,7 @@ TEST_F(StatusMonitor, AnOpenDriveBlanksTheListOnEveryRun)
     drive->openTray();
     F.M->device().checkDrive();
     for (int run = 0; run < 2; ++run) {
-        F.statusMonitor.M_StatusUpdate();
+        FormHarness::statusMonitor(F).M_StatusUpdate();
         // No disc, no position: the line says so and the selected track becomes 0.
         EXPECT_EQ(status(), "No disk");
         EXPECT_EQ(F.M->Track(), 0);
@@ -137,7 +138,7 @@ TEST_F(StatusMonitor, ADiscFoundPlayingWithAnEmptyListIsReloadedAndStartedAgain)
 {
     drive->openTray();
     F.M->device().checkDrive();
-    F.statusMonitor.M_StatusUpdate();
+    FormHarness::statusMonitor(F).M_StatusUpdate();
     ASSERT_TRUE(F.z(1)->text().isEmpty());
 
     drive->insert(ScriptedDisc::uniform(12, 20));
@@ -145,7 +146,7 @@ TEST_F(StatusMonitor, ADiscFoundPlayingWithAnEmptyListIsReloadedAndStartedAgain)
     ASSERT_EQ(F.M->Mode(), kModeStopped);
     const int startsBefore = h.clock().log().starts;
     const int readsBefore = drive->reads;
-    F.statusMonitor.M_StatusUpdate();  // starts it, finds it playing unlisted, and lists it
+    FormHarness::statusMonitor(F).M_StatusUpdate();  // starts it, finds it playing unlisted, and lists it
     EXPECT_EQ(F.z(1)->text(), "[01]00:20");
     EXPECT_EQ(F.z(10)->text(), "[10]00:20");
     EXPECT_TRUE(F.x->isVisibleTo(&F));
@@ -154,7 +155,7 @@ TEST_F(StatusMonitor, ADiscFoundPlayingWithAnEmptyListIsReloadedAndStartedAgain)
     testing::settle();
     EXPECT_EQ(h.clock().log().starts, startsBefore);
     EXPECT_EQ(drive->reads, readsBefore);
-    F.statusMonitor.M_StatusUpdate();
+    FormHarness::statusMonitor(F).M_StatusUpdate();
     EXPECT_EQ(F.M->Mode(), kModePlaying);
     EXPECT_EQ(position(), (TmsfTime{1, 0, 0, 0}));
 }

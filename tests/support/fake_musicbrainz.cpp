@@ -77,6 +77,8 @@ void FakeMusicBrainz::answerPath(const QString &path, QList<Answer> answers)
 void FakeMusicBrainz::serve(QTcpSocket *socket)
 {
     socket->setParent(this);
+    ++m_open;
+    connect(socket, &QTcpSocket::disconnected, this, [this] { --m_open; });
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     auto received = std::make_shared<QByteArray>();
     connect(socket, &QTcpSocket::readyRead, this, [this, socket, received] {
@@ -162,15 +164,42 @@ void FakeMusicBrainz::send(QTcpSocket *socket, const Answer &answer)
         socket->write(head(answer) + answer.body);
         socket->disconnectFromHost();
         return;
-    case Shape::Endless: {
+    case Shape::Endless:
+    case Shape::EndlessStatusLine:
+    case Shape::EndlessHeader:
+    case Shape::EndlessHeaderLines: {
         // A block is written whenever less than one waits, and the system's send buffer is kept
-        // small, so that what the connection took is about what the client read.
-        socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, int(kBlockBytes));
-        socket->write(head(answer));
-        const QByteArray spaces(kBlockBytes, ' ');
-        const QByteArray block = answer.chunked ? QByteArray::number(kBlockBytes, 16) + "\r\n" + spaces + "\r\n" : spaces;
-        const auto topUp = [socket, block] {
-            while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < block.size())
+        // small, so that what the connection took is about what the client read. A head that
+        // never ends is sent as fast as the system takes it instead, so that the client always
+        // has more of it waiting, as from a server on a fast line.
+        const bool endlessHead = answer.shape != Shape::Endless;
+        if (!endlessHead)
+            socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, int(kBlockBytes));
+        QByteArray block;
+        switch (answer.shape) {
+        case Shape::EndlessStatusLine:
+            socket->write("HTTP/1.1 200 ");
+            block = QByteArray(kBlockBytes, 'K');
+            break;
+        case Shape::EndlessHeader:
+            socket->write("HTTP/1.1 200 OK\r\nX-Endless: ");
+            block = QByteArray(kBlockBytes, 'h');
+            break;
+        case Shape::EndlessHeaderLines:
+            socket->write("HTTP/1.1 200 OK\r\n");
+            for (int line = 0; block.size() < kBlockBytes; ++line)
+                block += "X-Line-" + QByteArray::number(line) + ": more\r\n";
+            break;
+        default: {
+            socket->write(head(answer));
+            const QByteArray spaces(kBlockBytes, ' ');
+            block = answer.chunked ? QByteArray::number(kBlockBytes, 16) + "\r\n" + spaces + "\r\n" : spaces;
+            break;
+        }
+        }
+        const qint64 waiting = endlessHead ? 16 * block.size() : block.size();
+        const auto topUp = [socket, block, waiting] {
+            while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < waiting)
                 if (socket->write(block) < 0)
                     return;
         };

@@ -30,6 +30,9 @@ public:
         Close,     // ends the connection before a byte of the answer
         Reset,     // resets the connection before a byte of the answer
         Raw,       // the body alone, without a head (garbage, or an HTTP/0.9 answer), then the end
+        EndlessStatusLine,   // "HTTP/1.1 200 " and a reason that never ends
+        EndlessHeader,       // a 200 status line, then one header line that never ends
+        EndlessHeaderLines,  // a 200 status line, then header line after header line, never the blank one
     };
     struct Answer {
         int status = 200;
@@ -77,6 +80,8 @@ public:
     const QList<Request> &requests() const { return m_requests; }
     // The bytes of answers the connections took from the server, heads and bodies.
     qint64 bytesTaken() const { return m_bytesTaken; }
+    // Connections the client has not closed yet.
+    int openConnections() const { return m_open; }
 
 private:
     void serve(QTcpSocket *socket);
@@ -91,6 +96,7 @@ private:
     std::map<QString, std::deque<Answer>> m_pathAnswers;
     QList<Request> m_requests;
     qint64 m_bytesTaken = 0;
+    int m_open = 0;
 };
 
 // The text of a file kept among the titles tests' fixtures.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -94,6 +95,35 @@ Form &FormHarness::load(const QStringList &listed)
 {
     make(listed).Form_Load();
     return *m_form;
+}
+
+void FormHarness::playTrack(int track, int secondsIn)
+{
+    Form &F = *m_form;
+    if (track < F.state.firstShown() || track >= F.state.firstShown() + kTrackButtonCount)
+        F.state.setFirstShown(track);
+    const std::optional<int> button = [&]() -> std::optional<int> {
+        for (int n = 1; n <= kTrackButtonCount; ++n) {
+            if (F.state.trackOnButton(n) == track)
+                return n;
+        }
+        return std::nullopt;
+    }();
+    ASSERT_TRUE(button) << "track " << track << " is on no button";
+    QTest::mouseClick(F.z(*button), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents();
+    m_clock.advanceSectors(std::int64_t{secondsIn} * kFramesPerSecond);
+}
+
+QString FormHarness::status() const
+{
+    return m_form->Info->panelText(1);
+}
+
+int FormHarness::heardTrack() const
+{
+    const int mode = m_form->M->Mode();
+    return mode == kModePlaying || mode == kModePaused ? m_form->M->heard().track : 0;
 }
 
 int FormHarness::pixelsX(int twips) const

@@ -46,7 +46,24 @@ public:
     // The window shown and active, expanded, with the focus on the first track button.
     Form &listWith(int tracks);
 
+    // Plays `track` as the user does, by a click on its button (the list moved to show it
+    // first), then lets `secondsIn` of it be heard.
+    void playTrack(int track, int secondsIn = 0);
+    // The window's status line as it reads now.
+    QString status() const;
+    // The track being heard, 0 when none.
+    int heardTrack() const;
+
     Form &form() { return *m_form; }
+    // What a window keeps to itself, for the tests that look at it directly.
+    static MediaButtons *mediaButtons(Form &form) { return form.mediaButtons; }
+    static WindowMenu *windowMenu(Form &form) { return form.windowMenu; }
+    static TrackListHandlers &trackList(Form &form) { return form.trackList; }
+    static StatusMonitor &statusMonitor(Form &form) { return form.statusMonitor; }
+    static OnlineTitles &titles(Form &form) { return form.titles; }
+    static DiscChecks &checks(Form &form) { return form.checks; }
+    static const ImageList &imageList(Form &form) { return form.ImageList1; }
+    static FocusChain *focusChain(Form &form) { return form.focusChain; }
     ManualClock &clock() { return m_clock; }
     const QStringList &openLog() const { return m_drives.openLog(); }
 

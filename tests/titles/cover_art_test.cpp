@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include <QTest>
 
 #include "support/fake_musicbrainz.h"
+#include "support/test_images.h"
 #include "titles/online/cover_art.h"
 
 namespace rondalin {
@@ -18,18 +20,14 @@ using testing::FakeMusicBrainz;
 const QString kRelease = QStringLiteral("6f1e4c9e-7d6e-4a8b-8d55-3f7b1c2a9e01");
 const QString kCoverPath = QStringLiteral("/release/") + kRelease + QStringLiteral("/front-250");
 
-QByteArray jpeg(qsizetype size = 2000)
+QByteArray jpeg(qsizetype size = 0)
 {
-    QByteArray bytes("\xff\xd8\xff\xe0\x00\x10JFIF", 10);
-    bytes.append(size - bytes.size(), 'j');
-    return bytes;
+    return testing::jpegImage(64, size);
 }
 
 QByteArray png()
 {
-    QByteArray bytes("\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR", 16);
-    bytes.append(3000, 'p');
-    return bytes;
+    return testing::pngImage();
 }
 
 QByteArray fileBytes(const QString &path)
@@ -88,8 +86,10 @@ TEST_F(CoverArtTest, AJpegOrPngIsKeptAndShown)
         CoverArt cover(options(), dir.filePath(QStringLiteral("covers")));
         showAndWait(cover);
         const QString expected = dir.filePath(QStringLiteral("covers/")) + kRelease + QLatin1String(c.ending);
-        EXPECT_EQ(cover.file(), expected) << c.name;
         EXPECT_EQ(fileBytes(expected), c.image) << c.name;
+        EXPECT_TRUE(cover.file().startsWith(QStringLiteral("/proc/%1/fd/").arg(QCoreApplication::applicationPid())))
+            << c.name;
+        EXPECT_EQ(fileBytes(cover.file()), c.image) << c.name;
     }
     EXPECT_EQ(server.requests().size(), 5);
     EXPECT_EQ(server.requests().constFirst().userAgent, "Rondalin/test");
@@ -102,12 +102,13 @@ TEST_F(CoverArtTest, AJpegOrPngIsKeptAndShown)
     CoverArt third(options(), folder());
     third.show(kRelease);
     EXPECT_FALSE(third.asking());
-    EXPECT_EQ(third.file(), again.file());
+    EXPECT_EQ(fileBytes(third.file()), fileBytes(again.file()));
     EXPECT_EQ(server.requests().size(), asked);
 }
 
 // What is not a cover of ours is never kept nor shown: too large (said so, or found so as it
-// arrives, chunked or not), of another type, an error, or sent on to another scheme or host.
+// arrives, chunked or not), of another type, a picture declaring a size past all reason or one
+// that does not decode whole, an error, or sent on to another scheme or host.
 TEST_F(CoverArtTest, WhatIsNotACoverIsRefused)
 {
     const QByteArray port = QByteArray::number(server.port());
@@ -122,6 +123,12 @@ TEST_F(CoverArtTest, WhatIsNotACoverIsRefused)
         {"endless", FakeMusicBrainz::endless(false)},
         {"endless in chunks", FakeMusicBrainz::endless(true)},
         {"a GIF", FakeMusicBrainz::json("GIF89a" + QByteArray(500, 'g'))},
+        {"the start of a JPEG only", FakeMusicBrainz::json(QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF", 10) + QByteArray(2000, 'j'))},
+        {"a PNG declaring 50000 x 50000", FakeMusicBrainz::json(testing::pngDeclaring(50000, 50000))},
+        {"a JPEG declaring 65500 x 65500", FakeMusicBrainz::json(testing::jpegDeclaring(65500, 65500))},
+        {"a PNG just past the largest side", FakeMusicBrainz::json(testing::pngDeclaring(kMaxCoverSide + 1, 64))},
+        {"a PNG cut short", FakeMusicBrainz::json(png().first(png().size() / 2))},
+        {"a JPEG cut short", FakeMusicBrainz::json(testing::jpegImage(256).chopped(200))},
         {"a web page", FakeMusicBrainz::json("<html><body>Not here</body></html>")},
         {"empty", FakeMusicBrainz::json({})},
         {"not found", FakeMusicBrainz::status(404)},
@@ -143,16 +150,105 @@ TEST_F(CoverArtTest, WhatIsNotACoverIsRefused)
         showAndWait(cover);
         EXPECT_TRUE(cover.file().isEmpty()) << c.name;
         EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("covers"))).entryList(QDir::Files | QDir::Hidden).isEmpty()) << c.name;
-        // Nothing is asked where the reply was sent, but within the server; a loop ends after
-        // a few (each may reach the server twice: Qt sends a request again when the server's
-        // end of the last connection overtook it).
-        EXPECT_LE(server.requests().size() - before, 2 * (1 + options().maxRedirects)) << c.name;
+        // Nothing is asked where the reply was sent, but within the server; a loop ends at the
+        // limit, one request a hop.
+        EXPECT_LE(server.requests().size() - before, 1 + options().maxRedirects) << c.name;
         EXPECT_TRUE(std::none_of(server.requests().begin() + before, server.requests().end(),
                                  [](const FakeMusicBrainz::Request &r) { return r.path == "/front.jpg"; }))
             << c.name;
         // The cap holds while the answer arrives: a little over it is taken, with Qt's buffers.
         EXPECT_LT(server.bytesTaken() - bytesBefore, 8 * CoverCache::kMaxCoverBytes) << c.name;
     }
+}
+
+// The archive sends a cover on, to its download address and from there to a storage host: each
+// hop is asked once, and a chain up to the limit brings the cover home; one hop more, or a loop,
+// ends the request at the limit with nothing kept.
+TEST_F(CoverArtTest, RedirectsAreFollowedOneRequestAHopUpToTheLimit)
+{
+    const QByteArray origin = QStringLiteral("http://127.0.0.1:%1").arg(server.port()).toLatin1();
+    const auto hop = [&](int n) { return QStringLiteral("/hop/%1").arg(n); };
+    struct Case {
+        const char *name;
+        int hops;        // redirects before the image
+        bool loops;      // the last hop sends the request back to the first
+        bool kept;
+    };
+    const Case cases[] = {
+        {"once", 1, false, true},
+        {"twice, as the archive does", 2, false, true},
+        {"up to the limit", options().maxRedirects, false, true},
+        {"one past the limit", options().maxRedirects + 1, false, false},
+        {"round in a loop", 2, true, false},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        server.answerPath(kCoverPath, {FakeMusicBrainz::redirect(origin + hop(1).toLatin1())});
+        for (int n = 1; n < c.hops; ++n)
+            server.answerPath(hop(n), {FakeMusicBrainz::redirect(origin + hop(n + 1).toLatin1())});
+        server.answerPath(hop(c.hops), {c.loops ? FakeMusicBrainz::redirect(origin + kCoverPath.toLatin1())
+                                                : FakeMusicBrainz::json(jpeg())});
+        const qsizetype before = server.requests().size();
+        CoverArt cover(options(), dir.filePath(QStringLiteral("covers")));
+        showAndWait(cover);
+        EXPECT_EQ(!cover.file().isEmpty(), c.kept) << c.name;
+        if (c.kept) {
+            EXPECT_EQ(fileBytes(cover.file()), jpeg()) << c.name;
+        }
+        const qsizetype asked = server.requests().size() - before;
+        EXPECT_EQ(asked, c.kept ? c.hops + 1 : options().maxRedirects + 1) << c.name << ": one request a hop";
+    }
+}
+
+// What the cover is shown as is a copy the player holds: the cache's folder renamed and a link
+// to another folder put in its place while it runs, and the file there rewritten, the cover
+// shown is still the one that came, and the next one shown is read through the folder held.
+TEST_F(CoverArtTest, TheCoverShownIsACopyThePlayerHolds)
+{
+    server.answerPath(kCoverPath, {FakeMusicBrainz::json(jpeg())});
+    CoverArt cover(options(), folder());
+    showAndWait(cover);
+    const QString shown = cover.file();
+    ASSERT_EQ(fileBytes(shown), jpeg());
+
+    const QString moved = home.filePath(QStringLiteral("moved"));
+    const QString other = home.filePath(QStringLiteral("other"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    QFile planted(other + QLatin1Char('/') + kRelease + QStringLiteral(".jpg"));
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly) && planted.write(png()) > 0);
+    planted.close();
+    ASSERT_TRUE(QDir().rename(folder(), moved));
+    ASSERT_TRUE(QFile::link(other, folder()));
+    QFile rewritten(moved + QLatin1Char('/') + kRelease + QStringLiteral(".jpg"));
+    ASSERT_TRUE(rewritten.open(QIODevice::WriteOnly | QIODevice::Truncate) && rewritten.write("changed") > 0);
+    rewritten.close();
+
+    EXPECT_EQ(cover.file(), shown);
+    EXPECT_EQ(fileBytes(shown), jpeg()) << "the copy shown followed what happened to the folder";
+    QFile held(shown);
+    EXPECT_FALSE(held.open(QIODevice::WriteOnly)) << "the copy shown can be changed";
+}
+
+// A picture is judged by what its header declares before anything is decoded, then decoded whole.
+TEST(SaneCover, OnlyAPictureOfSaneSizeThatDecodesWholeIsACover)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        bool sane;
+    } rows[] = {
+        {"a JPEG", jpeg(), true},
+        {"a PNG", png(), true},
+        {"a JPEG padded to the cap", jpeg(CoverCache::kMaxCoverBytes), true},
+        {"a PNG declaring 50000 x 50000", testing::pngDeclaring(50000, 50000), false},
+        {"a JPEG declaring 65500 x 65500", testing::jpegDeclaring(65500, 65500), false},
+        {"a PNG one pixel too tall", testing::pngDeclaring(64, kMaxCoverSide + 1), false},
+        {"a PNG cut short", png().first(png().size() - 20), false},
+        {"a JPEG cut short", testing::jpegImage(256).chopped(200), false},
+        {"a PNG's signature only", QByteArray("\x89PNG\r\n\x1a\n", 8), false},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(isSaneCover(row.bytes), row.sane) << row.name;
 }
 
 // One request a release and run: a release without a cover is not asked for again when its
@@ -165,7 +261,7 @@ TEST_F(CoverArtTest, EachReleaseIsAskedForOnceARun)
     showAndWait(cover);  // no cover at the server: a 404
     EXPECT_TRUE(cover.file().isEmpty());
     showAndWait(cover, other);
-    EXPECT_TRUE(cover.file().endsWith(other + QStringLiteral(".png")));
+    EXPECT_EQ(fileBytes(cover.file()), png());
     showAndWait(cover, {});
     EXPECT_TRUE(cover.file().isEmpty());
     showAndWait(cover);

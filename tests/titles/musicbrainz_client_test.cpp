@@ -4,9 +4,6 @@
 #include <functional>
 #include <optional>
 
-#include <fcntl.h>
-#include <malloc.h>
-#include <unistd.h>
 
 #include <QFile>
 #include <QProcess>
@@ -18,6 +15,7 @@
 #include <QTest>
 
 #include "support/fake_musicbrainz.h"
+#include "support/process_memory.h"
 #include "titles/online/musicbrainz_client.h"
 #include "titles/musicbrainz_reply.h"
 
@@ -26,13 +24,8 @@ namespace {
 
 using testing::FakeMusicBrainz;
 using Shape = FakeMusicBrainz::Shape;
-
-// The sanitizers keep what is freed for a while, so only a plain build's memory tells.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kMemoryTells = false;
-#else
-constexpr bool kMemoryTells = true;
-#endif
+using testing::kMemoryTells;
+using testing::riseDuring;
 
 const QString kDiscId = QStringLiteral("87y1Y2gnpqQ.kuKkhH8Q8k2DxJU-");
 const QString kOtherId = QStringLiteral("lLbqQsGUfEGbxnVZm7dVDk1ZPzk-");
@@ -135,51 +128,6 @@ TEST(MusicBrainzClient, EveryKindOfFailureIsAnAnswerWithANote)
         EXPECT_EQ(answer->note, QString::fromUtf8(c.note)) << c.name;
         EXPECT_EQ(answer->discId, kDiscId) << c.name;
     }
-}
-
-// The process's resident memory and its peak since resetPeak(), in KiB, from /proc/self/status.
-struct Memory {
-    qint64 residentKib = -1;
-    qint64 peakKib = -1;
-};
-
-Memory memory()
-{
-    QFile file(QStringLiteral("/proc/self/status"));
-    Memory memory;
-    if (!file.open(QIODevice::ReadOnly))
-        return memory;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.value(0) == "VmRSS:")
-            memory.residentKib = fields.value(1).toLongLong();
-        else if (fields.value(0) == "VmHWM:")
-            memory.peakKib = fields.value(1).toLongLong();
-    }
-    return memory;
-}
-
-// Starts the process's peak again from what is resident now; false where Linux does not let it.
-bool resetPeak()
-{
-    const int fd = ::open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool done = ::write(fd, "5", 1) == 1;
-    ::close(fd);
-    return done;
-}
-
-// How far the process's memory rose above where it was while `lookUp` ran, in KiB.
-qint64 riseDuring(const std::function<void()> &lookUp)
-{
-    // What earlier tests freed goes back to the system first, so that it is not reused unseen.
-    malloc_trim(0);
-    if (!resetPeak())
-        return -1;
-    const qint64 before = memory().residentKib;
-    lookUp();
-    return memory().peakKib - before;
 }
 
 TEST(MusicBrainzClient, AnEndlessAnswerIsCutOffAsItArrives)

@@ -3,12 +3,16 @@
 
 #include <sys/stat.h>
 
+#include <optional>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "support/full_disk.h"
 #include "titles/online_titles.h"
 
 namespace rondalin {
@@ -80,6 +84,39 @@ TEST(OnlineTitlesSettings, WhatElseTheFileSaysIsKept)
     ASSERT_TRUE(write(options.settingsFile, "; mine\n[titles]\nlookUpOnline=false\n\n[window]\nx=12\n"));
     OnlineTitles(options).setEnabled(true);
     EXPECT_EQ(contentOf(options.settingsFile), "; mine\n[titles]\nlookUpOnline=true\n\n[window]\nx=12\n");
+}
+
+// A choice that cannot be written holds for the run, is told, and the next start takes the one
+// the file kept; once a choice is saved again, nothing more is told.
+TEST(OnlineTitlesSettings, AChoiceThatCannotBeSavedHoldsForTheRunAndIsTold)
+{
+    for (const bool on : {false, true}) {
+        QTemporaryDir home;
+        const OnlineTitlesOptions options = optionsIn(home);
+        OnlineTitles titles(options);
+        // Turning off is tried from a saved on, turning on from nothing saved.
+        if (!on)
+            titles.setEnabled(true);
+        ASSERT_EQ(OnlineTitles(options).enabled(), !on);
+        QSignalSpy told(&titles, &OnlineTitles::unsavedChoiceChanged);
+        {
+            testing::FullDisk full;
+            ASSERT_TRUE(full.holds());
+            titles.setEnabled(on);
+        }
+        EXPECT_EQ(titles.enabled(), on) << on;
+        EXPECT_EQ(titles.unsavedChoice(), std::optional(on)) << on;
+        EXPECT_EQ(told.count(), 1) << on;
+        EXPECT_EQ(OnlineTitles(options).enabled(), !on) << "the next start follows the file";
+        const QDir folder = QFileInfo(options.settingsFile).absoluteDir();
+        EXPECT_LE(folder.entryList(QDir::Files | QDir::Hidden).size(), 1) << "a temporary was left behind";
+
+        titles.setEnabled(!on);
+        titles.setEnabled(on);
+        EXPECT_EQ(titles.unsavedChoice(), std::nullopt) << on;
+        EXPECT_EQ(told.count(), 2) << on;
+        EXPECT_EQ(OnlineTitles(options).enabled(), on) << on;
+    }
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ TEST(DiscTextMarkup, ShowsLiterallyInEveryTooltipAndDescriptionAndOpensNoFile)
         const QString button = c.shown + QLatin1Char('\n') + c.shown;
         EXPECT_EQ(form.z(1)->toolTip(), button);
         EXPECT_EQ(hover(form.z(1)), button);
-        EXPECT_EQ(spoken(form.z(1)), QStringLiteral("Track 1, 0 minutes 5 seconds, ") + c.shown + QStringLiteral(", playing"));
+        EXPECT_EQ(spoken(form.z(1)), QStringLiteral("Track 1, 5 seconds, ") + c.shown + QStringLiteral(", playing"));
         const QString status = button + QLatin1Char('\n') + c.shown;
         EXPECT_EQ(form.Info->toolTip(), status);
         EXPECT_EQ(hover(form.Info), status);

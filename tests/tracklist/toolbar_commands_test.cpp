@@ -129,7 +129,7 @@ TEST(ToolbarCommands, OtherPositionsDoNothing)
     Form &form = h.load({"/dev/sr0"});
     const int opens = static_cast<int>(h.openLog().size());
     for (int position : {0, 4, -1}) {
-        form.trackList.Toolbar1_ButtonClick(position);
+        FormHarness::trackList(form).Toolbar1_ButtonClick(position);
         EXPECT_EQ(form.state.TrackListFlag(), 0);
         EXPECT_EQ(form.state.RandomFlag(), 0);
         EXPECT_EQ(static_cast<int>(h.openLog().size()), opens);

@@ -42,7 +42,7 @@ TEST(Scrolling, AFourteenTrackDiscAtFiveShowsTracksFiveToFourteenAndPlaysTheClic
     expectButtonsFrom(form, 5);
     // The keyboard goes back to the transport buttons.
     EXPECT_TRUE(qobject_cast<QToolButton *>(form.focusWidget()));
-    EXPECT_EQ(form.focusWidget()->parentWidget(), form.mediaButtons);
+    EXPECT_EQ(form.focusWidget()->parentWidget(), FormHarness::mediaButtons(form));
 
     QTest::mouseClick(form.z(3), Qt::LeftButton);
 
@@ -132,7 +132,7 @@ TEST(TrackButtons, AClickOnAnEmptyButtonDoesNothing)
         EXPECT_EQ(form.M->From(), from);
     }
     for (qint16 index : {0, 11, -1})
-        form.trackList.z_Click(index);
+        FormHarness::trackList(form).z_Click(index);
     EXPECT_EQ(form.M->Mode(), kModeStopped);
     testing::settle();
     EXPECT_EQ(h.clock().log().starts, 0);

@@ -10,7 +10,10 @@ TEST(TrackDescription, SaysTheLengthInWords)
 {
     EXPECT_EQ(spokenLength(3, 7), "3 minutes 7 seconds");
     EXPECT_EQ(spokenLength(1, 1), "1 minute 1 second");
-    EXPECT_EQ(spokenLength(0, 0), "0 minutes 0 seconds");
+    // A part that is nought is not read out.
+    EXPECT_EQ(spokenLength(0, 21), "21 seconds");
+    EXPECT_EQ(spokenLength(2, 0), "2 minutes");
+    EXPECT_EQ(spokenLength(0, 0), "0 seconds");
 }
 
 TEST(TrackDescription, TellsNumberLengthTitleAndWhetherItPlays)
@@ -24,7 +27,7 @@ TEST(TrackDescription, TellsNumberLengthTitleAndWhetherItPlays)
               "Track 4, 3 minutes 7 seconds, Fourth, playing");
     EXPECT_EQ(trackButtonDescription(&fourth, &text, TrackActivity::Paused),
               "Track 4, 3 minutes 7 seconds, Fourth, paused");
-    EXPECT_EQ(trackButtonDescription(&second, nullptr, TrackActivity::None), "Track 2, 1 minute 0 seconds, Track 2");
+    EXPECT_EQ(trackButtonDescription(&second, nullptr, TrackActivity::None), "Track 2, 1 minute");
     EXPECT_EQ(trackButtonDescription(nullptr, &text, TrackActivity::Playing), "");
     const TrackRow data{1, 0, 3, false, QStringLiteral("[01]00:03")};
     EXPECT_EQ(trackButtonDescription(&data, &text, TrackActivity::None), "Track 1, data track");

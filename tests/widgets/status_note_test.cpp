@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "app/reason_notes.h"
+#include "disc/plain_text.h"
 #include "widgets/fonts.h"
 #include "widgets/layout.h"
 #include "widgets/status_bar.h"
@@ -88,12 +89,25 @@ TEST_F(DesignBar, NotesAreToldOnceAndFollowWhatPlays)
     EXPECT_EQ(bar.accessibleDescription(), "Playing, Song 2. Titles found.");
 }
 
-// What a name brought never reaches a terminal as a command.
-TEST(ReasonLine, ControlCharactersOfANameArePrintedAsQuestionMarks)
+// What a name brought never reaches a terminal, a tooltip or a reader as a command: standard
+// error and every accessible text are cleaned by the one function.
+TEST(PlainText, ControlAndDirectionCharactersOfANameAreQuestionMarks)
 {
     EXPECT_EQ(reasonLine(QStringLiteral("There is no CD drive at /dev/\x1b[31msr9\n.")),
               "rondalin: There is no CD drive at /dev/?[31msr9?.");
-    EXPECT_EQ(reasonLine(QString::fromUtf8("Il n’y a pas de disque\u202e.")), QString::fromUtf8("rondalin: Il n’y a pas de disque?."));
+    const struct {
+        const char16_t *raw;
+        const char16_t *plain;
+    } rows[] = {
+        {u"a\x07" u"b\x08" u"c\rd", u"a?b?c?d"},
+        {u"\x9b" u"2J csi", u"?2J csi"},
+        {u"Il n\u2019y a pas de disque\u202e.", u"Il n\u2019y a pas de disque?."},
+        {u"\u2066isolated\u2069 \u200fmark \u200bspace", u"?isolated? ?mark ?space"},
+        // The joiners that scripts and emoji are written with stay.
+        {u"\u0645\u06cc\u200c\u062e\u0648\u0627\u0647\u0645 \U0001F469\u200d\U0001F4BB", u"\u0645\u06cc\u200c\u062e\u0648\u0627\u0647\u0645 \U0001F469\u200d\U0001F4BB"},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(plainText(QString::fromUtf16(row.raw)), QString::fromUtf16(row.plain));
 }
 
 }  // namespace

@@ -112,10 +112,10 @@ TEST_P(ThemeContrast, EveryTransportGlyphStandsOutFromItsButton)
     applyScheme(form);
     ASSERT_TRUE(showActive(form));
     form.z(1)->setFocus(Qt::OtherFocusReason);  // no button of the row shows a ring
-    ASSERT_TRUE(form.mediaButtons->button(Button::Play)->isChecked());
+    ASSERT_TRUE(FormHarness::mediaButtons(form)->button(Button::Play)->isChecked());
 
     for (Button which : {Button::Prev, Button::Next, Button::Play, Button::Pause, Button::Stop, Button::Eject}) {
-        QToolButton *button = form.mediaButtons->button(which);
+        QToolButton *button = FormHarness::mediaButtons(form)->button(which);
         const Seen seen = look(button);
         EXPECT_GE(seen.marks, 20) << button->objectName().toStdString() << " on face #" << std::hex << seen.face;
     }
@@ -131,7 +131,7 @@ TEST_P(ThemeContrast, TheFocusRingShowsOnAPressedButton)
     ASSERT_TRUE(form.M->setCommand("Play"));
     applyScheme(form);
     ASSERT_TRUE(showActive(form));
-    QToolButton *play = form.mediaButtons->button(Button::Play);
+    QToolButton *play = FormHarness::mediaButtons(form)->button(Button::Play);
     ASSERT_TRUE(play->isChecked());
 
     form.z(1)->setFocus(Qt::OtherFocusReason);

@@ -7,20 +7,17 @@
 
 #include <QElapsedTimer>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 
+#include "titles/online/bounded_get.h"
 #include "titles/online_service.h"
-
-class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace rondalin {
 
 // The Fetcher over Qt Network: requests queued and sent one at a time, the next no sooner than
-// `spacing` after the one before went out; each reply's bytes taken up to its cap (one more
-// tells a larger one), Qt's own buffer kept small so that a server cannot pour in past it; a
-// whole-life deadline. No socket is opened before the first request.
+// `spacing` after the one before went out, each a BoundedGet: its bytes taken up to its cap
+// (one more tells a larger one), a deadline for its whole life and for its head, its connection
+// ended with it. No socket is opened before the first request.
 class CappedFetcher : public QObject, public Fetcher {
     Q_OBJECT
 
@@ -38,17 +35,13 @@ private:
         Done done;
     };
     void sendNext();
-    bool take();
     void finish(Fetched::Outcome outcome);
 
     FetchOptions m_options;
-    QNetworkAccessManager *m_manager = nullptr;
     std::deque<Request> m_waiting;
     std::optional<Request> m_current;
-    QPointer<QNetworkReply> m_reply;
-    QByteArray m_body;
+    BoundedGet *m_get = nullptr;  // the request under way
     QTimer m_sendTimer;
-    QTimer m_deadline;
     std::uint64_t m_generation = 0;  // a new one at each cancel: what was queued before is not told
     QElapsedTimer m_sinceLast;  // since the last request went out
 };

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "titles/online/cover_art.h"
 
-#include <algorithm>
+#include <optional>
+#include <utility>
 
-#include <QNetworkAccessManager>
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
@@ -15,8 +19,6 @@ namespace rondalin {
 namespace {
 
 const QUrl kArchive(QStringLiteral("https://coverartarchive.org/"));
-// What Qt may hold of an answer not yet read, as for the title lookups.
-constexpr qint64 kReadBufferBytes = 64 * 1024;
 
 bool isArchiveHost(const QString &host)
 {
@@ -24,6 +26,29 @@ bool isArchiveHost(const QString &host)
 }
 
 }  // namespace
+
+bool isSaneCover(const QByteArray &bytes)
+{
+    const std::optional<CoverType> type = coverTypeOf(bytes);
+    if (!type)
+        return false;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return false;
+    QImageReader reader(&buffer, *type == CoverType::Jpeg ? "jpeg" : "png");
+    // No guessing by content: what the bytes said they are is what is read.
+    reader.setDecideFormatFromContent(false);
+    const QSize declared = reader.size();
+    if (!declared.isValid() || declared.width() > kMaxCoverSide || declared.height() > kMaxCoverSide)
+        return false;
+    QImage image;
+    if (!reader.read(&image) || image.size() != declared)
+        return false;
+    // A JPEG cut short is filled out in grey by the decoder, which says so only in a warning;
+    // its bytes must end as a JPEG ends.
+    return *type == CoverType::Png || bytes.endsWith(QByteArrayView("\xff\xd9", 2));
+}
 
 QUrl coverUrl(const QUrl &base, const QString &releaseId)
 {
@@ -43,8 +68,6 @@ bool coverRedirectAllowed(const QUrl &base, const QUrl &to)
 CoverArt::CoverArt(CoverArtOptions options, QString folder, QObject *parent)
     : QObject(parent), m_options(std::move(options)), m_cache(std::move(folder))
 {
-    m_timeoutTimer.setSingleShot(true);
-    connect(&m_timeoutTimer, &QTimer::timeout, this, &CoverArt::abortReply);
 }
 
 CoverArt::~CoverArt()
@@ -62,8 +85,8 @@ void CoverArt::show(const QString &releaseId)
         setFile({});
         return;
     }
-    if (const std::optional<QString> kept = m_cache.find(m_releaseId)) {
-        setFile(*kept);
+    if (m_cache.find(m_releaseId)) {
+        showKept();
         return;
     }
     setFile({});
@@ -85,21 +108,14 @@ void CoverArt::forget(const QString &releaseId)
 
 void CoverArt::cancel()
 {
-    m_timeoutTimer.stop();
-    if (m_reply) {
-        QNetworkReply *reply = m_reply;
-        m_reply = nullptr;
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
+    if (m_get) {
+        m_get->disconnect(this);
+        std::exchange(m_get, nullptr)->deleteLater();
     }
-    m_body = QByteArray();
 }
 
 void CoverArt::request()
 {
-    if (!m_manager)
-        m_manager = new QNetworkAccessManager(this);
     QNetworkRequest request(coverUrl(m_options.base, m_releaseId));
     request.setHeader(QNetworkRequest::UserAgentHeader, m_options.userAgent);
     request.setRawHeader("Accept", "image/jpeg, image/png");
@@ -108,78 +124,38 @@ void CoverArt::request()
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+
+    GetBounds bounds;
+    bounds.deadline = m_options.timeout;
+    bounds.maxBodyBytes = CoverCache::kMaxCoverBytes;
     // Each place the archive sends us on to is looked at before it is asked.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(m_options.maxRedirects);
-
-    m_refused = false;
-    m_redirects = 0;
-    m_body = QByteArray();
-    m_reply = m_manager->get(request);
-    m_reply->setReadBufferSize(kReadBufferBytes);
-    m_timeoutTimer.start(m_options.timeout);
-    // A reply given up is finished at once, inside abort(), and may still report on its way out.
-    QNetworkReply *reply = m_reply;
-    connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl &to) {
-        if (reply != m_reply)
-            return;
-        // Counted here too: Qt 6.4 does not hold a redirect it leaves to us to its limit.
-        if (++m_redirects <= m_options.maxRedirects && coverRedirectAllowed(m_options.base, to))
-            emit reply->redirectAllowed();
-        else
-            abortReply();
-    });
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
-        const QVariant length = reply == m_reply ? reply->header(QNetworkRequest::ContentLengthHeader) : QVariant();
-        if (length.isValid() && length.toLongLong() > CoverCache::kMaxCoverBytes)
-            abortReply();
-    });
-    connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
-        if (reply == m_reply && !take())
-            abortReply();
-    });
-    connect(m_reply, &QNetworkReply::finished, this, &CoverArt::finished);
+    bounds.maxRedirects = m_options.maxRedirects;
+    bounds.mayFollow = [base = m_options.base](const QUrl &to) { return coverRedirectAllowed(base, to); };
+    m_get = new BoundedGet(std::move(request), std::move(bounds), this);
+    connect(m_get, &BoundedGet::ended, this, &CoverArt::finished);
 }
 
-bool CoverArt::take()
+void CoverArt::finished(BoundedGet::End end)
 {
-    // One byte past the cap is read, so that a cover of exactly the cap is told from a larger one.
-    while (m_reply && m_reply->bytesAvailable() > 0 && m_body.size() <= CoverCache::kMaxCoverBytes) {
-        const qsizetype had = m_body.size();
-        const qint64 room = std::min<qint64>(m_reply->bytesAvailable(), CoverCache::kMaxCoverBytes + 1 - had);
-        m_body.resize(had + room);
-        const qint64 got = m_reply->read(m_body.data() + had, room);
-        m_body.resize(had + std::clamp<qint64>(got, 0, room));
-        if (got <= 0)
-            break;
-    }
-    return m_body.size() <= CoverCache::kMaxCoverBytes;
+    BoundedGet *get = std::exchange(m_get, nullptr);
+    if (!get)
+        return;
+    get->deleteLater();
+    if (end != BoundedGet::End::Answered || get->error() != QNetworkReply::NoError || get->status() != 200
+        || !isSaneCover(get->body()))
+        return;
+    if (m_cache.store(m_releaseId, get->body()))
+        showKept();
 }
 
-void CoverArt::abortReply()
+// The kept cover of the release, as the copy the player holds.
+void CoverArt::showKept()
 {
-    if (!m_reply)
-        return;
-    m_refused = true;
-    m_reply->abort();
-}
-
-void CoverArt::finished()
-{
-    m_timeoutTimer.stop();
-    if (m_reply && !m_refused && !take())
-        m_refused = true;
-    QNetworkReply *reply = m_reply;
-    m_reply = nullptr;
-    if (!reply)
-        return;
-    reply->deleteLater();
-    const QByteArray body = std::exchange(m_body, QByteArray());
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (m_refused || reply->error() != QNetworkReply::NoError || status != 200)
-        return;
-    if (const std::optional<QString> kept = m_cache.store(m_releaseId, body))
-        setFile(*kept);
+    UniqueFd copy = m_cache.heldCopy(m_releaseId);
+    const QString file = copy ? QString::fromStdString(heldFilePath(copy.get())) : QString();
+    // The old copy goes once the new one is named, so that the two never share a number.
+    setFile(file);
+    m_held = std::move(copy);
 }
 
 void CoverArt::setFile(QString file)

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include <QNetworkAccessManager>
+#include <QCoreApplication>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
@@ -15,14 +15,12 @@ namespace rondalin {
 
 namespace {
 
-// What Qt may hold of an answer that has not been read yet: once it is full, Qt stops taking
-// bytes from the connection until they are read, so that a server cannot pour in faster than
-// the cap below is checked.
-constexpr qint64 kReadBufferBytes = 64 * 1024;
+// The texts are the class's, their context written out: lupdate takes this file's functions
+// for ones outside the namespace.
 
 QString tooLarge()
 {
-    return MusicBrainzClient::tr("MusicBrainz's answer was too large");
+    return QCoreApplication::translate("rondalin::MusicBrainzClient", "MusicBrainz's answer was too large");
 }
 
 // What a broken connection says of the way to the service.
@@ -55,10 +53,7 @@ MusicBrainzClient::MusicBrainzClient(MusicBrainzOptions options, QObject *parent
     m_sendTimer.setSingleShot(true);
     // Never early: the pause between two requests is MusicBrainz's rule, not a hint.
     m_sendTimer.setTimerType(Qt::PreciseTimer);
-    m_timeoutTimer.setSingleShot(true);
     connect(&m_sendTimer, &QTimer::timeout, this, &MusicBrainzClient::send);
-    connect(&m_timeoutTimer, &QTimer::timeout, this,
-            [this] { abortReply(tr("MusicBrainz did not answer in time"), LookupFailure::TimedOut); });
 }
 
 MusicBrainzClient::~MusicBrainzClient()
@@ -107,15 +102,10 @@ std::chrono::milliseconds MusicBrainzClient::untilFree() const
 void MusicBrainzClient::cancel()
 {
     m_sendTimer.stop();
-    m_timeoutTimer.stop();
-    if (m_reply) {
-        QNetworkReply *reply = m_reply;
-        m_reply = nullptr;
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
+    if (m_get) {
+        m_get->disconnect(this);
+        std::exchange(m_get, nullptr)->deleteLater();
     }
-    m_body = QByteArray();
     m_discId.clear();
 }
 
@@ -124,10 +114,6 @@ void MusicBrainzClient::send()
     if (const std::chrono::milliseconds wait = untilFree(); wait.count() > 0) {
         m_sendTimer.start(wait);
         return;
-    }
-    if (!m_manager) {
-        m_manager = new QNetworkAccessManager(this);
-        m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     }
     QNetworkRequest request(lookupUrl(m_discId));
     request.setHeader(QNetworkRequest::UserAgentHeader, m_options.userAgent);
@@ -139,87 +125,46 @@ void MusicBrainzClient::send()
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
 
-    m_abortedBecause.clear();
-    m_abortFailure = LookupFailure::None;
-    m_certificateRefused = false;
-    m_body = QByteArray();
+    GetBounds bounds;
+    bounds.deadline = m_options.timeout;
+    bounds.maxBodyBytes = kMaxReplyBytes;
     m_requestsSent = 0;
     countRequest(false);
-    m_reply = m_manager->get(request);
-    // Set before the request starts, which Qt does from the event loop.
-    m_reply->setReadBufferSize(kReadBufferBytes);
-    m_timeoutTimer.start(m_options.timeout);
+    m_get = new BoundedGet(std::move(request), std::move(bounds), this);
     // Qt sends a request again, at once and up to three times, when the connection breaks
     // before a whole status line has come (Qt 6.4 has no setting for it). Each one counts
     // towards the pause before the next request.
-    connect(m_reply, &QNetworkReply::requestSent, this, [this] { countRequest(++m_requestsSent == 1); });
-    // A reply that says it is larger than any real answer is given up at once, one that shows
-    // it the moment it passes the cap.
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
-        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > kMaxReplyBytes)
-            abortReply(tooLarge(), LookupFailure::BadAnswer);
-    });
-    connect(m_reply, &QNetworkReply::readyRead, this, [this] {
-        if (!take())
-            abortReply(tooLarge(), LookupFailure::BadAnswer);
-    });
-    connect(m_reply, &QNetworkReply::finished, this, &MusicBrainzClient::finished);
-#if QT_CONFIG(ssl)
-    // Nothing is ignored: a certificate that is not trusted ends the request, and is told.
-    connect(m_reply, &QNetworkReply::sslErrors, this, [this] { m_certificateRefused = true; });
-#endif
+    connect(m_get, &BoundedGet::requestSent, this, [this] { countRequest(++m_requestsSent == 1); });
+    connect(m_get, &BoundedGet::ended, this, &MusicBrainzClient::finished);
 }
 
-bool MusicBrainzClient::take()
+void MusicBrainzClient::finished(BoundedGet::End end)
 {
-    // One byte past the cap is read, so that an answer of exactly kMaxReplyBytes is told from
-    // a larger one; no more is ever taken in.
-    while (m_reply && m_reply->bytesAvailable() > 0 && m_body.size() <= kMaxReplyBytes) {
-        const qsizetype had = m_body.size();
-        const qint64 room = std::min<qint64>(m_reply->bytesAvailable(), kMaxReplyBytes + 1 - had);
-        m_body.resize(had + room);
-        const qint64 got = m_reply->read(m_body.data() + had, room);
-        m_body.resize(had + std::clamp<qint64>(got, 0, room));
-        if (got <= 0)
-            break;
-    }
-    return m_body.size() <= kMaxReplyBytes;
-}
-
-void MusicBrainzClient::abortReply(QString why, LookupFailure failure)
-{
-    if (!m_reply)
+    BoundedGet *get = std::exchange(m_get, nullptr);
+    if (!get)
         return;
-    m_abortedBecause = std::move(why);
-    m_abortFailure = failure;
-    m_reply->abort();
-}
-
-void MusicBrainzClient::finished()
-{
-    m_timeoutTimer.stop();
-    if (m_reply && m_abortedBecause.isEmpty() && !take()) {
-        m_abortedBecause = tooLarge();
-        m_abortFailure = LookupFailure::BadAnswer;
-    }
-    QNetworkReply *reply = m_reply;
-    m_reply = nullptr;
-    if (!reply)
-        return;
-    reply->deleteLater();
-    const QByteArray body = std::exchange(m_body, QByteArray());
-
-    if (!m_abortedBecause.isEmpty()) {
-        fail(m_abortFailure, m_abortedBecause);
+    get->deleteLater();
+    if (end == BoundedGet::End::TimedOut) {
+        fail(LookupFailure::TimedOut,
+            QCoreApplication::translate("rondalin::MusicBrainzClient", "MusicBrainz did not answer in time"));
         return;
     }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (end == BoundedGet::End::TooLarge) {
+        fail(LookupFailure::BadAnswer, tooLarge());
+        return;
+    }
+    if (end != BoundedGet::End::Answered) {
+        fail(LookupFailure::Unreachable,
+            QCoreApplication::translate("rondalin::MusicBrainzClient", "MusicBrainz could not be reached"));
+        return;
+    }
+    const QByteArray &body = get->body();
+    const int status = get->status();
     if (status == 503 && m_busyRetriesLeft > 0) {
         --m_busyRetriesLeft;
         std::chrono::milliseconds pause = m_options.busyPause;
         bool isNumber = false;
-        const qint64 asked = reply->rawHeader("Retry-After").trimmed().toLongLong(&isNumber);
+        const qint64 asked = get->rawHeader("Retry-After").trimmed().toLongLong(&isNumber);
         // The pause the service asks for, up to kMaxBusyPause (capped first, so that no number
         // it sends can overflow the conversion).
         if (isNumber && asked > 0)
@@ -229,20 +174,23 @@ void MusicBrainzClient::finished()
         return;
     }
     if (status == 503 || status == 429) {
-        fail(LookupFailure::Busy, tr("MusicBrainz is busy"));
+        fail(LookupFailure::Busy, QCoreApplication::translate("rondalin::MusicBrainzClient", "MusicBrainz is busy"));
         return;
     }
     if (status == 404) {
-        answer(LookupResult::NotFound, tr("MusicBrainz does not know this disc"));
+        answer(LookupResult::NotFound,
+            QCoreApplication::translate("rondalin::MusicBrainzClient", "MusicBrainz does not know this disc"));
         return;
     }
     if (status > 0 && status != 200) {
-        fail(LookupFailure::BadAnswer, tr("MusicBrainz answered %1", "an HTTP status code").arg(status));
+        fail(LookupFailure::BadAnswer,
+            QCoreApplication::translate("rondalin::MusicBrainzClient", "MusicBrainz answered %1", "an HTTP status code")
+                .arg(status));
         return;
     }
-    if (reply->error() != QNetworkReply::NoError) {
-        fail(m_certificateRefused ? LookupFailure::CertificateNotTrusted : connectionFailure(reply->error()),
-             tr("MusicBrainz could not be reached"));
+    if (get->error() != QNetworkReply::NoError) {
+        fail(get->certificateRefused() ? LookupFailure::CertificateNotTrusted : connectionFailure(get->error()),
+             QCoreApplication::translate("rondalin::MusicBrainzClient", "MusicBrainz could not be reached"));
         return;
     }
     ReplyReading reading = readDiscIdReply(body, m_discId);
@@ -251,10 +199,12 @@ void MusicBrainzClient::finished()
         answer(LookupResult::Found, {}, std::move(reading.text));
         break;
     case ReplyKind::NotFound:
-        answer(LookupResult::NotFound, tr("MusicBrainz does not know this disc"));
+        answer(LookupResult::NotFound,
+            QCoreApplication::translate("rondalin::MusicBrainzClient", "MusicBrainz does not know this disc"));
         break;
     case ReplyKind::Malformed:
-        fail(LookupFailure::BadAnswer, tr("MusicBrainz's answer could not be read"));
+        fail(LookupFailure::BadAnswer,
+            QCoreApplication::translate("rondalin::MusicBrainzClient", "MusicBrainz's answer could not be read"));
         break;
     }
 }

@@ -2,21 +2,16 @@
 #pragma once
 
 #include <chrono>
-#include <memory>
 
-#include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
 
 #include "titles/lookup_answer.h"
+#include "titles/online/bounded_get.h"
 #include "titles/online_options.h"
-
-class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace rondalin {
 
@@ -46,26 +41,18 @@ signals:
 
 private:
     void send();
-    bool take();
-    void finished();
+    void finished(BoundedGet::End end);
     void answer(LookupResult result, QString note, DiscText text = {}, LookupFailure failure = LookupFailure::None);
     void fail(LookupFailure failure, QString note) { answer(LookupResult::Failed, std::move(note), {}, failure); }
-    void abortReply(QString why, LookupFailure failure);
     void countRequest(bool fromNow);
     std::chrono::milliseconds untilFree() const;
 
     MusicBrainzOptions m_options;
-    QNetworkAccessManager *m_manager = nullptr;  // made at the first request
-    QPointer<QNetworkReply> m_reply;
+    BoundedGet *m_get = nullptr;  // the request under way
     QString m_discId;
-    QString m_abortedBecause;
-    LookupFailure m_abortFailure = LookupFailure::None;
-    bool m_certificateRefused = false;  // the reply under way was refused for its certificate
-    QByteArray m_body;  // what has arrived of the answer, never more than kMaxReplyBytes + 1
     int m_busyRetriesLeft = 0;
-    int m_requestsSent = 0;  // by Qt for the reply under way, its resends among them
+    int m_requestsSent = 0;  // by Qt for the request under way, its resends among them
     QTimer m_sendTimer;
-    QTimer m_timeoutTimer;
     QElapsedTimer m_clock;
     std::chrono::milliseconds m_freeAt{0};  // on m_clock: when the next request may go out
 };

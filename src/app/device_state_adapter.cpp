@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/device_state_adapter.h"
+
+#include "device/media_control.h"
+
+namespace rondalin {
+
+DeviceStateAdapter::DeviceStateAdapter(MediaControl &control, PlayerState &state, QObject *parent)
+    : QObject(parent), M(control), m_state(state)
+{
+    CdAudioDevice &device = M.device();
+    connect(&M, &MediaControl::StatusUpdate, this, &DeviceStateAdapter::follow);
+    connect(&M, &MediaControl::modeChanged, this, &DeviceStateAdapter::follow);
+    connect(&M, &MediaControl::discChanged, this, &DeviceStateAdapter::follow);
+    connect(&device, &CdAudioDevice::heardTrackChanged, this, &DeviceStateAdapter::follow);
+    connect(&device, &CdAudioDevice::playRequested, this, &DeviceStateAdapter::followPlayAsked);
+    // Random play chooses each next track itself: from the next play on, a play ends with its
+    // track, so that the next track in order is never heard first.
+    connect(&state, &PlayerState::changed, this, [this](unsigned aspects) {
+        if (aspects & PlayerState::Switches)
+            M.device().setPlaysOneTrack(m_state.RandomFlag() == 1);
+    });
+    follow();
+}
+
+HeardPlace DeviceStateAdapter::readHeard() const
+{
+    if (!modeHoldsDisc(M.Mode()) || M.Tracks() == 0)
+        return {};
+    const HeardPosition heard = M.heard();
+    return {heard.track, heard.lsn - M.device().trackStart(heard.track)};
+}
+
+void DeviceStateAdapter::follow()
+{
+    m_state.setMode(playModeOf(M.Mode()));
+    m_state.setHeard(readHeard());
+}
+
+// The play holds one track when random play was on as it was asked for: the device took the
+// switch then.
+void DeviceStateAdapter::followPlayAsked()
+{
+    follow();
+    m_state.setTrackAsked(m_state.heard().track, m_state.RandomFlag() == 1);
+}
+
+}  // namespace rondalin
