@@ -33,10 +33,12 @@ void TrackPresenter::watch(QObject *context, OnlineTitles *titles)
 {
     m_online = titles;
     const auto refreshNow = [this] { refresh(); };
-    // The place moving on within a track changes nothing shown here.
+    // The place moving on within a track changes only the status line read in words.
     QObject::connect(&c.state, &PlayerState::changed, context, [this](unsigned aspects) {
         if (aspects & (PlayerState::List | PlayerState::Mode | PlayerState::TrackHeard))
             refresh();
+        else if (aspects & (PlayerState::Position | PlayerState::StatusLine))
+            c.Info->setSpokenText(statusInWords(running()));
     });
     // Titles come later than the event that asked for them; shown once that event is done.
     if (titles)

@@ -42,11 +42,11 @@ bool DriveSelector::selectEntry(int position)
 
 int DriveSelector::entryFor(const QString &designation)
 {
-    const int listed = findText(designation, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int listed = findData(designation, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (listed >= 0)
         return listed;
     const int selected = currentIndex();
-    addItem(designation);
+    addItem(plainText(designation), designation);
     if (selected >= 0)
         setCurrentIndex(selected);
     return count() - 1;
