@@ -223,11 +223,11 @@ SaveReport saveDisc(std::shared_ptr<CdDrive> drive, const KeptDisc &disc, const 
         } else {
             // Its tags were written before its reads were known; an inexact track is marked
             // in its name and in the log.
-            std::optional<std::string> kept;
-            if (exact)
-                kept = folder->keep(file->name, trackFileName(track.number, track.title));
-            else
-                kept = folder->keep(file->name, trackFileName(track.number, track.title + " (not exact)"));
+            const std::string title = track.title.empty() ? "Track " + std::string(track.number < 10 ? "0" : "")
+                                                                + std::to_string(track.number)
+                                                          : track.title;
+            const std::optional<std::string> kept =
+                folder->keep(file->name, trackFileName(track.number, exact ? title : title + " (not exact)"));
             if (!kept) {
                 folder->discard(file->name);
                 result.why = "no free name for it";

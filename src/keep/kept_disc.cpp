@@ -111,6 +111,12 @@ std::string saveLogText(const KeptDisc &disc, const std::vector<KeptTrackResult>
     log += "Read offset: " + std::to_string(facts.readOffsetSamples) + " samples";
     if (!facts.offsetSource.empty())
         log += " (" + facts.offsetSource + ")";
+    if (facts.readOffsetSamples > 0)
+        log += "; the last " + std::to_string(facts.readOffsetSamples)
+               + " samples of the disc lie past what the drive reads and are saved as silence";
+    else if (facts.readOffsetSamples < 0)
+        log += "; the first " + std::to_string(-facts.readOffsetSamples)
+               + " samples of the disc lie before what the drive reads and are saved as silence";
     log += "\nReads: stitched by overlap where the drive slips, C2 pointers read where the drive gives "
            "them, pre-emphasis kept as on the disc\n";
     log += "Each file decoded back by libFLAC while it was written and compared with what was read\n\n";

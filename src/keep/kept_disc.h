@@ -15,11 +15,11 @@ struct KeptTrack {
     std::int32_t startLsn = 0;
     std::int32_t sectors = 0;  // its length, to its end
     bool preEmphasis = false;
-    std::string title;         // empty: none known
-    std::string artist;
-    std::string musicBrainzRecordingId;
+    std::string title = {};         // empty: none known
+    std::string artist = {};
+    std::string musicBrainzRecordingId = {};
     // Its check against other rips in words, as the checks told it; empty when not checked.
-    std::string verdict;
+    std::string verdict = {};
 };
 
 struct KeptDisc {
