@@ -52,6 +52,8 @@ private:
     std::int64_t m_uncertain = 0;
 };
 
+constexpr const char *kNotExact = "no: some samples could not be read and were concealed or silenced";
+
 // How a write that failed with `error` ends the save; 0 is the encoder's own failure.
 SaveReport::Ending endingForWriteError(int error)
 {
@@ -161,7 +163,7 @@ SaveReport saveDisc(std::shared_ptr<CdDrive> drive, const KeptDisc &disc, const 
         const std::uint64_t frames = std::uint64_t(track.sectors) * (kBytesPerSector / 4);
         int startError = 0;
         std::unique_ptr<FlacTrackWriter> writer = FlacTrackWriter::start(
-            file->fd.get(), {vorbisComments(disc, index, false), disc.coverBytes, disc.coverMimeType}, frames, startError);
+            file->fd.get(), {vorbisComments(disc, index), disc.coverBytes, disc.coverMimeType}, frames, startError);
         tap->takeUncertain();
         std::optional<SaveReport::Ending> failed;
         if (!writer) {
@@ -203,6 +205,11 @@ SaveReport saveDisc(std::shared_ptr<CdDrive> drive, const KeptDisc &disc, const 
         if (writer && writer->writeError() != 0)
             report.error = writer->writeError();
         writer.reset();
+        // Its tags were written before its reads were known: an inexact track kept is marked in
+        // them now, in the room left for it.
+        if (!failed && !exact && options.keepInexact
+            && !FlacTrackWriter::addComments(file->fd.get(), {{"READ_EXACT", kNotExact}}))
+            failed = SaveReport::Ending::WriteFailed;
         if (!failed && ::fsync(file->fd.get()) != 0) {
             report.error = errno;
             failed = endingForWriteError(errno);
@@ -221,8 +228,7 @@ SaveReport saveDisc(std::shared_ptr<CdDrive> drive, const KeptDisc &disc, const 
             folder->discard(file->name);
             result.why = "it could not be read exactly";
         } else {
-            // Its tags were written before its reads were known; an inexact track is marked
-            // in its name and in the log.
+            // An inexact track is marked in its name too, and in the log.
             const std::string title = track.title.empty() ? "Track " + std::string(track.number < 10 ? "0" : "")
                                                                 + std::to_string(track.number)
                                                           : track.title;

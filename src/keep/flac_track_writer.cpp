@@ -2,6 +2,7 @@
 #include "keep/flac_track_writer.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include <FLAC/metadata.h>
@@ -60,6 +61,111 @@ struct FlacCallbacks {
         return FLAC__STREAM_ENCODER_TELL_STATUS_OK;
     }
 };
+
+namespace {
+
+// libFLAC's file callbacks on a descriptor of ours.
+struct DescriptorFile {
+    int fd = -1;
+    bool atEnd = false;
+};
+
+size_t readRecords(void *into, size_t size, size_t count, FLAC__IOHandle handle)
+{
+    auto *file = static_cast<DescriptorFile *>(handle);
+    if (size == 0)
+        return 0;
+    auto *bytes = static_cast<char *>(into);
+    size_t total = 0;
+    const size_t wanted = size * count;
+    while (total < wanted) {
+        const ssize_t got = ::read(file->fd, bytes + total, wanted - total);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            file->atEnd = got == 0;
+            break;
+        }
+        total += static_cast<size_t>(got);
+    }
+    return total / size;
+}
+
+size_t writeRecords(const void *from, size_t size, size_t count, FLAC__IOHandle handle)
+{
+    auto *file = static_cast<DescriptorFile *>(handle);
+    if (size == 0)
+        return 0;
+    auto *bytes = static_cast<const char *>(from);
+    size_t total = 0;
+    const size_t wanted = size * count;
+    while (total < wanted) {
+        const ssize_t put = ::write(file->fd, bytes + total, wanted - total);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            break;
+        total += static_cast<size_t>(put);
+    }
+    return total / size;
+}
+
+int seekTo(FLAC__IOHandle handle, FLAC__int64 offset, int whence)
+{
+    auto *file = static_cast<DescriptorFile *>(handle);
+    file->atEnd = false;
+    return ::lseek(file->fd, static_cast<off_t>(offset), whence) < 0 ? -1 : 0;
+}
+
+FLAC__int64 tellWhere(FLAC__IOHandle handle)
+{
+    return ::lseek(static_cast<DescriptorFile *>(handle)->fd, 0, SEEK_CUR);
+}
+
+int isAtEnd(FLAC__IOHandle handle)
+{
+    return static_cast<DescriptorFile *>(handle)->atEnd ? 1 : 0;
+}
+
+}  // namespace
+
+bool FlacTrackWriter::addComments(int fd, const std::vector<std::pair<std::string, std::string>> &comments)
+{
+    const FLAC__IOCallbacks callbacks{&readRecords, &writeRecords, &seekTo, &tellWhere, &isAtEnd, nullptr};
+    DescriptorFile file{fd};
+    if (::lseek(fd, 0, SEEK_SET) != 0)
+        return false;
+    const std::unique_ptr<FLAC__Metadata_Chain, void (*)(FLAC__Metadata_Chain *)> chain(FLAC__metadata_chain_new(),
+                                                                                          &FLAC__metadata_chain_delete);
+    if (!chain || !FLAC__metadata_chain_read_with_callbacks(chain.get(), &file, callbacks))
+        return false;
+    const std::unique_ptr<FLAC__Metadata_Iterator, void (*)(FLAC__Metadata_Iterator *)> blocks(
+        FLAC__metadata_iterator_new(), &FLAC__metadata_iterator_delete);
+    if (!blocks)
+        return false;
+    FLAC__metadata_iterator_init(blocks.get(), chain.get());
+    FLAC__StreamMetadata *tags = nullptr;
+    do {
+        if (FLAC__metadata_iterator_get_block_type(blocks.get()) == FLAC__METADATA_TYPE_VORBIS_COMMENT)
+            tags = FLAC__metadata_iterator_get_block(blocks.get());
+    } while (tags == nullptr && FLAC__metadata_iterator_next(blocks.get()));
+    if (tags == nullptr)
+        return false;
+    for (const auto &[name, value] : comments) {
+        FLAC__StreamMetadata_VorbisComment_Entry entry;
+        if (!FLAC__metadata_object_vorbiscomment_entry_from_name_value_pair(&entry, name.c_str(), value.c_str()))
+            return false;
+        if (!FLAC__metadata_object_vorbiscomment_append_comment(tags, entry, false)) {
+            std::free(entry.entry);
+            return false;
+        }
+    }
+    // Only in place: a rewrite through a second file would bypass the folder's temporaries.
+    if (FLAC__metadata_chain_check_if_tempfile_needed(chain.get(), true))
+        return false;
+    file.atEnd = false;
+    return FLAC__metadata_chain_write_with_callbacks(chain.get(), true, &file, callbacks);
+}
 
 std::unique_ptr<FlacTrackWriter> FlacTrackWriter::start(int fd, const Metadata &metadata, std::uint64_t totalFrames,
                                                         int &writeError)

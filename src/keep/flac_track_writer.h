@@ -41,6 +41,11 @@ public:
     // The error of the write that failed (ENOSPC for a full disk), 0 when none did.
     int writeError() const { return m_writeError; }
 
+    // Adds `comments` to the finished file open at `fd` (for reading and writing), in the room
+    // its padding keeps, so that its audio is not written again. False when they do not fit or
+    // anything failed; the file is then as it was or must not be kept.
+    static bool addComments(int fd, const std::vector<std::pair<std::string, std::string>> &comments);
+
 private:
     FlacTrackWriter() = default;
     struct Parts;

@@ -40,7 +40,7 @@ std::string cueTime(std::int64_t sectors)
 
 }  // namespace
 
-std::vector<std::pair<std::string, std::string>> vorbisComments(const KeptDisc &disc, std::size_t index, bool inexact)
+std::vector<std::pair<std::string, std::string>> vorbisComments(const KeptDisc &disc, std::size_t index)
 {
     std::vector<std::pair<std::string, std::string>> comments;
     if (index >= disc.tracks.size())
@@ -65,8 +65,6 @@ std::vector<std::pair<std::string, std::string>> vorbisComments(const KeptDisc &
     if (track.preEmphasis)
         add("PRE_EMPHASIS", "1");
     add("VERIFICATION", track.verdict);
-    if (inexact)
-        add("READ_EXACT", "no: some samples could not be read and were concealed or silenced");
     return comments;
 }
 

@@ -47,8 +47,7 @@ struct KeptTrackResult {
 };
 
 // The Vorbis comments of track `index` of `disc`, name and value, in the order written.
-std::vector<std::pair<std::string, std::string>> vorbisComments(const KeptDisc &disc, std::size_t index,
-                                                                bool inexact);
+std::vector<std::pair<std::string, std::string>> vorbisComments(const KeptDisc &disc, std::size_t index);
 
 // One cue sheet for the disc, each saved track its own FILE (WAVE, as the sheets of FLAC files
 // have it), with the disc's CD-TEXT as TITLE and PERFORMER and FLAGS PRE on pre-emphasised

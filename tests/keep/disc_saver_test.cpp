@@ -256,6 +256,14 @@ TEST_F(DiscSaver, ATrackNotReadExactlyIsSavedOnlyWhenAskedAndMarked)
     ASSERT_EQ(kept.tracks[1].outcome, KeptTrackResult::Outcome::SavedInexact);
     EXPECT_EQ(kept.tracks[1].fileName, "02 - Second _Take_ (not exact).flac");
     EXPECT_NE(readWhole(album() / kept.logName).find("saved NOT exact"), std::string::npos);
+    const fs::path marked = album() / kept.tracks[1].fileName;
+    const std::string tags = run("metaflac", {"--export-tags-to=-", QString::fromStdString(marked.string())});
+    EXPECT_NE(tags.find("TITLE=Second \"Take\"\n"), std::string::npos) << tags;
+    EXPECT_NE(tags.find("READ_EXACT=no:"), std::string::npos);
+    // All but the sector never read is the disc's own; that one is silence.
+    std::vector<unsigned char> own = trackBytes(kTracks[1], 2);
+    std::fill_n(own.begin() + 30 * kBytesPerSector, kBytesPerSector, 0);
+    EXPECT_TRUE(decoded(marked, m_root / "decoded.raw") == std::string(own.begin(), own.end()));
 }
 
 // A small file system of its own, to fill up.
