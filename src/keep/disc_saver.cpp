@@ -78,6 +78,7 @@ bool readBlock(CdDrive &drive, SectorTap &tap, std::int32_t lsn, int count, int 
     }
     if (!discIsThere(drive))
         return false;
+    int missing = 0;
     for (int i = 0; i < count; ++i) {
         const std::span<std::byte> sector = out.subspan(static_cast<std::size_t>(i) * kBytesPerSector, kBytesPerSector);
         bool read = false;
@@ -86,10 +87,12 @@ bool readBlock(CdDrive &drive, SectorTap &tap, std::int32_t lsn, int count, int 
         if (!read) {
             std::fill(sector.begin(), sector.end(), std::byte{0});
             tap.silenced(lsn + i, 1);
-            ++unread;
+            ++missing;
         }
     }
-    return unread < count || discIsThere(drive);
+    unread += missing;
+    // Nothing of the block read: the disc may have gone meanwhile.
+    return missing < count || discIsThere(drive);
 }
 
 }  // namespace
