@@ -106,11 +106,11 @@ std::string albumFolderName(std::string_view albumArtist, std::string_view album
 
 std::string trackFileName(int number, std::string_view title)
 {
-    char prefix[16];
+    char prefix[32];
     std::snprintf(prefix, sizeof prefix, "%02d - ", number);
     std::string stem = nameFitForFiles(title, sizeof ".flac" - 1 + std::string_view(prefix).size());
     if (stem.empty()) {
-        char fallback[16];
+        char fallback[32];
         std::snprintf(fallback, sizeof fallback, "Track %02d", number);
         stem = fallback;
     }

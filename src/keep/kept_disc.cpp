@@ -25,14 +25,14 @@ std::string sheetField(const std::string &text)
 
 std::string twoDigits(int number)
 {
-    char text[8];
+    char text[16];
     std::snprintf(text, sizeof text, "%02d", number);
     return text;
 }
 
 std::string cueTime(std::int64_t sectors)
 {
-    char text[16];
+    char text[64];
     std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(sectors / (75 * 60)),
                   static_cast<long long>(sectors / 75 % 60), static_cast<long long>(sectors % 75));
     return text;
