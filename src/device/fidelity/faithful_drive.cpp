@@ -69,7 +69,8 @@ bool FaithfulDrive::readAudio(std::int32_t lsn, int count, std::span<std::byte> 
                                m_report.unmatchedReads != before.unmatchedReads || !placed;
         m_tap->heard(lsn, sectors, uncertain);
     }
-    deEmphasise(lsn, count, sectors);
+    if (m_deEmphasisOn)
+        deEmphasise(lsn, count, sectors);
     return true;
 }
 

@@ -47,6 +47,9 @@ public:
 
     // Tells `tap` of every sector read, before de-emphasis; set before the first read.
     void setTap(std::shared_ptr<SectorTap> tap) { m_tap = std::move(tap); }
+    // Whether pre-emphasised tracks come out de-emphasised (for listening, the default) or as
+    // the disc holds them (for saving, where the disc's own samples are what is checked).
+    void setDeEmphasis(bool on) { m_deEmphasisOn = on; }
 
     // What it has done so far, for the tests and the bench.
     struct Report {
@@ -82,6 +85,7 @@ private:
     std::vector<std::uint8_t> m_errors;
     Report m_report;
     std::shared_ptr<SectorTap> m_tap;
+    bool m_deEmphasisOn = true;
 };
 
 }  // namespace rondalin
