@@ -62,11 +62,11 @@ bool FaithfulDrive::readAudio(std::int32_t lsn, int count, std::span<std::byte> 
         return false;
     }
     if (m_tap) {
-        // Concealed samples are not the disc's, and a read matched against nothing (or the
-        // first of a play on a drive whose reads slip) may sit a little off where it belongs.
-        const bool placed = m_abilities.accurateStream || m_report.stitchedReads > before.stitchedReads;
-        const bool uncertain = m_report.concealedSamples != before.concealedSamples ||
-                               m_report.unmatchedReads != before.unmatchedReads || !placed;
+        // Concealed samples are not the disc's. On a drive whose reads slip, stitching keeps
+        // the stream whole, but only where its first read landed: every read stitched on
+        // carries that landing's slip, which nothing here can measure, so none of them is the
+        // disc's own to the sample for certain.
+        const bool uncertain = m_report.concealedSamples != before.concealedSamples || !m_abilities.accurateStream;
         m_tap->heard(lsn, sectors, uncertain);
     }
     if (m_deEmphasisOn)

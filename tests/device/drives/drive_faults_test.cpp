@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -24,6 +25,7 @@
 #include "device/fidelity/de_emphasis.h"
 #include "device/playback_engine.h"
 #include "device/sector_reader.h"
+#include "verify/sector_tap.h"
 #include "device/drives/cue_sheet.h"
 #include "disc_image_writer.h"
 #include "drive_reads.h"
@@ -380,6 +382,94 @@ TEST_F(FakeCdromFaults, PlayingOnAJitteringDriveLosesAndDoublesNoSample)
     const std::size_t reachable = std::min<std::size_t>(heard.size(), static_cast<std::size_t>(disc.end() - from));
     EXPECT_EQ(exact, reachable) << "every sample where the disc has it";
 
+}
+
+// Every sector told to a tap, and whether it was told as certain.
+class KeptTap : public SectorTap {
+public:
+    struct Told {
+        std::int32_t lsn;
+        std::vector<std::byte> sectors;
+        bool uncertain;
+    };
+    void heard(std::int32_t lsn, std::span<const std::byte> sectors, bool uncertain) override
+    {
+        const std::lock_guard lock(m_mutex);
+        m_told.push_back({lsn, {sectors.begin(), sectors.end()}, uncertain});
+    }
+    void silenced(std::int32_t, std::int32_t) override {}
+    std::vector<Told> told() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_told;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<Told> m_told;
+};
+
+// A play with the drive's read offset corrected, on a drive that places its reads and on one
+// whose reads slip. Placed, it is the disc's own samples, told as certain. Slipping, it is
+// the disc's samples without a gap at one shift within the slip, the first read's landing,
+// which the offset correction moves not at all; no sector at that shift may reach the checks
+// as certain, or they would say the track differs rather than that they cannot verify it.
+TEST_F(FakeCdromFaults, AnOffsetCorrectedPlayIsPlacedAsFarAsTheDrivePlacesItAndToldSo)
+{
+    const fs::path cue = writeDisc("noise", noiseDisc());
+    constexpr std::int32_t kFirst = 10, kEnd = 290;
+    const std::vector<std::byte> disc = binBytes(cue, 0, sectors(0, 4));
+    ASSERT_TRUE(openDrive(audioSheetFor(cue)));
+    const struct {
+        int offset, jitter;
+    } rows[] = {{0, 0}, {6, 0}, {0, 8}, {6, 8}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(::testing::Message() << "offset " << row.offset << ", jitter " << row.jitter);
+        auto drive = CdioDrive::open(QString::fromStdString(kDevice));
+        ASSERT_TRUE(drive);
+        m_control->readOffset(kDevice, row.offset);
+        m_control->jitter(kDevice, row.jitter);
+        auto tap = std::make_shared<KeptTap>();
+        EngineTuning tuning;
+        tuning.readOffsetSamples = row.offset;
+        tuning.tap = tap;
+        std::vector<std::byte> heard;
+        {
+            SectorReader reader;
+            auto engine = std::make_shared<PlaybackEngine>(std::shared_ptr<CdDrive>(std::move(drive)),
+                                                           std::vector<PlaySegment>{{kFirst, kEnd}}, tuning);
+            reader.read(engine);
+            std::vector<std::byte> buffer(8192);
+            while (!engine->exhausted()) {
+                const std::size_t got = engine->pull(buffer);
+                heard.insert(heard.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got));
+            }
+        }
+        ASSERT_EQ(heard.size(), std::size_t(kEnd - kFirst) * kBytesPerSector);
+        const std::vector<std::byte> start(heard.begin(), heard.begin() + kBytesPerSector);
+        const auto shift = landing(disc, start, std::int64_t{kFirst} * 588, 20);
+        ASSERT_TRUE(shift);
+        EXPECT_LE(std::abs(*shift), row.jitter);
+        const auto from = disc.begin() + (std::ptrdiff_t{kFirst} * 588 + *shift) * static_cast<std::ptrdiff_t>(kFrameBytes);
+        EXPECT_TRUE(std::equal(heard.begin(), heard.end(), from)) << "not whole at shift " << *shift;
+
+        std::int32_t certain = 0, certainWrong = 0;
+        for (const KeptTap::Told &told : tap->told()) {
+            if (told.uncertain)
+                continue;
+            const auto count = static_cast<std::int32_t>(told.sectors.size() / kBytesPerSector);
+            certain += count;
+            const auto own = disc.begin() + std::ptrdiff_t{told.lsn} * kBytesPerSector;
+            for (std::int32_t n = 0; n < count; ++n) {
+                const auto at = told.sectors.begin() + std::ptrdiff_t{n} * kBytesPerSector;
+                certainWrong += !std::equal(at, at + kBytesPerSector, own + std::ptrdiff_t{n} * kBytesPerSector);
+            }
+        }
+        EXPECT_EQ(certainWrong, 0) << "of " << certain << " sectors told as certain, at shift " << *shift;
+        if (row.jitter == 0) {
+            EXPECT_EQ(certain, kEnd - kFirst);
+        }
+    }
 }
 
 TEST_F(FakeCdromFaults, DamageIsConcealedWithC2PointersAndPlayedAsReadWithout)
