@@ -4,8 +4,8 @@
 <context>
     <name>CheckWords</name>
     <message>
-        <source>some samples were concealed or played as silence</source>
-        <translation>einige Samples wurden verdeckt oder als Stille gespielt</translation>
+        <source>part of it was not read for certain (samples concealed or played as silence, or a drive whose reads slip)</source>
+        <translation>ein Teil davon wurde nicht sicher gelesen (Samples überdeckt oder als Stille wiedergegeben, oder ein Laufwerk, dessen Lesezugriffe verrutschen)</translation>
     </message>
     <message>
         <source>a sector read twice gave different data</source>

@@ -4,8 +4,8 @@
 <context>
     <name>CheckWords</name>
     <message>
-        <source>some samples were concealed or played as silence</source>
-        <translation>algunas muestras se ocultaron o sonaron como silencio</translation>
+        <source>part of it was not read for certain (samples concealed or played as silence, or a drive whose reads slip)</source>
+        <translation>una parte no se leyó con certeza (muestras ocultadas o sustituidas por silencio, o una unidad cuyas lecturas se desplazan)</translation>
     </message>
     <message>
         <source>a sector read twice gave different data</source>

@@ -4,8 +4,8 @@
 <context>
     <name>CheckWords</name>
     <message>
-        <source>some samples were concealed or played as silence</source>
-        <translation>des échantillons ont été masqués ou joués en silence</translation>
+        <source>part of it was not read for certain (samples concealed or played as silence, or a drive whose reads slip)</source>
+        <translation>une partie n’a pas été lue avec certitude (échantillons masqués ou remplacés par du silence, ou un lecteur dont les lectures glissent)</translation>
     </message>
     <message>
         <source>a sector read twice gave different data</source>

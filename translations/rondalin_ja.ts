@@ -4,8 +4,8 @@
 <context>
     <name>CheckWords</name>
     <message>
-        <source>some samples were concealed or played as silence</source>
-        <translation>一部のサンプルが補間されたか無音で再生されました</translation>
+        <source>part of it was not read for certain (samples concealed or played as silence, or a drive whose reads slip)</source>
+        <translation>一部を確実に読み取れませんでした（サンプルの補間や無音での再生、または読み取り位置がずれるドライブ）</translation>
     </message>
     <message>
         <source>a sector read twice gave different data</source>

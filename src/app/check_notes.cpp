@@ -15,7 +15,7 @@ QString whyWords(Unverifiable why)
 {
     switch (why) {
     case Unverifiable::Concealed:
-        return QCoreApplication::translate("CheckWords", "some samples were concealed or played as silence");
+        return QCoreApplication::translate("CheckWords", "part of it was not read for certain (samples concealed or played as silence, or a drive whose reads slip)");
     case Unverifiable::Unstable:
         return QCoreApplication::translate("CheckWords", "a sector read twice gave different data");
     case Unverifiable::OffsetUnknown:
