@@ -189,15 +189,16 @@ TEST_P(ServedChecks, EachTrackIsToldWhatTheDatabasesSay)
     if (c.ctdbKnows) {
         EXPECT_EQ(checks.tracks()[0].ctdb.confidence, 6);
     }
-    // An image reads at offset 0; the two lookups go out half a second apart at least (Qt's
-    // own resends of one on a reset connection come at once, and are the same request).
+    // An image reads at offset 0; the two lookups go out half a second apart at least,
+    // counted from the first one's first arrival: Qt resends a request at once on a connection
+    // that was reset or shut when it was given up, and a resend is the same request.
     EXPECT_EQ(checks.readOffset(), 0);
     EXPECT_EQ(checks.offsetSource(), OffsetSource::Image);
     const auto &requests = h.server.requests();
     const auto second = std::find_if(requests.begin(), requests.end(),
                                      [&](const auto &r) { return r.path != requests.front().path; });
     ASSERT_NE(second, requests.end());
-    EXPECT_GE(second->atMs - (second - 1)->atMs, 450);
+    EXPECT_GE(second->atMs - requests.front().atMs, 450);
     EXPECT_EQ(requests.front().userAgent.left(9), "Rondalin/");
 }
 
