@@ -258,4 +258,37 @@ bool DiscImage::readRaw(std::int32_t lba, std::span<std::uint8_t, kRawSectorByte
     return true;
 }
 
+bool DiscImage::readBytes(std::int64_t firstByte, std::span<std::uint8_t> out) const
+{
+    const std::int64_t end = firstByte + static_cast<std::int64_t>(out.size());
+    if (m_binFd < 0 || firstByte < 0 || firstByte % 2 != 0 || out.size() % 2 != 0
+        || end > std::int64_t{m_leadOutLba} * kRawSectorBytes)
+        return false;
+    for (std::int64_t at = firstByte; at < end;) {
+        const auto lba = static_cast<std::int32_t>(at / kRawSectorBytes);
+        const ImageTrack *track = trackAt(lba);
+        if (!track)
+            return false;
+        // The track goes on in the bin up to the next track, or its session's lead-out.
+        const auto next = std::next(m_tracks.begin(), track - m_tracks.data() + 1);
+        std::int32_t trackEnd = next == m_tracks.end() ? m_leadOutLba : next->startLba;
+        for (const ImageSession &session : m_sessions) {
+            if (track->number == session.lastTrack)
+                trackEnd = std::min(trackEnd, session.leadOutLba);
+        }
+        const std::int64_t to = std::min(end, std::int64_t{trackEnd} * kRawSectorBytes);
+        const auto count = static_cast<std::size_t>(to - at);
+        std::uint8_t *into = out.data() + (at - firstByte);
+        const off_t inBin = static_cast<off_t>(at - std::int64_t{track->binShift} * kRawSectorBytes);
+        if (real::pread(m_binFd, into, count, inBin) != static_cast<ssize_t>(count))
+            return false;
+        if (m_bigEndian && !track->data) {
+            for (std::size_t i = 0; i + 1 < count; i += 2)
+                std::swap(into[i], into[i + 1]);
+        }
+        at = to;
+    }
+    return true;
+}
+
 }  // namespace fake_cdrom

@@ -67,6 +67,12 @@ public:
     // the byte order of the file. False when the sector is outside the disc or unreadable.
     bool readRaw(std::int32_t lba, std::span<std::uint8_t, kRawSectorBytes> out) const;
 
+    // The bytes of the disc from `firstByte` on (counted from the start of sector 0), as
+    // readRaw gives them sector by sector, read with one pread for each track they cross.
+    // Whole samples only: `firstByte` and the size are even. False when any sector they
+    // touch is outside the disc or unreadable.
+    bool readBytes(std::int64_t firstByte, std::span<std::uint8_t> out) const;
+
 private:
     DiscImage() = default;
 

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 namespace fake_cdrom {
 
@@ -112,39 +111,41 @@ int FakeDrive::nextSlip()
 
 bool FakeDrive::readAudioBytes(std::int64_t firstByte, std::span<std::uint8_t> out, std::span<std::uint8_t> c2) const
 {
-    std::fill(out.begin(), out.end(), std::uint8_t{0});
     std::fill(c2.begin(), c2.end(), std::uint8_t{0});
     const DiscImage *image = disc();
-    if (!image)
-        return false;
     const std::int64_t end = firstByte + static_cast<std::int64_t>(out.size());
-    std::array<std::uint8_t, kRawSectorBytes> raw{};
-    const auto floorDiv = [](std::int64_t a, std::int64_t b) { return a / b - (a % b < 0 ? 1 : 0); };
-    for (std::int64_t sector = floorDiv(firstByte, kRawSectorBytes); sector * kRawSectorBytes < end; ++sector) {
-        if (sector < 0 || sector >= image->leadOutLba())
-            continue;  // before the disc or past its end: silence
+    const std::int64_t discEnd = image ? std::int64_t{image->leadOutLba()} * kRawSectorBytes : 0;
+    const std::int64_t from = std::clamp<std::int64_t>(firstByte, 0, discEnd);
+    const std::int64_t to = std::clamp<std::int64_t>(end, from, discEnd);
+    if (!image || to <= from) {
+        std::fill(out.begin(), out.end(), std::uint8_t{0});
+        return image != nullptr;
+    }
+    // Before the disc and past its end: silence. The rest straight from the image, into place.
+    const auto head = static_cast<std::size_t>(std::min<std::int64_t>(from - firstByte, static_cast<std::int64_t>(out.size())));
+    const auto tail = static_cast<std::size_t>(to - firstByte);
+    std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(head), std::uint8_t{0});
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(tail), out.end(), std::uint8_t{0});
+    if (!image->readBytes(from, out.subspan(head, tail - head)))
+        return false;
+    if (m_damage.empty())
+        return true;
+    // Damaged sectors spoilt in place, and their wrong bytes flagged.
+    for (std::int64_t sector = from / kRawSectorBytes; sector * kRawSectorBytes < to; ++sector) {
         const auto lba = static_cast<std::int32_t>(sector);
-        if (!image->readRaw(lba, raw))
-            return false;
         int permille = 0;
         for (const Damage &d : m_damage) {
             if (lba >= d.first && std::int64_t{lba} < std::int64_t{d.first} + d.count)
                 permille = std::max(permille, d.permille);
         }
-        const std::int64_t sectorStart = sector * kRawSectorBytes;
-        if (permille == 0) {
-            // Undamaged: the sector's bytes as they are, nothing flagged. A copy rather than the
-            // loop below, so that the simulation costs the reader little beside the player's own work.
-            const std::int64_t from = std::max(firstByte, sectorStart);
-            const std::int64_t to = std::min(end, sectorStart + kRawSectorBytes);
-            std::memcpy(out.data() + (from - firstByte), raw.data() + (from - sectorStart), static_cast<std::size_t>(to - from));
+        if (permille == 0)
             continue;
-        }
         const auto noise = damageMask(lba, permille);
-        for (std::int64_t at = std::max(firstByte, sectorStart); at < std::min(end, sectorStart + kRawSectorBytes); ++at) {
+        const std::int64_t sectorStart = sector * kRawSectorBytes;
+        for (std::int64_t at = std::max(from, sectorStart); at < std::min(to, sectorStart + kRawSectorBytes); ++at) {
             const auto inSector = static_cast<std::size_t>(at - sectorStart);
             const auto inOut = static_cast<std::size_t>(at - firstByte);
-            out[inOut] = raw[inSector] ^ noise[inSector];
+            out[inOut] ^= noise[inSector];
             if (noise[inSector] != 0 && inOut / 8 < c2.size())
                 c2[inOut / 8] |= static_cast<std::uint8_t>(0x80 >> (inOut % 8));
         }

@@ -154,6 +154,14 @@ public:
     // sector of the range cannot be read from the image.
     bool readAudioBytes(std::int64_t firstByte, std::span<std::uint8_t> out, std::span<std::uint8_t> c2) const;
 
+    // The drive's own buffer, kept from read to read: `bytes` of it, contents undefined.
+    std::span<std::uint8_t> readBuffer(std::size_t bytes)
+    {
+        if (m_readBuffer.size() < bytes)
+            m_readBuffer.resize(bytes);
+        return std::span<std::uint8_t>(m_readBuffer).first(bytes);
+    }
+
 private:
     struct Damage {
         std::int32_t first = 0;
@@ -200,6 +208,7 @@ private:
     int m_speed = 0;
     int m_maxTransferKiB = 120;  // what a drive behind USB storage reports, the least usual one
     int m_maxReadSectors = 0;
+    std::vector<std::uint8_t> m_readBuffer;
 };
 
 }  // namespace fake_cdrom

@@ -437,15 +437,28 @@ PacketResult readDiscInformation(const FakeDrive &drive, std::span<const std::ui
     return reply(out, data, get16(cdb, 7));
 }
 
-// Fields of a raw sector a READ CD may ask for (byte 9), in sector order: sync, header,
-// user data, EDC and ECC. An audio sector is all user data.
-Bytes selectFields(std::span<const std::uint8_t, kRawSectorBytes> raw, bool data, std::uint8_t flags)
-{
-    Bytes out;
-    if (!data) {
-        if (flags & 0x10)
-            out.assign(raw.begin(), raw.end());
-    } else {
+// Writes what a READ CD hands back into the caller's buffer, as far as it has room.
+class FieldWriter {
+public:
+    explicit FieldWriter(std::span<std::uint8_t> data) : m_data(data) {}
+
+    void put(const std::uint8_t *bytes, std::size_t count)
+    {
+        const std::size_t n = std::min(count, m_data.size() - m_written);
+        if (n > 0)
+            std::memcpy(m_data.data() + m_written, bytes, n);
+        m_written += n;
+    }
+
+    // The fields of a raw sector a READ CD may ask for (byte 9), in sector order: sync,
+    // header, user data, EDC and ECC. An audio sector is all user data.
+    void putSector(std::span<const std::uint8_t, kRawSectorBytes> raw, bool data, std::uint8_t flags)
+    {
+        if (!data) {
+            if (flags & 0x10)
+                put(raw.data(), raw.size());
+            return;
+        }
         struct Field {
             std::uint8_t bit;
             std::size_t offset, length;
@@ -453,12 +466,31 @@ Bytes selectFields(std::span<const std::uint8_t, kRawSectorBytes> raw, bool data
         constexpr std::array<Field, 4> kFields = {{{0x80, 0, 12}, {0x20, 12, 4}, {0x10, 16, 2048}, {0x08, 2064, 288}}};
         for (const Field &field : kFields) {
             if (flags & field.bit)
-                out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(field.offset),
-                           raw.begin() + static_cast<std::ptrdiff_t>(field.offset + field.length));
+                put(raw.data() + field.offset, field.length);
         }
     }
-    return out;
-}
+
+    // The C2 field, 294 bytes, and with `errorField` 2 the block's error byte and a pad.
+    void putC2(std::span<const std::uint8_t> c2, unsigned errorField)
+    {
+        if (errorField == 0)
+            return;
+        put(c2.data(), c2.size());
+        if (errorField == 2) {
+            std::uint8_t blockError = 0;
+            for (std::uint8_t byte : c2)
+                blockError |= byte;
+            const std::uint8_t block[2] = {blockError, 0};
+            put(block, sizeof block);
+        }
+    }
+
+    std::size_t written() const { return m_written; }
+
+private:
+    std::span<std::uint8_t> m_data;
+    std::size_t m_written = 0;
+};
 
 // READ CD and READ(10) share this: `type` is READ CD's expected sector type (0 any,
 // 1 CD-DA, 2 Mode 1), `flags` its byte 9. Audio goes through the drive's faults: a read of
@@ -482,44 +514,78 @@ PacketResult readSectors(FakeDrive &drive, std::int32_t lba, std::int32_t count,
     if (!access.sense.ok())
         return {access, 0, where + (access.sense.key == 3 ? " eio" : " not-ready")};
 
+    // The sectors are read up to the first one that is not on the disc or not of the type
+    // asked for; that one's answer comes after them.
     bool allAudio = true;
+    std::int32_t readable = count;
+    bool outOfRange = false;
     for (std::int32_t i = 0; i < count; ++i) {
         const ImageTrack *track = disc->trackAt(lba + i);
         allAudio = allAudio && track && !track->data;
+        const bool typeFits = track && (type == 0 || (type == 1 && !track->data) || (type >= 2 && track->data));
+        if (!typeFits && readable == count) {
+            readable = i;
+            outOfRange = !track;
+        }
     }
     const std::int64_t slipBytes = allAudio ? (std::int64_t{drive.nextSlip()} - drive.readOffset()) * 4 : 0;
+    const auto stopped = [&](std::size_t written) -> PacketResult {
+        if (outOfRange)
+            return fail(sense::kLbaOutOfRange, where + " out-of-range");
+        return {{sense::kIllegalModeForTrack, std::nullopt}, written, where + " wrong-sector-type"};
+    };
 
-    std::size_t written = 0;
+    // Audio sectors as one run, as a drive streams them: the image read once, into the
+    // caller's buffer when it takes the audio alone, else into the drive's buffer and handed
+    // on sector by sector with their C2 fields.
+    const std::size_t blockBytes = ((flags & 0x10) ? kRawSectorBytes : 0) + (errorField != 0 ? kC2Bytes : 0)
+        + (errorField == 2 ? 2 : 0);
+    const auto sectors = static_cast<std::size_t>(readable);
+    if (allAudio && sectors > 0 && sectors * blockBytes <= data.size()) {
+        const std::int64_t firstByte = std::int64_t{lba} * kRawSectorBytes + slipBytes;
+        const std::size_t audioBytes = sectors * kRawSectorBytes;
+        if (errorField == 0 && (flags & 0x10)) {
+            if (drive.readAudioBytes(firstByte, data.first(audioBytes), {})) {
+                if (readable < count)
+                    return stopped(audioBytes);
+                return {{sense::kGood, std::nullopt}, audioBytes, where + " ok"};
+            }
+        } else {
+            const std::span<std::uint8_t> buffer = drive.readBuffer(audioBytes + (errorField != 0 ? sectors * kC2Bytes : 0));
+            const std::span<std::uint8_t> audio = buffer.first(audioBytes);
+            const std::span<std::uint8_t> c2 = buffer.subspan(audioBytes);
+            if (drive.readAudioBytes(firstByte, audio, c2)) {
+                FieldWriter out(data);
+                for (std::size_t i = 0; i < sectors; ++i) {
+                    if (flags & 0x10)
+                        out.put(audio.data() + i * kRawSectorBytes, kRawSectorBytes);
+                    if (errorField != 0)
+                        out.putC2(c2.subspan(i * kC2Bytes, kC2Bytes), errorField);
+                }
+                if (readable < count)
+                    return stopped(out.written());
+                return {{sense::kGood, std::nullopt}, out.written(), where + " ok"};
+            }
+        }
+        // A sector the run touches cannot be read: sector by sector below, to stop where it does.
+    }
+
+    FieldWriter out(data);
     std::array<std::uint8_t, kRawSectorBytes> raw{};
     std::array<std::uint8_t, kC2Bytes> c2{};
-    for (std::int32_t i = 0; i < count; ++i) {
+    for (std::int32_t i = 0; i < readable; ++i) {
         const ImageTrack *track = disc->trackAt(lba + i);
-        if (!track)
-            return fail(sense::kLbaOutOfRange, where + " out-of-range");
-        const bool typeFits = type == 0 || (type == 1 && !track->data) || (type >= 2 && track->data);
-        if (!typeFits)
-            return {{sense::kIllegalModeForTrack, std::nullopt}, written, where + " wrong-sector-type"};
         c2.fill(0);
         const bool read = track->data ? disc->readRaw(lba + i, raw)
                                       : drive.readAudioBytes(std::int64_t{lba + i} * kRawSectorBytes + slipBytes, raw, c2);
         if (!read)
-            return {{sense::kUnrecoveredReadError, std::nullopt}, written, where + " eio"};
-        Bytes fields = selectFields(raw, track->data, flags);
-        if (errorField != 0) {
-            fields.insert(fields.end(), c2.begin(), c2.end());
-            if (errorField == 2) {
-                std::uint8_t blockError = 0;
-                for (std::uint8_t byte : c2)
-                    blockError |= byte;
-                fields.insert(fields.end(), {blockError, 0});
-            }
-        }
-        const std::size_t room = data.size() - std::min(written, data.size());
-        const std::size_t n = std::min(room, fields.size());
-        std::copy_n(fields.begin(), n, data.begin() + static_cast<std::ptrdiff_t>(written));
-        written += n;
+            return {{sense::kUnrecoveredReadError, std::nullopt}, out.written(), where + " eio"};
+        out.putSector(raw, track->data, flags);
+        out.putC2(c2, errorField);
     }
-    return {{sense::kGood, std::nullopt}, written, where + " ok"};
+    if (readable < count)
+        return stopped(out.written());
+    return {{sense::kGood, std::nullopt}, out.written(), where + " ok"};
 }
 
 PacketResult startStopUnit(FakeDrive &drive, std::span<const std::uint8_t> cdb, Clock::time_point now)
