@@ -201,8 +201,8 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     const QString cue = dir.filePath(QStringLiteral("churn.cue"));
-    DiscImageSpec disc;
-    disc.tracks.assign(kTracks, TrackSpec{kTrackSectors, false});
+    DiscImageLayout disc;
+    disc.tracks.assign(kTracks, TrackLayout{kTrackSectors, false});
     const QString silence = dir.filePath(QStringLiteral("silence.raw"));
     QFile silenceFile(silence);
     if (!dir.isValid() || !writeDiscImage(cue.toStdString(), disc) || !silenceFile.open(QIODevice::WriteOnly) ||

@@ -110,8 +110,8 @@ int main(int argc, char **argv)
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     QTemporaryDir dir;
     const QString cue = dir.filePath(QStringLiteral("disc.cue"));
-    DiscImageSpec disc;
-    disc.tracks.assign(kTracks, TrackSpec{kTrackSeconds * 75, false});
+    DiscImageLayout disc;
+    disc.tracks.assign(kTracks, TrackLayout{kTrackSeconds * 75, false});
     if (!writeDiscImage(cue.toStdString(), disc))
         return 1;
 

@@ -62,8 +62,8 @@ double msSince(Clock::time_point from, Clock::time_point to)
 std::string writeDisc(const QTemporaryDir &dir, const std::string &name, int tracks, int seconds)
 {
     const std::string cue = dir.filePath(QString::fromStdString(name + ".cue")).toStdString();
-    DiscImageSpec disc;
-    disc.tracks.assign(static_cast<std::size_t>(tracks), TrackSpec{seconds * 75, false});
+    DiscImageLayout disc;
+    disc.tracks.assign(static_cast<std::size_t>(tracks), TrackLayout{seconds * 75, false});
     return writeDiscImage(cue, disc) ? cue : std::string();
 }
 

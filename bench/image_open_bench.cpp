@@ -30,7 +30,7 @@ int main(int argc, char **argv)
     }
     QTemporaryDir dir;
     const fs::path at(dir.path().toStdString());
-    DiscImageSpec good;
+    DiscImageLayout good;
     for (int i = 0; i < 12; ++i)
         good.tracks.push_back({75 * 30, false});
     if (!writeDiscImage(at / "good.cue", good))

@@ -88,8 +88,8 @@ int main(int argc, char **argv)
     if (image.isEmpty()) {
         // A few seconds longer than the run, so that the end of the disc is never reached.
         const std::int64_t trackSectors = (options->seconds / kBenchTracks + 5) * kSectorsPerSecond;
-        DiscImageSpec disc;
-        disc.tracks.assign(kBenchTracks, TrackSpec{trackSectors, false});
+        DiscImageLayout disc;
+        disc.tracks.assign(kBenchTracks, TrackLayout{trackSectors, false});
         image = dir.filePath(QStringLiteral("bench.cue"));
         if (!dir.isValid() || !writeDiscImage(image.toStdString(), disc)) {
             std::fputs("play-bench: cannot write the disc image\n", stderr);

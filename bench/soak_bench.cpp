@@ -134,9 +134,9 @@ long openDescriptors()
     return count;
 }
 
-DiscImageSpec shortTracks(int tracks, int seconds)
+DiscImageLayout shortTracks(int tracks, int seconds)
 {
-    DiscImageSpec disc;
+    DiscImageLayout disc;
     for (int i = 0; i < tracks; ++i)
         disc.tracks.push_back({seconds * 75, false});
     return disc;

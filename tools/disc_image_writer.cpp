@@ -58,12 +58,12 @@ void fillDataSector(Sector &sector, std::uint64_t &state)
     }
 }
 
-bool fitsOnACd(const DiscImageSpec &disc)
+bool fitsOnACd(const DiscImageLayout &disc)
 {
     if (disc.tracks.empty() || disc.tracks.size() > kMaxTracks)
         return false;
     std::int64_t total = 0;
-    for (const TrackSpec &track : disc.tracks) {
+    for (const TrackLayout &track : disc.tracks) {
         if (track.sectors <= 0 || track.sectors > kMaxDiscSectors)
             return false;
         total += track.sectors;
@@ -81,7 +81,7 @@ bool fitsACueLine(const CueText &text)
     return fitsACueLine(text.title) && fitsACueLine(text.performer);
 }
 
-bool textFits(const DiscImageSpec &disc, const CueDiscText &text)
+bool textFits(const DiscImageLayout &disc, const CueDiscText &text)
 {
     if (text.tracks.size() > disc.tracks.size() || !fitsACueLine(text.disc))
         return false;
@@ -99,10 +99,10 @@ std::string textLines(const std::string &indent, const CueText &text)
     return lines;
 }
 
-std::string cueSheetText(const std::string &binName, const DiscImageSpec &disc, const CueDiscText &cdText)
+std::string cueSheetText(const std::string &binName, const DiscImageLayout &disc, const CueDiscText &cdText)
 {
     std::string text = textLines("", cdText.disc);
-    const bool sessions = std::any_of(disc.tracks.begin(), disc.tracks.end(), [](const TrackSpec &t) { return t.newSession; });
+    const bool sessions = std::any_of(disc.tracks.begin(), disc.tracks.end(), [](const TrackLayout &t) { return t.newSession; });
     if (sessions)
         text += "REM SESSION 01\n";
     text += "FILE \"" + binName + "\" " + (disc.bigEndian ? "MOTOROLA" : "BINARY") + "\n";
@@ -140,7 +140,7 @@ std::uint16_t packCrc(const std::uint8_t *bytes, std::size_t count)
 
 }  // namespace
 
-std::vector<std::uint8_t> cdTextPacks(const std::vector<CdTextBlockSpec> &blocks, int lastTrack)
+std::vector<std::uint8_t> cdTextPacks(const std::vector<CdTextBlockLayout> &blocks, int lastTrack)
 {
     std::vector<std::uint8_t> out;
     std::array<std::uint8_t, 8> lastSequence{};
@@ -149,7 +149,7 @@ std::vector<std::uint8_t> cdTextPacks(const std::vector<CdTextBlockSpec> &blocks
         languages[b] = static_cast<std::uint8_t>(blocks[b].language);
     int sequence = 0;
     for (std::size_t b = 0; b < blocks.size() && b < 8; ++b) {
-        const CdTextBlockSpec &block = blocks[b];
+        const CdTextBlockLayout &block = blocks[b];
         const bool doubleByte = block.characterSet == 0x80;
         std::array<std::uint8_t, 16> packsOfType{};
         const auto addPack = [&](std::uint8_t type, int track, int position, const std::uint8_t *text) {
@@ -199,16 +199,16 @@ std::vector<std::uint8_t> cdTextPacks(const std::vector<CdTextBlockSpec> &blocks
     return out;
 }
 
-std::vector<unsigned char> trackBytes(const TrackSpec &spec, int track)
+std::vector<unsigned char> trackBytes(const TrackLayout &layout, int track)
 {
     std::vector<unsigned char> bytes;
-    if (spec.sectors <= 0 || spec.sectors > kMaxDiscSectors)
+    if (layout.sectors <= 0 || layout.sectors > kMaxDiscSectors)
         return bytes;
-    bytes.reserve(static_cast<std::size_t>(spec.sectors) * kSectorBytes);
+    bytes.reserve(static_cast<std::size_t>(layout.sectors) * kSectorBytes);
     Sector sector{};
     std::uint64_t noise = 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(track);
-    for (std::int64_t s = 0; s < spec.sectors; ++s) {
-        if (spec.data)
+    for (std::int64_t s = 0; s < layout.sectors; ++s) {
+        if (layout.data)
             fillDataSector(sector, noise);
         else
             fillToneSector(sector, track, s * kSamplesPerSector, false);
@@ -235,7 +235,7 @@ std::filesystem::path binPathFor(const std::filesystem::path &cuePath)
     return bin;
 }
 
-bool writeDiscImage(const std::filesystem::path &cuePath, const DiscImageSpec &disc, const CueDiscText &text)
+bool writeDiscImage(const std::filesystem::path &cuePath, const DiscImageLayout &disc, const CueDiscText &text)
 {
     if (!fitsOnACd(disc) || !textFits(disc, text))
         return false;
@@ -249,7 +249,7 @@ bool writeDiscImage(const std::filesystem::path &cuePath, const DiscImageSpec &d
     Sector sector{};
     for (std::size_t i = 0; i < disc.tracks.size(); ++i) {
         const int number = static_cast<int>(i + 1);
-        const TrackSpec &track = disc.tracks[i];
+        const TrackLayout &track = disc.tracks[i];
         std::uint64_t noise = 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(number);
         for (std::int64_t s = 0; s < track.sectors; ++s) {
             if (track.data)

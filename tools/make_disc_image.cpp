@@ -11,8 +11,8 @@
 #include "disc_image_writer.h"
 
 using rondalin::CueDiscText;
-using rondalin::DiscImageSpec;
-using rondalin::TrackSpec;
+using rondalin::DiscImageLayout;
+using rondalin::TrackLayout;
 
 namespace {
 
@@ -39,9 +39,9 @@ std::optional<std::int64_t> parseNumber(std::string_view text, std::size_t maxDi
 }
 
 // "m:ss", "m:ss:ff", each optionally prefixed by "data:".
-std::optional<TrackSpec> parseLength(std::string_view text)
+std::optional<TrackLayout> parseLength(std::string_view text)
 {
-    TrackSpec track;
+    TrackLayout track;
     if (text.starts_with("data:")) {
         track.data = true;
         text.remove_prefix(5);
@@ -68,7 +68,7 @@ std::optional<TrackSpec> parseLength(std::string_view text)
 }
 
 // Names that say what each track sounds like.
-CueDiscText toneTitles(const DiscImageSpec &disc)
+CueDiscText toneTitles(const DiscImageLayout &disc)
 {
     CueDiscText text;
     text.disc = {"Tones", "make-disc-image"};
@@ -92,10 +92,10 @@ int main(int argc, char **argv)
         return usage();
     const std::string_view out = argv[1];
 
-    DiscImageSpec disc;
+    DiscImageLayout disc;
     bool titled = false;
     std::optional<std::int64_t> count;
-    std::optional<TrackSpec> repeated;
+    std::optional<TrackLayout> repeated;
     for (int i = 2; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--big-endian") {

@@ -196,8 +196,8 @@ TEST(DiscTextWindow, TitlesFromACueImageThroughLibcdioReachTheButtons)
 {
     QTemporaryDir dir;
     const std::filesystem::path cue = std::filesystem::path(dir.path().toStdString()) / "titled.cue";
-    DiscImageSpec disc;
-    disc.tracks = {TrackSpec{(3 * 60 + 7) * 75 + 74, false}, TrackSpec{75 * 5, false}};
+    DiscImageLayout disc;
+    disc.tracks = {TrackLayout{(3 * 60 + 7) * 75 + 74, false}, TrackLayout{75 * 5, false}};
     CueDiscText text;
     text.disc = {"Tones", "The Band"};
     text.tracks = {{"First Light", "Alice"}};
@@ -221,8 +221,8 @@ TEST(DiscTextWindow, APreEmphasisedTrackSaysSoInItsTooltipAndDescription)
 {
     QTemporaryDir dir;
     const std::filesystem::path cue = std::filesystem::path(dir.path().toStdString()) / "flagged.cue";
-    DiscImageSpec disc;
-    disc.tracks = {TrackSpec{75 * 5, false}, TrackSpec{75 * 6, false}};
+    DiscImageLayout disc;
+    disc.tracks = {TrackLayout{75 * 5, false}, TrackLayout{75 * 6, false}};
     disc.tracks[1].preEmphasis = true;
     ASSERT_TRUE(writeDiscImage(cue, disc));
 
@@ -420,8 +420,8 @@ TEST(ScreenReader, EjectOnADiscImageSaysItHasNoTray)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::filesystem::path cue = std::filesystem::path(dir.path().toStdString()) / "two.cue";
-    DiscImageSpec disc;
-    disc.tracks = {TrackSpec{75 * 5, false}, TrackSpec{75 * 5, false}};
+    DiscImageLayout disc;
+    disc.tracks = {TrackLayout{75 * 5, false}, TrackLayout{75 * 5, false}};
     ASSERT_TRUE(writeDiscImage(cue, disc));
     testing::ManualClock clock;
     DeviceOptions options{&CdioDrive::open, clock.factory(), std::chrono::milliseconds(0), {}};

@@ -48,8 +48,8 @@ protected:
     // A disc of `tracks` tracks of `seconds` each.
     fs::path disc(const std::string &name, int tracks, int seconds) const
     {
-        DiscImageSpec shape;
-        shape.tracks.assign(static_cast<std::size_t>(tracks), TrackSpec{seconds * kFramesPerSecond, false});
+        DiscImageLayout shape;
+        shape.tracks.assign(static_cast<std::size_t>(tracks), TrackLayout{seconds * kFramesPerSecond, false});
         return writeDisc(name, shape);
     }
 

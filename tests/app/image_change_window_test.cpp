@@ -28,7 +28,7 @@ TEST(ImageChangeWindow, ABinCutWhilePlayingEmptiesTheListAndReadsNoDisk)
 {
     QTemporaryDir dir;
     const fs::path cue = fs::path(dir.path().toStdString()) / "cut.cue";
-    DiscImageSpec disc;
+    DiscImageLayout disc;
     disc.tracks = {{75 * 5, false}, {75 * 5, false}};
     ASSERT_TRUE(writeDiscImage(cue, disc));
 

@@ -23,7 +23,7 @@ struct ImagePlayback : ::testing::Test {
     ManualClock clock;
     std::unique_ptr<MediaControl> M;
 
-    void openImage(const DiscImageSpec &disc)
+    void openImage(const DiscImageLayout &disc)
     {
         const QString cue = dir.filePath("disc.cue");
         ASSERT_TRUE(writeDiscImage(cue.toStdString(), disc));

@@ -73,8 +73,8 @@ struct FakeDriveEndToEnd : ::testing::Test {
     std::string writeDisc(const std::string &name, int tracks, int seconds = kTrackSeconds)
     {
         const std::string cue = dir.filePath(QString::fromStdString(name + ".cue")).toStdString();
-        DiscImageSpec disc;
-        disc.tracks.assign(static_cast<std::size_t>(tracks), TrackSpec{seconds * 75, false});
+        DiscImageLayout disc;
+        disc.tracks.assign(static_cast<std::size_t>(tracks), TrackLayout{seconds * 75, false});
         EXPECT_TRUE(writeDiscImage(cue, disc));
         return cue;
     }
@@ -287,8 +287,8 @@ TEST_F(FakeDriveEndToEnd, ASlowDriveSpinsUpAndReadsAtOneTimesWithoutGaps)
 TEST_F(FakeDriveEndToEnd, AnEnhancedCdPlaysItsAudioAndGoesRoundBeforeTheGap)
 {
     const std::string cue = dir.filePath(QStringLiteral("enhanced.cue")).toStdString();
-    DiscImageSpec disc;
-    disc.tracks.assign(3, TrackSpec{kTrackSeconds * 75, false});
+    DiscImageLayout disc;
+    disc.tracks.assign(3, TrackLayout{kTrackSeconds * 75, false});
     disc.tracks.push_back({kTrackSeconds * 75, true, false, true});
     ASSERT_TRUE(writeDiscImage(cue, disc));
     control.addDrive(kDrive);

@@ -68,7 +68,7 @@ TEST(HostileStartup, WindowComesUpAndClosesWithHostileDrivesListed)
     const fs::path at(dir.path().toStdString());
     const auto hostile = writeHostileEntries(at);
     ASSERT_TRUE(hostile);
-    DiscImageSpec good;
+    DiscImageLayout good;
     good.tracks = {{75, false}, {75, false}};
     ASSERT_TRUE(writeDiscImage(at / "good.cue", good));
     // A good image whose name is not UTF-8, in a folder whose name holds a quote.
@@ -154,7 +154,7 @@ TEST(HostileStartup, SignalsTogetherCloseThePlayerOnce)
 
     QTemporaryDir dir;
     const QString cue = dir.filePath("disc.cue");
-    DiscImageSpec disc;
+    DiscImageLayout disc;
     disc.tracks = {{75 * 10, false}, {75 * 10, false}};
     ASSERT_TRUE(writeDiscImage(cue.toStdString(), disc));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -64,8 +64,8 @@ struct MprisEndToEnd : ::testing::Test {
             return;
         dir = std::make_unique<QTemporaryDir>();
         const QString cue = dir->filePath("disc.cue");
-        DiscImageSpec disc;
-        disc.tracks.assign(kTracks, TrackSpec{kTrackSeconds * 75, false});
+        DiscImageLayout disc;
+        disc.tracks.assign(kTracks, TrackLayout{kTrackSeconds * 75, false});
         recorder = std::make_unique<testing::MonitorRecorder>();
         ear = std::make_unique<testing::TrackListener>(*recorder, kTracks);
         player = std::make_unique<testing::PlayerProcess>();

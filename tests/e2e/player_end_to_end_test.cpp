@@ -60,8 +60,8 @@ struct PlayerEndToEnd : ::testing::Test {
 TEST_F(PlayerEndToEnd, PlaysTheDiscAsTheUserAsks)
 {
     const QString cue = dir.filePath("disc.cue");
-    DiscImageSpec disc;
-    disc.tracks.assign(kTracks, TrackSpec{kTrackSeconds * 75, false});
+    DiscImageLayout disc;
+    disc.tracks.assign(kTracks, TrackLayout{kTrackSeconds * 75, false});
     ASSERT_TRUE(writeDiscImage(cue.toStdString(), disc));
     ASSERT_TRUE(recorder.start()) << recorder.errorText().toStdString();
 
@@ -125,8 +125,8 @@ double markerFrequency(int track)
 
 bool writeMarkedDisc(const QString &cue)
 {
-    DiscImageSpec disc;
-    disc.tracks.assign(kMarkedTracks, TrackSpec{kMarkedTrackSeconds * 75, false});
+    DiscImageLayout disc;
+    disc.tracks.assign(kMarkedTracks, TrackLayout{kMarkedTrackSeconds * 75, false});
     if (!writeDiscImage(cue.toStdString(), disc))
         return false;
     const std::int64_t trackFrames = std::int64_t{kMarkedTrackSeconds} * kSampleRate;
@@ -343,8 +343,8 @@ TEST_F(BusyCpuEndToEnd, PlaysOnAtThePaceOfPlayAndTellsWhereItIs)
         pinProcess(qEnvironmentVariable("RONDALIN_PULSE_PID").toLongLong(), cpus.front());
 
     const QString cue = dir.filePath("disc.cue");
-    DiscImageSpec disc;
-    disc.tracks.assign(kBusyTracks, TrackSpec{kBusyTrackSeconds * 75, false});
+    DiscImageLayout disc;
+    disc.tracks.assign(kBusyTracks, TrackLayout{kBusyTrackSeconds * 75, false});
     ASSERT_TRUE(writeDiscImage(cue.toStdString(), disc));
     ASSERT_TRUE(recorder.start(10s, MonitorRecorder::Latency::AsADesktop)) << recorder.errorText().toStdString();
     ASSERT_TRUE(player.start(cue));

@@ -80,9 +80,9 @@ protected:
         if (!testing::privateSoundServerRunning() || qEnvironmentVariableIsEmpty("DISPLAY"))
             GTEST_SKIP() << "needs a private sound server and X display";
         ASSERT_TRUE(m_dir.isValid());
-        DiscImageSpec disc;
+        DiscImageLayout disc;
         for (int i = 1; i <= 5; ++i)
-            disc.tracks.push_back(TrackSpec{(60 + i) * 75, false});
+            disc.tracks.push_back(TrackLayout{(60 + i) * 75, false});
         ASSERT_TRUE(writeDiscImage(cue().toStdString(), disc));
         ASSERT_TRUE(QDir().mkpath(configHome()) && QDir().mkpath(cacheHome()));
         ASSERT_TRUE(server.listen());

@@ -67,8 +67,8 @@ TEST(VolumeMemoryEndToEnd, AVolumeSetInOneRunIsThereInTheNext)
 
     QTemporaryDir dir;
     const QString cue = dir.filePath("disc.cue");
-    DiscImageSpec disc;
-    disc.tracks.assign(3, TrackSpec{20 * 75, false});
+    DiscImageLayout disc;
+    disc.tracks.assign(3, TrackLayout{20 * 75, false});
     ASSERT_TRUE(writeDiscImage(cue.toStdString(), disc));
     testing::ServerStreams server;
     ASSERT_TRUE(server.connected());

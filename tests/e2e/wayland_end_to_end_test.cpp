@@ -42,8 +42,8 @@ TEST(WaylandEndToEnd, PlaysThroughPipeWireAndAnswersTheDesktop)
 
     QTemporaryDir dir;
     const QString cue = dir.filePath("disc.cue");
-    DiscImageSpec disc;
-    disc.tracks.assign(kTracks, TrackSpec{kTrackSeconds * 75, false});
+    DiscImageLayout disc;
+    disc.tracks.assign(kTracks, TrackLayout{kTrackSeconds * 75, false});
     ASSERT_TRUE(writeDiscImage(cue.toStdString(), disc));
     testing::MonitorRecorder recorder;
     ASSERT_TRUE(recorder.start()) << recorder.errorText().toStdString();

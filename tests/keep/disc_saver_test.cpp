@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<TrackSpec> kTracks = {{100}, {75}, {120, false, true}, {90}};
+const std::vector<TrackLayout> kTracks = {{100}, {75}, {120, false, true}, {90}};
 
 std::string readWhole(const fs::path &path)
 {
@@ -96,7 +96,7 @@ protected:
         m_root = m_dir.path().toStdString();
         m_cue = m_root / "disc.cue";
         CueDiscText text{{"A Live", "The Band"}, {{"First", ""}, {"Second", ""}, {"", ""}, {"Fourth", "Guest"}}};
-        ASSERT_TRUE(writeDiscImage(m_cue, DiscImageSpec{kTracks}, text));
+        ASSERT_TRUE(writeDiscImage(m_cue, DiscImageLayout{kTracks}, text));
         m_drive = std::shared_ptr<CdDrive>(CdioDrive::open(QString::fromStdString(m_cue.string())));
         ASSERT_TRUE(m_drive);
         const std::optional<TableOfContents> toc = m_drive->readToc();

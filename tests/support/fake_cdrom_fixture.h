@@ -28,7 +28,7 @@ protected:
     }
 
     // Writes the image `name`.cue (and its bin) of `disc` into the test's folder.
-    std::filesystem::path writeDisc(const std::string &name, const DiscImageSpec &disc,
+    std::filesystem::path writeDisc(const std::string &name, const DiscImageLayout &disc,
                                     const CueDiscText &text = {}) const
     {
         const std::filesystem::path cue = std::filesystem::path(m_dir.path().toStdString()) / (name + ".cue");

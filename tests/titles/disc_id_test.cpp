@@ -115,7 +115,7 @@ TEST(DiscId, ADiscImageReadThroughLibcdioHasTheDocumentedId)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::filesystem::path cue = dir.filePath(QStringLiteral("disc.cue")).toStdString();
-    DiscImageSpec shape;
+    DiscImageLayout shape;
     shape.tracks = {{4575, false}, {4650, false}, {3000, false}, {2000, true}};
     ASSERT_TRUE(writeDiscImage(cue, shape));
     const std::unique_ptr<CdDrive> drive = CdioDrive::open(QString::fromStdString(cue.string()));
@@ -136,7 +136,7 @@ TEST(DiscIdOnADrive, ADiscInADriveHasTheIdOfItsImage)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::filesystem::path cue = dir.filePath(QStringLiteral("disc.cue")).toStdString();
-    DiscImageSpec shape;
+    DiscImageLayout shape;
     shape.tracks = {{4575, false}, {4650, false}, {3000, false}, {2000, true}};
     ASSERT_TRUE(writeDiscImage(cue, shape));
     control->addDrive("/dev/sr5");

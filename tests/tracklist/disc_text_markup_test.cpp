@@ -138,8 +138,8 @@ TEST(DiscTextMarkup, ShowsLiterallyInEveryTooltipAndDescriptionAndOpensNoFile)
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.name);
         const fs::path cue = at / "markup.cue";
-        DiscImageSpec disc;
-        disc.tracks = {TrackSpec{75 * 5, false}, TrackSpec{75 * 5, false}};
+        DiscImageLayout disc;
+        disc.tracks = {TrackLayout{75 * 5, false}, TrackLayout{75 * 5, false}};
         CueDiscText text;
         text.disc = {c.written, c.written};
         text.tracks = {{c.written, c.written}};

@@ -43,7 +43,7 @@ class ImageDir {
 public:
     fs::path path(const std::string &name) const { return fs::path(m_dir.path().toStdString()) / name; }
 
-    fs::path write(const std::string &name, const DiscImageSpec &disc) const
+    fs::path write(const std::string &name, const DiscImageLayout &disc) const
     {
         const fs::path cue = path(name + ".cue");
         EXPECT_TRUE(writeDiscImage(cue, disc)) << cue;
@@ -99,9 +99,9 @@ std::vector<std::int64_t> trackLengths(const TableOfContents &toc)
     return lengths;
 }
 
-DiscImageSpec audioTracks(std::initializer_list<std::int64_t> lengths)
+DiscImageLayout audioTracks(std::initializer_list<std::int64_t> lengths)
 {
-    DiscImageSpec disc;
+    DiscImageLayout disc;
     for (const std::int64_t length : lengths)
         disc.tracks.push_back({length, false});
     return disc;
@@ -122,7 +122,7 @@ TEST(CdioDriveImage, TableOfContentsHasEveryTrackExactToTheFrame)
         {sectors(0, 1, 30), false},
     };
     ImageDir dir;
-    DiscImageSpec disc;
+    DiscImageLayout disc;
     for (const Track &track : kTracks)
         disc.tracks.push_back({track.sectors, track.data});
     const auto drive = CdioDrive::open(designationOf(dir.write("lengths", disc)));
@@ -143,7 +143,7 @@ TEST(CdioDriveImage, EachTrackPlaysItsOwnToneFromItsFirstSample)
 {
     ImageDir dir;
     const std::int64_t track2 = sectors(0, 2, 33);
-    const DiscImageSpec disc = audioTracks({sectors(0, 1, 7), track2, sectors(0, 3), sectors(0, 1)});
+    const DiscImageLayout disc = audioTracks({sectors(0, 1, 7), track2, sectors(0, 3), sectors(0, 1)});
     const auto drive = CdioDrive::open(designationOf(dir.write("tones", disc)));
     ASSERT_TRUE(drive);
     const auto toc = drive->readToc();
@@ -164,7 +164,7 @@ TEST(CdioDriveImage, EachTrackPlaysItsOwnToneFromItsFirstSample)
 TEST(CdioDriveImage, BigEndianImageReadsBackTheSameLittleEndianSamples)
 {
     ImageDir dir;
-    DiscImageSpec disc = audioTracks({sectors(0, 1, 10), sectors(0, 0, 40)});
+    DiscImageLayout disc = audioTracks({sectors(0, 1, 10), sectors(0, 0, 40)});
     const fs::path plainCue = dir.write("plain", disc);
     disc.bigEndian = true;
     const fs::path swappedCue = dir.write("swapped", disc);
@@ -197,7 +197,7 @@ TEST(CdioDriveImage, BigEndianImageReadsBackTheSameLittleEndianSamples)
 TEST(CdioDriveImage, OpeningTheBinUsesItsCueSheetAndByteOrder)
 {
     ImageDir dir;
-    DiscImageSpec disc = audioTracks({sectors(0, 0, 20), sectors(0, 0, 30)});
+    DiscImageLayout disc = audioTracks({sectors(0, 0, 20), sectors(0, 0, 30)});
     disc.bigEndian = true;
     const fs::path cue = dir.write("bybin", disc);
     const auto drive = CdioDrive::open(designationOf(binPathFor(cue)));
@@ -231,7 +231,7 @@ TEST(CdioDriveImage, CdrdaoTocOpensThroughTheSameDrive)
 TEST(CdioDriveImage, ReadsStayWithinTheDisc)
 {
     ImageDir dir;
-    const DiscImageSpec disc = audioTracks({sectors(0, 0, 50), sectors(0, 0, 25)});
+    const DiscImageLayout disc = audioTracks({sectors(0, 0, 50), sectors(0, 0, 25)});
     const auto drive = CdioDrive::open(designationOf(dir.write("bounds", disc)));
     ASSERT_TRUE(drive);
     const std::int32_t leadOut = drive->readToc()->leadOutLsn;

@@ -18,17 +18,17 @@ namespace {
 struct TitledImage : ::testing::Test {
     QTemporaryDir dir;
 
-    std::unique_ptr<CdDrive> open(const DiscImageSpec &disc, const CueDiscText &text)
+    std::unique_ptr<CdDrive> open(const DiscImageLayout &disc, const CueDiscText &text)
     {
         const fs::path cue = fs::path(dir.path().toStdString()) / "disc.cue";
         EXPECT_TRUE(writeDiscImage(cue, disc, text));
         return CdioDrive::open(QString::fromStdString(cue.string()));
     }
 
-    static DiscImageSpec threeTracks()
+    static DiscImageLayout threeTracks()
     {
-        DiscImageSpec disc;
-        disc.tracks.assign(3, TrackSpec{75, false});
+        DiscImageLayout disc;
+        disc.tracks.assign(3, TrackLayout{75, false});
         return disc;
     }
 };
@@ -92,8 +92,8 @@ TEST(CueText, WhatASheetCannotCarryIsRefused)
 {
     QTemporaryDir dir;
     const fs::path cue = fs::path(dir.path().toStdString()) / "disc.cue";
-    DiscImageSpec disc;
-    disc.tracks.assign(2, TrackSpec{75, false});
+    DiscImageLayout disc;
+    disc.tracks.assign(2, TrackLayout{75, false});
     CueDiscText quoted;
     quoted.disc.title = "say \"hi\"";
     EXPECT_FALSE(writeDiscImage(cue, disc, quoted));

@@ -66,7 +66,7 @@ TEST(Designation, ALatin1NamedImagePlaysThroughTheDrivesVariable)
     const fs::path folder = fs::path(dir.path().toStdString()) / "caf\xE9";
     fs::create_directory(folder);
     const fs::path cue = folder / "d\xE9j\xE0 vu.cue";
-    DiscImageSpec disc;
+    DiscImageLayout disc;
     disc.tracks = {{150, false}, {75, false}};
     ASSERT_TRUE(writeDiscImage(cue, disc));
     qputenv("RONDALIN_DRIVES", QByteArray("/dev/sr9:") + QByteArray::fromStdString(cue.string()) + ":/tmp/other.cue");

@@ -79,8 +79,8 @@ const std::string kNihonJis = "\x93\xfa\x96\x7b";
 
 struct DriveLayout {
     const char *name;
-    DiscImageSpec disc;
-    std::vector<CdTextBlockSpec> text;  // the lead-in's CD-TEXT, block by block
+    DiscImageLayout disc;
+    std::vector<CdTextBlockLayout> text;  // the lead-in's CD-TEXT, block by block
     QLocale::Language language = QLocale::English;
     std::vector<Listed> listed;
 };
@@ -113,23 +113,23 @@ TEST_P(FakeCdromLayouts, ListsEveryTrackAsItsMakerMadeIt)
     expectListed(*drive, layout.listed);
 }
 
-DiscImageSpec enhancedCd()
+DiscImageLayout enhancedCd()
 {
-    DiscImageSpec disc;
+    DiscImageLayout disc;
     disc.tracks = {{sectors(0, 4)}, {sectors(0, 3)}, {sectors(0, 5)}, {sectors(0, 3), true, false, true}};
     return disc;
 }
 
-DiscImageSpec threeTracks()
+DiscImageLayout threeTracks()
 {
-    DiscImageSpec disc;
-    disc.tracks.assign(3, TrackSpec{sectors(0, 1)});
+    DiscImageLayout disc;
+    disc.tracks.assign(3, TrackLayout{sectors(0, 1)});
     return disc;
 }
 
-const CdTextBlockSpec kEnglish{0x00, 0x09, {"Tones", "One", "", "Three"}, {}};
-const CdTextBlockSpec kGerman{0x00, 0x08, {"T\xf6" "ne", "Eins", "", "Drei"}, {}};
-const CdTextBlockSpec kJapanese{0x80, 0x69, {kNihonJis, kTesutoJis, "", kNihonJis}, {}};
+const CdTextBlockLayout kEnglish{0x00, 0x09, {"Tones", "One", "", "Three"}, {}};
+const CdTextBlockLayout kGerman{0x00, 0x08, {"T\xf6" "ne", "Eins", "", "Drei"}, {}};
+const CdTextBlockLayout kJapanese{0x80, 0x69, {kNihonJis, kTesutoJis, "", kNihonJis}, {}};
 
 INSTANTIATE_TEST_SUITE_P(
     Discs, FakeCdromLayouts,
@@ -166,7 +166,7 @@ void writeText(const fs::path &folder, const std::string &name, const std::strin
 }
 
 // The tracks' sectors one after the other, as one bin.
-std::vector<unsigned char> binOf(const std::vector<TrackSpec> &tracks)
+std::vector<unsigned char> binOf(const std::vector<TrackLayout> &tracks)
 {
     std::vector<unsigned char> bytes;
     for (std::size_t i = 0; i < tracks.size(); ++i) {
@@ -211,7 +211,7 @@ TEST_P(DiscLayouts, ListsEveryTrackAsItsMakerMadeIt)
     }
 }
 
-const std::vector<TrackSpec> kTwoTones = {{sectors(0, 2)}, {sectors(0, 1)}};
+const std::vector<TrackLayout> kTwoTones = {{sectors(0, 2)}, {sectors(0, 1)}};
 const std::vector<Listed> kTwoTonesListed = {{sectors(0, 2)}, {sectors(0, 1)}};
 
 const char *const kTwoTrackSheet = "FILE \"%s\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
@@ -279,7 +279,7 @@ std::vector<unsigned char> waveHeader(std::uint32_t bytes, std::uint16_t format 
 
 // Track `number`'s tone as long as `shape`, `pregap` sectors of silence first and `cut` bytes
 // short at its end, as a WAVE file.
-std::vector<unsigned char> waveOf(const TrackSpec &shape, int number, std::int32_t pregap = 0, std::size_t cut = 0)
+std::vector<unsigned char> waveOf(const TrackLayout &shape, int number, std::int32_t pregap = 0, std::size_t cut = 0)
 {
     std::vector<unsigned char> samples(static_cast<std::size_t>(pregap) * kBytesPerSector, 0);
     const auto tone = trackBytes(shape, number);
@@ -381,7 +381,7 @@ TEST(DiscLayoutRefusals, WhatCannotBePlayedSaysWhy)
 }
 
 // A toc file `toc.toc` beside the bin "disc.bin" of `tracks`.
-std::function<std::string(const fs::path &)> tocOf(std::vector<TrackSpec> tracks, std::string toc)
+std::function<std::string(const fs::path &)> tocOf(std::vector<TrackLayout> tracks, std::string toc)
 {
     return [tracks, toc](const fs::path &folder) {
         writeFile(folder, "disc.bin", binOf(tracks));

@@ -77,10 +77,10 @@ std::optional<int> landing(const std::vector<std::byte> &disc, const std::vector
 }
 
 // A pseudo-random, never-repeating disc, so that a slipped read matches at one offset only.
-DiscImageSpec noiseDisc()
+DiscImageLayout noiseDisc()
 {
-    DiscImageSpec disc;
-    disc.tracks = {TrackSpec{sectors(0, 2), true}, TrackSpec{sectors(0, 2), true}};
+    DiscImageLayout disc;
+    disc.tracks = {TrackLayout{sectors(0, 2), true}, TrackLayout{sectors(0, 2), true}};
     return disc;
 }
 
@@ -225,7 +225,7 @@ TEST_F(FakeCdromFaults, DamageSpoilsAboutItsShareInBurstsAndC2MarksExactlyTheWro
 
 TEST_F(FakeCdromFaults, PreEmphasisFlagIsInEveryFormOfTheTable)
 {
-    DiscImageSpec shape{{{sectors(0, 1)}, {sectors(0, 1)}, {sectors(0, 1)}}};
+    DiscImageLayout shape{{{sectors(0, 1)}, {sectors(0, 1)}, {sectors(0, 1)}}};
     shape.tracks[1].preEmphasis = true;
     const auto drive = openDrive(writeDisc("flagged", shape));
     ASSERT_TRUE(drive);
@@ -501,7 +501,7 @@ TEST_F(FakeCdromFaults, DamageIsConcealedWithC2PointersAndPlayedAsReadWithout)
 
 TEST_F(FakeCdromFaults, OnlyThePreEmphasisedTrackIsHeardThroughDeEmphasis)
 {
-    DiscImageSpec shape{{{sectors(0, 1)}, {sectors(0, 2)}, {sectors(0, 1)}}};
+    DiscImageLayout shape{{{sectors(0, 1)}, {sectors(0, 2)}, {sectors(0, 1)}}};
     shape.tracks[1].preEmphasis = true;
     const fs::path cue = writeDisc("flagged", shape);
     auto drive = openDrive(cue);
@@ -525,7 +525,7 @@ TEST(ImagePreEmphasis, CueAndTocFlagsReachTheTable)
 {
     QTemporaryDir dir;
     const fs::path folder = dir.path().toStdString();
-    DiscImageSpec shape{{{sectors(0, 1)}, {sectors(0, 1)}}};
+    DiscImageLayout shape{{{sectors(0, 1)}, {sectors(0, 1)}}};
     shape.tracks[0].preEmphasis = true;
     const fs::path cue = folder / "flagged.cue";
     ASSERT_TRUE(writeDiscImage(cue, shape));

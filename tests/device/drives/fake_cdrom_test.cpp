@@ -87,14 +87,14 @@ protected:
 
 struct DiscCase {
     const char *name;
-    DiscImageSpec disc;
+    DiscImageLayout disc;
 };
 
 class FakeCdromDiscs : public FakeCdrom, public ::testing::WithParamInterface<DiscCase> {};
 
 TEST_P(FakeCdromDiscs, TableOfContentsAndLengthsAreExactToTheFrame)
 {
-    const DiscImageSpec &shape = GetParam().disc;
+    const DiscImageLayout &shape = GetParam().disc;
     const auto drive = openDrive(kDevice, writeDisc("disc", shape));
     ASSERT_TRUE(drive);
     ASSERT_TRUE(pollUntil(*drive, DriveState::DiscPresent));
@@ -113,7 +113,7 @@ TEST_P(FakeCdromDiscs, TableOfContentsAndLengthsAreExactToTheFrame)
 
 TEST_P(FakeCdromDiscs, EveryAudioTrackReadsBackAsTheImagesPcm)
 {
-    const DiscImageSpec &shape = GetParam().disc;
+    const DiscImageLayout &shape = GetParam().disc;
     const fs::path cue = writeDisc("disc", shape);
     const auto drive = openDrive(kDevice, cue);
     ASSERT_TRUE(drive);

@@ -57,7 +57,7 @@ QString designationOf(const fs::path &path)
 // A two-track image in `folder`.
 fs::path goodImage(const fs::path &folder)
 {
-    DiscImageSpec disc;
+    DiscImageLayout disc;
     disc.tracks = {{150, false}, {75, false}};
     const fs::path cue = folder / "good.cue";
     EXPECT_TRUE(writeDiscImage(cue, disc));
