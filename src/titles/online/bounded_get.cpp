@@ -97,6 +97,12 @@ BoundedGet::BoundedGet(QNetworkRequest request, GetBounds bounds, QObject *paren
     connect(&m_headDeadline, &QTimer::timeout, this, [this] { stop(End::TimedOut); });
     // Each hop is looked at and asked for here, one request each.
     m_request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // The bytes that come are the bytes the cap counts: nothing is inflated inside Qt. Nothing
+    // is kept between requests either: no cache, no cookies.
+    m_request.setRawHeader("Accept-Encoding", "identity");
+    m_request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    m_request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    m_request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     m_running = true;
     m_deadline.start(m_bounds.deadline);
     send(m_request.url());

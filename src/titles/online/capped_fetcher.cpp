@@ -54,11 +54,6 @@ void CappedFetcher::sendNext()
     m_waiting.pop_front();
     QNetworkRequest request(m_current->url);
     request.setRawHeader("User-Agent", m_options.userAgent);
-    // The bytes that come are the bytes the cap counts: nothing is inflated inside Qt.
-    request.setRawHeader("Accept-Encoding", "identity");
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     GetBounds bounds;
     bounds.deadline = m_options.timeout;
     bounds.maxBodyBytes = m_current->maxBytes;

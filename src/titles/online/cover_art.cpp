@@ -119,11 +119,6 @@ void CoverArt::request()
     QNetworkRequest request(coverUrl(m_options.base, m_releaseId));
     request.setHeader(QNetworkRequest::UserAgentHeader, m_options.userAgent);
     request.setRawHeader("Accept", "image/jpeg, image/png");
-    // The bytes as they come are the bytes the cap counts.
-    request.setRawHeader("Accept-Encoding", "identity");
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
 
     GetBounds bounds;
     bounds.deadline = m_options.timeout;

@@ -118,12 +118,6 @@ void MusicBrainzClient::send()
     QNetworkRequest request(lookupUrl(m_discId));
     request.setHeader(QNetworkRequest::UserAgentHeader, m_options.userAgent);
     request.setRawHeader("Accept", "application/json");
-    // Bytes as they come are the bytes the cap counts: an answer Qt would inflate could grow
-    // many times over inside Qt before the first of them reached us.
-    request.setRawHeader("Accept-Encoding", "identity");
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
 
     GetBounds bounds;
     bounds.deadline = m_options.timeout;
