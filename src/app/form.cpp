@@ -316,13 +316,11 @@ bool Form::openImage(const QString &path)
     if (path.isEmpty())
         return false;
     Drive1->selectEntry(Drive1->entryFor(path));
+    // The status run that the drive change makes then starts it, even after Stop.
+    M->setUpdateInterval(MediaControl::kDefaultUpdateInterval);
     Drive1_Change();
     changeAnnouncer->tellDrivePicked(path);
-    if (M->Tracks() == 0)
-        return false;
-    M->setUpdateInterval(MediaControl::kDefaultUpdateInterval);
-    M->updateStatusNow();
-    return true;
+    return M->Tracks() > 0;
 }
 
 void Form::closeWindow()
