@@ -132,7 +132,7 @@ void BoundedGet::send(const QUrl &url)
     request.setUrl(url);
     // The hop's own connection is made after this, on Qt's thread.
     m_socketsBefore = socketInodes();
-    m_manager = new QNetworkAccessManager;
+    m_manager = std::make_unique<QNetworkAccessManager>();
     m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     m_reply = m_manager->get(request);
     // Set before the request starts, which Qt does from the event loop.
@@ -246,11 +246,9 @@ void BoundedGet::dropHop(Drop when)
             m_reply->abort();
         m_reply = nullptr;
     }
-    QNetworkAccessManager *manager = std::exchange(m_manager, nullptr);
-    if (manager && when == Drop::Now)
-        delete manager;
-    else if (manager)
-        manager->deleteLater();
+    std::unique_ptr<QNetworkAccessManager> manager = std::move(m_manager);
+    if (manager && when == Drop::Later)
+        manager.release()->deleteLater();
 }
 
 }  // namespace rondalin

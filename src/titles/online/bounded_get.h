@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <set>
 
 #include <QByteArray>
@@ -86,7 +87,7 @@ private:
     QNetworkRequest m_request;
     GetBounds m_bounds;
     // The hop under way; its manager owns the reply. Both go (deleteLater) when the hop ends.
-    QNetworkAccessManager *m_manager = nullptr;
+    std::unique_ptr<QNetworkAccessManager> m_manager;
     QNetworkReply *m_reply = nullptr;
     int m_status = 0;
     QNetworkReply::NetworkError m_error = QNetworkReply::NoError;
