@@ -12,6 +12,7 @@
 
 #include "device/drives/cd_drive.h"
 #include "keep/kept_disc.h"
+#include "verify/accuraterip.h"
 
 namespace rondalin {
 
@@ -26,6 +27,16 @@ struct SaveOptions {
     int readTries = 3;
     // Also told every sector read, as a play's reads are (the checks' sums); may be null.
     std::shared_ptr<SectorTap> tap;
+    // The disc's AccurateRip record where one was fetched: its blocks as parsed, under the ids
+    // worked out from the disc's layout (the disc's tracks being every audio track, in order).
+    // On a drive that does not report an accurate stream, each track is then placed to the
+    // sample by it and counted exact only where the record holds its sums; without it, or on
+    // a drive that reads exactly, it changes nothing.
+    struct AccurateRipRecord {
+        AccurateRipDiscId id;
+        std::vector<AccurateRipBlock> blocks;
+    };
+    std::optional<AccurateRipRecord> accurateRip;
 };
 
 struct SaveProgress {

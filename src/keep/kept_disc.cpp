@@ -30,6 +30,11 @@ std::string twoDigits(int number)
     return text;
 }
 
+std::string samplesInWords(std::int64_t count)
+{
+    return std::to_string(count) + (count == 1 ? " sample" : " samples");
+}
+
 std::string cueTime(std::int64_t sectors)
 {
     char text[64];
@@ -115,8 +120,14 @@ std::string saveLogText(const KeptDisc &disc, const std::vector<KeptTrackResult>
     else if (facts.readOffsetSamples < 0)
         log += "; the first " + std::to_string(-facts.readOffsetSamples)
                + " samples of the disc lie before what the drive reads and are saved as silence";
+    // A read that slipped may still have reached some of them.
+    if (facts.readOffsetSamples != 0 && facts.placedByRecord)
+        log += " (or as the disc's own, where a read that slipped reached them)";
     log += "\nReads: stitched by overlap where the drive slips, C2 pointers read where the drive gives "
            "them, pre-emphasis kept as on the disc\n";
+    if (facts.placedByRecord)
+        log += "The drive's reads slip: each track placed to the sample by its sector 450 in the disc's "
+               "AccurateRip record, and counted exact only where the record holds its sums\n";
     log += "Each file decoded back by libFLAC while it was written and compared with what was read\n\n";
     for (std::size_t i = 0; i < disc.tracks.size() && i < results.size(); ++i) {
         const KeptTrack &track = disc.tracks[i];
@@ -128,6 +139,8 @@ std::string saveLogText(const KeptDisc &disc, const std::vector<KeptTrackResult>
         switch (result.outcome) {
         case KeptTrackResult::Outcome::Saved:
             log += "saved exactly as " + result.fileName;
+            if (result.accurateRipConfidence > 0)
+                log += ", AccurateRip confidence " + std::to_string(result.accurateRipConfidence);
             break;
         case KeptTrackResult::Outcome::SavedInexact:
             log += "saved NOT exact as " + result.fileName;
@@ -140,6 +153,24 @@ std::string saveLogText(const KeptDisc &disc, const std::vector<KeptTrackResult>
         if (result.unreadSectors > 0 || result.uncertainSectors > 0)
             log += "  sectors unread (silence): " + std::to_string(result.unreadSectors)
                    + ", concealed or not placed for certain: " + std::to_string(result.uncertainSectors) + "\n";
+        if (result.placement) {
+            const KeptTrackResult::Placement &placed = *result.placement;
+            using From = KeptTrackResult::Placement::From;
+            if (placed.from == From::Unplaced)
+                log += "  its reads could not be placed by the record and are saved as they came";
+            else
+                log += "  its reads lay " + samplesInWords(placed.lateBy < 0 ? -placed.lateBy : placed.lateBy)
+                       + (placed.lateBy < 0 ? " early" : " late")
+                       + (placed.from == From::Sector450 ? " (found by its sector 450)"
+                                                         : " (as found on a track before it)")
+                       + " and were moved into place";
+            if (placed.silentSamples > 0)
+                log += "; " + samplesInWords(placed.silentSamples)
+                       + " at its ends lay beyond what the drive read and are saved as silence";
+            log += "\n";
+            if (placed.checked && result.accurateRipConfidence == 0)
+                log += "  the AccurateRip record does not hold its sums as read: not proven exact\n";
+        }
         if (!track.verdict.empty())
             log += "  checked against other rips: " + track.verdict + "\n";
     }

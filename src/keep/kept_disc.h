@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +45,19 @@ struct KeptTrackResult {
     std::int64_t unreadSectors = 0;  // sectors the drive never gave, kept as silence
     std::int64_t uncertainSectors = 0;  // sectors concealed or not placed to the sample
     std::string why;                // for NotSaved, in English for the log
+    // Where the track was placed, on a drive whose reads slip, by the disc's AccurateRip record.
+    struct Placement {
+        int lateBy = 0;            // the drive's stream lay this many samples late (early when below 0)
+        // Found by the track's own sector 450, kept from a track before it on the same stream,
+        // or nowhere (left as read).
+        enum class From { Sector450, StreamBefore, Unplaced };
+        From from = From::Unplaced;
+        std::int64_t silentSamples = 0;  // at its ends, beyond what the drive's stream held
+        bool checked = false;      // its sums were held against the record
+    };
+    std::optional<Placement> placement;
+    // Submissions to AccurateRip whose sums the saved track has; 0 when none proved it.
+    int accurateRipConfidence = 0;
 };
 
 // The Vorbis comments of track `index` of `disc`, name and value, in the order written.
@@ -60,6 +74,7 @@ struct SaveLogFacts {
     std::string drive;         // vendor and model, or "disc image"
     int readOffsetSamples = 0;
     std::string offsetSource;  // where the offset came from, in words
+    bool placedByRecord = false;  // the reads slip and were placed by the AccurateRip record
     std::string ending;        // how the save ended, in words
 };
 std::string saveLogText(const KeptDisc &disc, const std::vector<KeptTrackResult> &results, const SaveLogFacts &facts);
