@@ -165,8 +165,8 @@ std::string saveLogText(const KeptDisc &disc, const std::vector<KeptTrackResult>
                                                          : " (as found on a track before it)")
                        + " and were moved into place";
             if (placed.silentSamples > 0)
-                log += "; " + samplesInWords(placed.silentSamples)
-                       + " at its ends lay beyond what the drive read and are saved as silence";
+                log += "; saved as silence, being beyond what the drive read: " + samplesInWords(placed.silentSamples)
+                       + " at its ends";
             log += "\n";
             if (placed.checked && result.accurateRipConfidence == 0)
                 log += "  the AccurateRip record does not hold its sums as read: not proven exact\n";
