@@ -129,8 +129,8 @@ TEST_F(FakeCdromSave, AnOffsetAScratchAndSlipsGiveTheDiscsOwnSamplesWhereTheReco
             const std::string number = "0" + std::to_string(i + 1);
             const std::string line = "Track " + number + " (00:0" + std::to_string(disc.tracks[i].sectors / 75) + ":";
             EXPECT_EQ(result.placement.has_value(), placing);
-            const bool proven = i != 1 && (row.jitter == 0 || row.record == Record::Own);
-            if (!proven) {
+            const bool exact = i != 1 && (row.jitter == 0 || row.record == Record::Own);
+            if (!exact) {
                 EXPECT_EQ(result.outcome, KeptTrackResult::Outcome::SavedInexact);
                 EXPECT_GT(result.uncertainSectors, 0);
                 EXPECT_EQ(result.accurateRipConfidence, 0);
