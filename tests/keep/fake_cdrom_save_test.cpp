@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include "device/drives/cdio_drive.h"
+#include "device/drives/cue_sheet.h"
 #include "keep/disc_saver.h"
 #include "support/fake_cdrom_fixture.h"
 #include "verify/reference_rips.h"
@@ -121,6 +122,15 @@ TEST_F(FakeCdromSave, AnOffsetAScratchAndSlipsGiveTheDiscsOwnSamplesWhereTheReco
         EXPECT_NE(log.find("Drive: PLEXTOR DVDR   PX-716A\nRead offset: 6 samples"), std::string::npos) << log;
         EXPECT_NE(log.find("the last 6 samples of the disc"), std::string::npos);
 
+        // The sheet names each file as saved, the scratched track's mark and all.
+        std::ifstream cueFile(album / report.cueName);
+        const std::optional<CueSheet> sheet =
+            CueSheet::parse(std::string(std::istreambuf_iterator<char>(cueFile), {}), album);
+        ASSERT_TRUE(sheet);
+        ASSERT_EQ(sheet->files.size(), disc.tracks.size());
+        for (std::size_t i = 0; i < disc.tracks.size(); ++i)
+            EXPECT_EQ(sheet->files[i].path.filename(), report.tracks[i].fileName);
+
         const bool placing = row.jitter > 0 && row.record != Record::None;
         EXPECT_EQ(log.find("each track placed to the sample by its sector 450") != std::string::npos, placing) << log;
         for (std::size_t i = 0; i < disc.tracks.size(); ++i) {
@@ -135,6 +145,9 @@ TEST_F(FakeCdromSave, AnOffsetAScratchAndSlipsGiveTheDiscsOwnSamplesWhereTheReco
                 EXPECT_GT(result.uncertainSectors, 0);
                 EXPECT_EQ(result.accurateRipConfidence, 0);
                 EXPECT_EQ(result.fileName, number + " - Track " + number + " (not exact).flac");
+                EXPECT_TRUE(output("metaflac", {"--show-tag=READ_EXACT",
+                                                QString::fromStdString((album / result.fileName).string())})
+                                .starts_with("READ_EXACT=no"));
                 const std::size_t at = log.find(line);
                 ASSERT_NE(at, std::string::npos) << log;
                 EXPECT_EQ(log.compare(log.find(": ", at) + 2, 15, "saved NOT exact"), 0) << log;
