@@ -13,14 +13,24 @@ DeviceStateAdapter::DeviceStateAdapter(MediaControl &control, PlayerState &state
     connect(&M, &MediaControl::modeChanged, this, &DeviceStateAdapter::follow);
     connect(&M, &MediaControl::discChanged, this, &DeviceStateAdapter::follow);
     connect(&device, &CdAudioDevice::heardTrackChanged, this, &DeviceStateAdapter::follow);
+    connect(&device, &CdAudioDevice::wentRound, this, &DeviceStateAdapter::follow);
     connect(&device, &CdAudioDevice::playRequested, this, &DeviceStateAdapter::followPlayAsked);
-    // Random play chooses each next track itself: from the next play on, a play ends with its
-    // track, so that the next track in order is never heard first.
     connect(&state, &PlayerState::changed, this, [this](unsigned aspects) {
         if (aspects & PlayerState::Switches)
-            M.device().setPlaysOneTrack(m_state.RandomFlag() == 1);
+            followSwitches();
     });
+    followSwitches();
     follow();
+}
+
+// Random play chooses each next track itself: from the next play on, a play ends with its
+// track, so that the next track in order is never heard first. In order, the disc goes round
+// from its last track to its first within one play, as from any track to the next.
+void DeviceStateAdapter::followSwitches()
+{
+    const bool random = m_state.RandomFlag() == 1;
+    M.device().setPlaysOneTrack(random);
+    M.device().setPlaysRound(!random);
 }
 
 HeardPlace DeviceStateAdapter::readHeard() const

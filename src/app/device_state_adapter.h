@@ -22,6 +22,7 @@ public:
 private:
     void follow();
     void followPlayAsked();
+    void followSwitches();
 
     MediaControl &M;
     PlayerState &m_state;

@@ -210,6 +210,7 @@ void Form::connectHandlers()
     connect(&M->device(), &CdAudioDevice::heardTrackChanged, this,
             [this](int track) { statusMonitor.followTrackHeard(track); });
     connect(&M->device(), &CdAudioDevice::playedToEnd, this, [this] { statusMonitor.followPlayEnd(); });
+    connect(&M->device(), &CdAudioDevice::wentRound, this, [this] { statusMonitor.followTurn(); });
     changeAnnouncer = new ChangeAnnouncer(*M, *Drive1, *Toolbar1, *Info, this);
 }
 

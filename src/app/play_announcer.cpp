@@ -23,6 +23,11 @@ PlayAnnouncer::PlayAnnouncer(CdAudioDevice &device, const PlayerState &state, St
         m_bar.announce(endOfDiscText());
         m_discEnded = true;
     });
+    // Round from the end within one play: told as the end of a play that starts again is.
+    connect(&device, &CdAudioDevice::wentRound, this, [this] {
+        m_bar.announce(endOfDiscText());
+        m_bar.announceStatusSoon();
+    });
     // The status run that finds the disc at its end plays it again.
     connect(&device, &CdAudioDevice::playRequested, this, [this] {
         if (std::exchange(m_discEnded, false))

@@ -81,7 +81,8 @@ void CdAudioDevice::setState(State state)
         emit modeChanged(modeOf(state));
 }
 
-// Sets the boundary timer for the start of the track after the one heard now, while playing.
+// Sets the boundary timer for the start of the track after the one heard now, while playing:
+// the next track in the play, or the first again where a play that goes round turns.
 void CdAudioDevice::followHeardTrack()
 {
     if (m_state != State::Playing) {
@@ -90,15 +91,28 @@ void CdAudioDevice::followHeardTrack()
     }
     const std::int32_t heard = positionLsn();
     m_heardTrack = trackAt(heard);
-    // A play that ends with this track has no next track to tell of.
-    if (m_heardTrack < 1 || m_heardTrack >= trackCount() || trackStart(m_heardTrack + 1) >= m_playEndLsn) {
+    const bool heardPlay = m_play && m_output;
+    m_heardPass = heardPlay ? m_play->passAt(m_output->playedBytes()) : 0;
+    std::int64_t sectors = 0;
+    if (m_heardTrack >= 1 && m_heardTrack < trackCount() && trackStart(m_heardTrack + 1) < m_playEndLsn) {
+        sectors = trackStart(m_heardTrack + 1) - heard;
+    } else if (m_playGoesRound) {
+        // Not started yet: it is followed again when it is.
+        if (!heardPlay) {
+            m_boundaryTimer.stop();
+            return;
+        }
+        const std::int64_t played = m_output->playedBytes();
+        sectors = (m_play->passEndAt(played) - played + kBytesPerSector - 1) / kBytesPerSector;
+    } else {
+        // A play that ends with this track has no next track to tell of.
         m_boundaryTimer.stop();
         return;
     }
     // A little after the boundary, so that the position has passed it when the timer fires;
     // the output's clock may lag, and the timer then looks again soon.
     constexpr std::int64_t kLateMs = 5;
-    const std::int64_t sectors = std::max<std::int64_t>(trackStart(m_heardTrack + 1) - heard, 0);
+    sectors = std::max<std::int64_t>(sectors, 0);
     m_boundaryTimer.start(static_cast<int>(std::min<std::int64_t>(sectors * 1000 / kFramesPerSecond + kLateMs, 24 * 3600 * 1000)));
 }
 
@@ -107,9 +121,14 @@ void CdAudioDevice::onTrackBoundary()
     if (m_state != State::Playing)
         return;
     const int before = m_heardTrack;
+    const std::int64_t passBefore = m_heardPass;
+    const PlaySource *heard = m_play.get();
     followHeardTrack();
     if (m_heardTrack != before)
         emit heardTrackChanged(m_heardTrack);
+    // Unless the track's start made somebody ask for another play (random play jumps).
+    if (m_heardPass != passBefore && heard && m_play.get() == heard && m_state == State::Playing)
+        emit wentRound();
 }
 
 bool CdAudioDevice::open(const QString &designation)
@@ -248,18 +267,7 @@ bool CdAudioDevice::play(std::optional<std::int32_t> fromLsn)
     if (!fromLsn && start >= std::min(audioEnd, m_endLsn))
         start = trackStart(1);
 
-    std::vector<PlaySegment> segments;
-    for (int i = trackAt(start); i <= trackCount(); ++i) {
-        const TocEntry &entry = *track(i);
-        const std::int32_t end = entry.startLsn + trackLengthSectors(i);
-        const std::int32_t first = std::max(entry.startLsn, start);
-        if (!entry.isAudio || first >= end)
-            continue;
-        if (!segments.empty() && segments.back().endLsn == first)
-            segments.back().endLsn = end;
-        else
-            segments.push_back({first, end});
-    }
+    std::vector<PlaySegment> segments = audioFrom(start);
     if (segments.empty() || !output())
         return false;
     if (m_playsOneTrack) {
@@ -268,6 +276,9 @@ bool CdAudioDevice::play(std::optional<std::int32_t> fromLsn)
         const std::int32_t trackEnd = trackStart(first) + trackLengthSectors(first);
         segments.front().endLsn = std::min(segments.front().endLsn, trackEnd);
     }
+    std::vector<PlaySegment> round;
+    if (m_playsRound && !m_playsOneTrack && track(1)->isAudio)
+        round = audioFrom(trackStart(1));
 
     stopPlayback();
     m_silencedSeen = 0;
@@ -275,6 +286,8 @@ bool CdAudioDevice::play(std::optional<std::int32_t> fromLsn)
     m_playEndLsn = segments.back().endLsn;
     m_positionLsn = segments.front().firstLsn;
     m_requestedPlay = std::move(segments);
+    m_playGoesRound = !round.empty();
+    m_requestedRound = std::move(round);
     setState(State::Playing);
     if (!m_startQueued) {
         m_startQueued = true;
@@ -294,13 +307,36 @@ void CdAudioDevice::startRequestedPlay()
     std::vector<PlaySegment> segments = std::move(*m_requestedPlay);
     m_requestedPlay.reset();
     AudioOutput *out = output();
-    auto play = std::make_unique<PlaySource>(m_drive, std::move(segments), m_options.tuning, m_reader);
+    auto play = std::make_unique<PlaySource>(m_drive, std::move(segments), m_options.tuning, m_reader,
+                                             std::move(m_requestedRound));
+    m_requestedRound.clear();
     if (!out || !out->start(*play)) {
         play->cancel();
         setState(State::Stopped);
         return;
     }
     m_play = std::move(play);
+    // The turn of a play that goes round is timed from what its output has heard.
+    if (m_playGoesRound)
+        followHeardTrack();
+}
+
+// The disc's audio from `start` to the end of the last audio track, data tracks stepped over.
+std::vector<PlaySegment> CdAudioDevice::audioFrom(std::int32_t start) const
+{
+    std::vector<PlaySegment> segments;
+    for (int i = trackAt(start); i <= trackCount(); ++i) {
+        const TocEntry &entry = *track(i);
+        const std::int32_t end = entry.startLsn + trackLengthSectors(i);
+        const std::int32_t first = std::max(entry.startLsn, start);
+        if (!entry.isAudio || first >= end)
+            continue;
+        if (!segments.empty() && segments.back().endLsn == first)
+            segments.back().endLsn = end;
+        else
+            segments.push_back({first, end});
+    }
+    return segments;
 }
 
 bool CdAudioDevice::pause()
@@ -312,6 +348,7 @@ bool CdAudioDevice::pause()
     if (m_requestedPlay) {
         // Not started yet: it stays where it would have started, and Play starts it there.
         m_requestedPlay.reset();
+        m_requestedRound.clear();
         setState(State::Paused);
         return true;
     }
@@ -447,6 +484,8 @@ void CdAudioDevice::clearDisc(State state)
 void CdAudioDevice::stopPlayback()
 {
     m_requestedPlay.reset();
+    m_requestedRound.clear();
+    m_playGoesRound = false;
     if (m_output)
         m_output->stop();
     if (m_play)

@@ -66,6 +66,11 @@ public:
     // From the next play on, a play ends with the audio track it begins in (random play, which
     // chooses the next track itself, so that the next one in order is never heard first).
     void setPlaysOneTrack(bool on) { m_playsOneTrack = on; }
+    // From the next play on, a play that reaches the end of the disc's audio goes on from the
+    // first track's start, round and round, as one play: nothing is heard between the last
+    // sector and the first, and the play never ends by itself. Not for a play of one track,
+    // nor on a disc whose first track holds no audio.
+    void setPlaysRound(bool on) { m_playsRound = on; }
     bool pause();
     bool stop();
     // Asks the drive to open its tray, or to close it when it is open. The drive answers on
@@ -131,6 +136,9 @@ signals:
     void playRequested();
     // A play was heard to its end and the device stands stopped, not by a command.
     void playedToEnd();
+    // A play that goes round was heard passing from the end of the disc's audio to its start
+    // again; told after heardTrackChanged, when the track heard changed with it.
+    void wentRound();
     // volume() changed, set here or by the output.
     void volumeChanged(double volume);
     // reason() changed. Told once the event that changed it is done, so that a reload that
@@ -147,6 +155,7 @@ private:
     void takeToc(const std::optional<TableOfContents> &toc, std::optional<DiscText> text);
     bool holds(const TableOfContents &toc) const;
     void clearDisc(State state);
+    std::vector<PlaySegment> audioFrom(std::int32_t start) const;
     void stopPlayback();
     void startRequestedPlay();
     void followHeardTrack();
@@ -179,13 +188,17 @@ private:
     // The play asked for during the event being handled, not started yet (m_play is null
     // meanwhile), and whether its start is already queued on the event loop.
     std::optional<std::vector<PlaySegment>> m_requestedPlay;
+    std::vector<PlaySegment> m_requestedRound;  // what it goes round, if it does
     bool m_playsOneTrack = false;
+    bool m_playsRound = false;
+    bool m_playGoesRound = false;  // the play under way, or asked for
     std::int32_t m_playEndLsn = 0;  // where the play under way ends
     bool m_startQueued = false;
     std::uint64_t m_generation = 0;  // bumps on every open and close, to drop stale reports
     // Fires about when the next track's start is heard.
     QTimer m_boundaryTimer;
     int m_heardTrack = 0;  // the track heard when the boundary timer was last set
+    std::int64_t m_heardPass = 0;  // and the pass of a play that goes round
     // What reason() is made of, beside the state and the tracks.
     QString m_designation;        // the one last opened, or tried
     PlayerReason m_openRefusal;   // why the last open found nothing

@@ -26,15 +26,39 @@ std::vector<PlaySegment> segmentsFrom(const std::vector<PlaySegment> &segments, 
     return rest;
 }
 
+std::int64_t bytesOf(const std::vector<PlaySegment> &segments)
+{
+    std::int64_t bytes = 0;
+    for (const PlaySegment &s : segments)
+        bytes += std::int64_t{s.endLsn - s.firstLsn} * kBytesPerSector;
+    return bytes;
+}
+
+// The sector `sectors` into `segments`; the end of the last one past them.
+std::int32_t sectorInto(const std::vector<PlaySegment> &segments, std::int64_t sectors)
+{
+    for (const PlaySegment &s : segments) {
+        const std::int64_t length = s.endLsn - s.firstLsn;
+        if (sectors < length)
+            return s.firstLsn + static_cast<std::int32_t>(sectors);
+        sectors -= length;
+    }
+    return segments.empty() ? 0 : segments.back().endLsn;
+}
+
 }  // namespace
 
 PlaySource::PlaySource(std::shared_ptr<CdDrive> drive, std::vector<PlaySegment> segments, EngineTuning tuning,
-                       SectorReader &reader)
-    : m_drive(std::move(drive)), m_segments(std::move(segments)), m_tuning(tuning), m_reader(reader)
+                       SectorReader &reader, std::vector<PlaySegment> round)
+    : m_drive(std::move(drive)), m_segments(std::move(segments)), m_round(std::move(round)), m_tuning(tuning),
+      m_reader(reader)
 {
-    std::erase_if(m_segments, [](const PlaySegment &s) { return s.endLsn <= s.firstLsn; });
+    const auto empty = [](const PlaySegment &s) { return s.endLsn <= s.firstLsn; };
+    std::erase_if(m_segments, empty);
+    std::erase_if(m_round, empty);
+    m_totalBytes = bytesOf(m_segments);
+    m_roundBytes = bytesOf(m_round);
     readFrom(0);
-    m_totalBytes = m_engine->totalBytes();  // the first reading is the whole play
 }
 
 PlaySource::~PlaySource()
@@ -49,7 +73,11 @@ void PlaySource::readFrom(std::int64_t playBytes)
         m_silencedBefore += m_engine->silencedSectors();
         m_engine->cancel();
     }
-    m_engine = std::make_shared<PlaybackEngine>(m_drive, segmentsFrom(m_segments, sectors), m_tuning);
+    const std::int64_t firstPass = m_totalBytes / kBytesPerSector;
+    std::vector<PlaySegment> rest = sectors < firstPass || !goesRound()
+        ? segmentsFrom(m_segments, sectors)
+        : segmentsFrom(m_round, (sectors - firstPass) % (m_roundBytes / kBytesPerSector));
+    m_engine = std::make_shared<PlaybackEngine>(m_drive, std::move(rest), m_tuning, m_round);
     m_goesOnFrom = playBytes;
     m_skip.store(playBytes - sectors * kBytesPerSector, std::memory_order_relaxed);
     m_pulled.store(0, std::memory_order_relaxed);
@@ -98,14 +126,24 @@ void PlaySource::cancel()
 
 std::int32_t PlaySource::sectorAt(std::int64_t playedBytes) const
 {
-    std::int64_t sectors = std::max<std::int64_t>(playedBytes, 0) / kBytesPerSector;
-    for (const PlaySegment &s : m_segments) {
-        const std::int64_t length = s.endLsn - s.firstLsn;
-        if (sectors < length)
-            return s.firstLsn + static_cast<std::int32_t>(sectors);
-        sectors -= length;
-    }
-    return m_segments.empty() ? 0 : m_segments.back().endLsn;
+    playedBytes = std::max<std::int64_t>(playedBytes, 0);
+    if (playedBytes < m_totalBytes || !goesRound())
+        return sectorInto(m_segments, playedBytes / kBytesPerSector);
+    return sectorInto(m_round, (playedBytes - m_totalBytes) % m_roundBytes / kBytesPerSector);
+}
+
+std::int64_t PlaySource::passAt(std::int64_t playedBytes) const
+{
+    playedBytes = std::max<std::int64_t>(playedBytes, 0);
+    if (playedBytes < m_totalBytes || !goesRound())
+        return 0;
+    return 1 + (playedBytes - m_totalBytes) / m_roundBytes;
+}
+
+std::int64_t PlaySource::passEndAt(std::int64_t playedBytes) const
+{
+    const std::int64_t pass = passAt(playedBytes);
+    return m_totalBytes + pass * m_roundBytes;
 }
 
 std::int64_t PlaySource::silencedSectors() const

@@ -20,11 +20,15 @@ namespace rondalin {
 // disc again, from the very frame, so that nothing of the play needs to be kept a second time
 // in memory.
 //
+// A play that goes round the disc hears `round` after its segments, again and again, with
+// nothing between: it never ends, and a place in it is a pass (0 for the segments, then one
+// for each time round) and a sector.
+//
 // Lives on the window's thread; one output pulls from it on a thread of its own.
 class PlaySource : public PcmSource {
 public:
     PlaySource(std::shared_ptr<CdDrive> drive, std::vector<PlaySegment> segments, EngineTuning tuning,
-               SectorReader &reader);
+               SectorReader &reader, std::vector<PlaySegment> round = {});
     ~PlaySource() override;
 
     PlaySource(const PlaySource &) = delete;
@@ -37,10 +41,16 @@ public:
     // Ends the reading; the source gives nothing more.
     void cancel();
 
+    // The segments' bytes: the whole play, or its first pass when it goes round.
     std::int64_t totalBytes() const { return m_totalBytes; }
+    bool goesRound() const { return m_roundBytes > 0; }
     // The sector heard once `playedBytes` of the play have been heard; the end of the last
-    // segment once all of it has.
+    // segment once all of a play that does not go round has.
     std::int32_t sectorAt(std::int64_t playedBytes) const;
+    // The pass heard once `playedBytes` have been heard, and the play's byte where that pass
+    // ends: where the play turns round, or where it ends.
+    std::int64_t passAt(std::int64_t playedBytes) const;
+    std::int64_t passEndAt(std::int64_t playedBytes) const;
     // Sectors that could not be read and were played as silence, over every reading.
     std::int64_t silencedSectors() const;
 
@@ -49,6 +59,8 @@ private:
 
     std::shared_ptr<CdDrive> m_drive;
     std::vector<PlaySegment> m_segments;
+    std::vector<PlaySegment> m_round;
+    std::int64_t m_roundBytes = 0;  // 0: the play does not go round
     EngineTuning m_tuning;
     SectorReader &m_reader;
     std::int64_t m_totalBytes = 0;

@@ -26,8 +26,9 @@ constexpr std::int64_t kPaceMemorySectors = 4 * kFramesPerSecond;
 }  // namespace
 
 PlaybackEngine::PlaybackEngine(std::shared_ptr<CdDrive> drive, std::vector<PlaySegment> segments,
-                               EngineTuning tuning)
+                               EngineTuning tuning, std::vector<PlaySegment> round)
     : m_segments(std::move(segments)),
+      m_round(std::move(round)),
       m_tuning(tuning),
       m_ring(static_cast<std::size_t>(std::max(tuning.bufferSectors, 1)) * kBytesPerSector),
       m_sector(kBytesPerSector)
@@ -42,7 +43,9 @@ PlaybackEngine::PlaybackEngine(std::shared_ptr<CdDrive> drive, std::vector<PlayS
     m_tuning.chunkSectors = std::clamp(m_tuning.chunkSectors, 1, m_tuning.bufferSectors);
     m_tuning.longestReadSectors = std::clamp(m_tuning.longestReadSectors, m_tuning.chunkSectors, m_tuning.bufferSectors);
     m_tuning.readRetries = std::max(m_tuning.readRetries, 1);
-    std::erase_if(m_segments, [](const PlaySegment &s) { return s.endLsn <= s.firstLsn; });
+    const auto empty = [](const PlaySegment &s) { return s.endLsn <= s.firstLsn; };
+    std::erase_if(m_segments, empty);
+    std::erase_if(m_round, empty);
     for (const PlaySegment &s : m_segments)
         m_totalBytes += std::int64_t{s.endLsn - s.firstLsn} * kBytesPerSector;
     // Until the drive's pace is known, two reads and the margin.
@@ -81,6 +84,13 @@ void PlaybackEngine::fill(std::stop_token stop)
         if (cancelled())
             return;
         readSegment(segment);
+    }
+    while (!m_round.empty() && !cancelled()) {
+        for (const PlaySegment &segment : m_round) {
+            if (cancelled())
+                return;
+            readSegment(segment);
+        }
     }
     if (!cancelled())
         m_filled.store(true, std::memory_order_release);

@@ -44,17 +44,19 @@ struct EngineTuning {
 // reader thread fills it (fill); the audio output pulls from it through the play's
 // PlaySource. A new play, or a part of one read again, makes a new engine; the one before is
 // cancelled and left to its reader, which drops it after the read it is in, so nobody waits
-// for a slow drive.
+// for a slow drive. A play that goes round the disc reads `round` after its segments, again
+// and again until it is cancelled, into the same ring: the turn is heard with nothing between.
 class PlaybackEngine : public PcmSource {
 public:
     PlaybackEngine(std::shared_ptr<CdDrive> drive, std::vector<PlaySegment> segments,
-                   EngineTuning tuning = {});
+                   EngineTuning tuning = {}, std::vector<PlaySegment> round = {});
 
     PlaybackEngine(const PlaybackEngine &) = delete;
     PlaybackEngine &operator=(const PlaybackEngine &) = delete;
 
-    // Reads every segment into the ring, on the reader's thread. Returns once all is read,
-    // or soon after the engine is cancelled or `stop` is requested.
+    // Reads every segment into the ring, on the reader's thread. Returns once all is read
+    // (never, for a play that goes round), or soon after the engine is cancelled or `stop` is
+    // requested.
     void fill(std::stop_token stop);
     // Ends the filling; safe from any thread and more than once.
     void cancel();
@@ -65,6 +67,7 @@ public:
     std::size_t pull(std::span<std::byte> out) override;
     bool exhausted() const override;
 
+    // The segments' bytes, before any round.
     std::int64_t totalBytes() const { return m_totalBytes; }
     // Sectors that could not be read and were played as silence.
     std::int64_t silencedSectors() const { return m_silenced.load(std::memory_order_relaxed); }
@@ -83,6 +86,7 @@ private:
 
     std::shared_ptr<CdDrive> m_drive;
     std::vector<PlaySegment> m_segments;
+    std::vector<PlaySegment> m_round;
     EngineTuning m_tuning;
     std::int64_t m_totalBytes = 0;
     PcmRingBuffer m_ring;

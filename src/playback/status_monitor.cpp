@@ -75,4 +75,9 @@ void StatusMonitor::followPlayEnd()
         c.M->updateStatusNow();
 }
 
+void StatusMonitor::followTurn()
+{
+    c.M->updateStatusNow();
+}
+
 }  // namespace rondalin

@@ -21,6 +21,9 @@ public:
     // otherwise the status run comes at once, so that the disc starts again, or random play
     // goes on, without waiting for the next run.
     void followPlayEnd();
+    // The disc went round from its end to its start within one play: the line shows the first
+    // track at once, as the start of a new play would.
+    void followTurn();
 
 private:
     FormControls &c;

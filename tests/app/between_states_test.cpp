@@ -6,9 +6,11 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <QAccessible>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -63,18 +65,39 @@ TEST(BetweenStates, RandomOffAfterARandomJumpGoesOnInOrder)
     }
 }
 
-// The disc's end turns to track 1 the moment the last track has been heard, as a track turns
-// to the next inside a play, not at the next status run up to a second later.
-TEST(BetweenStates, TheDiscsEndTurnsToTrackOneAtOnce)
+// The disc's end turns to track 1 within the play, as a track turns to the next: what is heard
+// goes on from the last sector of the last track to the first of track 1 with nothing between,
+// no new play is made, and the window shows track 1 the moment the turn is heard.
+TEST(BetweenStates, TheDiscsEndTurnsToTrackOneWithinThePlay)
 {
     FormHarness h;
-    Form &F = h.loadNumbered(4);
-    h.playTrack(4, 1);
-    h.clock().playToEnd();
-    testing::settle();
-    EXPECT_EQ(F.M->Mode(), kModePlaying);
+    h.addDisc("/dev/sr0", ScriptedDisc::uniform(2, 1));
+    Form &F = h.load({"/dev/sr0"});
+    QSignalSpy told(F.Info, &StatusBar::announced);
+    h.playTrack(2);
+    const int starts = h.clock().log().starts;
+    h.clock().log().record = true;
+    constexpr int kAfterTurn = 10;
+    h.clock().advanceSectors(kFramesPerSecond + kAfterTurn);
+
+    std::vector<std::byte> expected;
+    for (std::int32_t lsn = kFramesPerSecond; lsn < 2 * kFramesPerSecond + kAfterTurn; ++lsn) {
+        for (int i = 0; i < kBytesPerSector / 2; ++i) {
+            const std::int16_t sample = testing::scriptedSample(lsn % (2 * kFramesPerSecond), i);
+            const auto *bytes = reinterpret_cast<const std::byte *>(&sample);
+            expected.insert(expected.end(), bytes, bytes + 2);
+        }
+    }
+    EXPECT_TRUE(h.clock().log().heard == expected) << "the turn is not the last sector followed by the first";
+    EXPECT_EQ(h.clock().log().starts, starts);
+
+    QSignalSpy turned(&F.M->device(), &CdAudioDevice::wentRound);
+    ASSERT_TRUE(testing::spinUntil([&] { return turned.count() == 1; }, std::chrono::seconds(5)));
     EXPECT_EQ(h.heardTrack(), 1);
-    EXPECT_EQ(h.status(), QStringLiteral("[01]00:00(01:01)"));
+    EXPECT_EQ(F.M->Mode(), kModePlaying);
+    EXPECT_EQ(F.M->Track(), 1);
+    EXPECT_EQ(h.status(), QStringLiteral("[01]00:00(00:01)"));
+    EXPECT_TRUE(told.contains(QVariantList{QStringLiteral("End of the disc")}));
 }
 
 // Every change of disc or drive while paused leaves the player stopped on the new disc, and

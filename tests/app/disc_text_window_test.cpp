@@ -403,14 +403,14 @@ TEST(ScreenReader, ATrackThatBeginsByItselfAndTheEndOfTheDiscAreTold)
     ASSERT_TRUE(testing::spinUntil([&] { return form.Info->announcement() == "Playing, Song 2"; }, std::chrono::seconds(5)))
         << form.Info->announcement().toStdString();
 
+    // The play goes round to track 1 by itself: the end is told, then the track it turns to.
+    QSignalSpy told(form.Info, &StatusBar::announced);
     h.clock().playToEnd();
-    ASSERT_TRUE(testing::spinUntil([&] { return form.M->Mode() == kModeStopped; }, std::chrono::seconds(5)));
-    EXPECT_EQ(form.Info->announcement(), "End of the disc");
-    // The next status run starts it again, which is told as well.
-    form.M->setUpdateInterval(MediaControl::kDefaultUpdateInterval);
-    form.M->updateStatusNow();
-    ASSERT_TRUE(testing::spinUntil([&] { return form.Info->announcement() == "Playing, Song 1"; }, std::chrono::seconds(5)))
+    ASSERT_TRUE(testing::spinUntil([&] { return told.count() >= 2; }, std::chrono::seconds(5)))
         << form.Info->announcement().toStdString();
+    EXPECT_EQ(told.at(0).at(0).toString(), "End of the disc");
+    EXPECT_EQ(told.at(1).at(0).toString(), "Playing, Song 1");
+    EXPECT_EQ(form.M->Mode(), kModePlaying);
 }
 
 // Eject on a disc image, which has no tray, changes nothing, and says so rather than the status

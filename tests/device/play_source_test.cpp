@@ -97,3 +97,55 @@ TEST_F(PlaySourceFixture, HeardSectorFollowsThePlayedBytesAcrossSegments)
     EXPECT_EQ(source.sectorAt(1000 * kBytesPerSector), 510);
     EXPECT_EQ(source.sectorAt(-5), 100);
 }
+
+// A play that goes round hears its round after its segments, again and again, with nothing
+// between and no end; the place heard names the pass and the sector, and what an output lost
+// across a turn is read again from the very frame.
+TEST_F(PlaySourceFixture, APlayThatGoesRoundTurnsWithNothingBetweenAndRewindsAcrossTheTurn)
+{
+    const std::vector<PlaySegment> first{{150, 160}};
+    const std::vector<PlaySegment> round{{100, 110}, {500, 510}};
+    constexpr std::int64_t sector = kBytesPerSector;
+    // Three passes and a part of a fourth, as a play of them all one after the other.
+    PlaySource laidOut(drive, {{150, 160}, {100, 110}, {500, 510}, {100, 110}, {500, 510}, {100, 105}}, tuning, reader);
+    const std::vector<std::byte> expected = take(laidOut);
+    ASSERT_EQ(std::int64_t(expected.size()), 55 * sector);
+
+    {
+        PlaySource source(drive, first, tuning, reader, round);
+        EXPECT_TRUE(source.goesRound());
+        EXPECT_TRUE(take(source, 55 * sector) == expected);
+        EXPECT_FALSE(source.exhausted());
+    }
+    for (const std::int64_t pulled : {12 * sector + 100, 31 * sector, 52 * sector + 8}) {
+        PlaySource source(drive, first, tuning, reader, round);
+        std::vector<std::byte> heard = take(source, pulled);
+        constexpr std::int64_t lost = 5 * sector + 16;  // back over the turn, or inside a pass
+        heard.resize(std::size_t(pulled - lost));
+        ASSERT_TRUE(source.rewind(lost));
+        const auto rest = take(source, 55 * sector - std::int64_t(heard.size()));
+        heard.insert(heard.end(), rest.begin(), rest.end());
+        EXPECT_TRUE(heard == expected) << pulled;
+    }
+
+    PlaySource source(drive, first, tuning, reader, round);
+    EXPECT_EQ(source.totalBytes(), 10 * sector);
+    const struct {
+        std::int64_t played;
+        std::int32_t sector;
+        std::int64_t pass, passEnd;
+    } places[] = {
+        {0, 150, 0, 10 * sector},
+        {10 * sector - 1, 159, 0, 10 * sector},
+        {10 * sector, 100, 1, 30 * sector},
+        {20 * sector, 500, 1, 30 * sector},
+        {30 * sector - 4, 509, 1, 30 * sector},
+        {30 * sector, 100, 2, 50 * sector},
+        {1'000'010 * sector, 100, 50'001, 1'000'030 * sector},
+    };
+    for (const auto &p : places) {
+        EXPECT_EQ(source.sectorAt(p.played), p.sector) << p.played;
+        EXPECT_EQ(source.passAt(p.played), p.pass) << p.played;
+        EXPECT_EQ(source.passEndAt(p.played), p.passEnd) << p.played;
+    }
+}

@@ -91,6 +91,8 @@ TEST_F(StatusMonitor, RandomPlayJumpsWhenTheDeviceMovesOnByItself)
     EXPECT_EQ(F.M->Mode(), kModePlaying);
 }
 
+// In order the play itself goes round from the disc's end to track 1; a random play ends with
+// its track, and the run that finds it stopped plays a pick.
 TEST_F(StatusMonitor, TheEndOfTheDiscStartsItAgain)
 {
     for (int random : {0, 1}) {
@@ -99,12 +101,12 @@ TEST_F(StatusMonitor, TheEndOfTheDiscStartsItAgain)
         F.state.setRandomFlag(random);
         playTrack(5);
         h.clock().playToEnd();
-        ASSERT_EQ(F.M->Mode(), kModeStopped);
+        ASSERT_EQ(F.M->Mode(), random == 0 ? kModePlaying : kModeStopped);
         const int startsBefore = h.clock().log().starts;
         FormHarness::statusMonitor(F).M_StatusUpdate();
         EXPECT_EQ(F.M->Mode(), kModePlaying);
         testing::settle();
-        EXPECT_EQ(h.clock().log().starts, startsBefore + 1);
+        EXPECT_EQ(h.clock().log().starts, startsBefore + random);
         const int start = F.M->Track();
         if (random == 0) {
             EXPECT_EQ(start, 1);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "device/play_source.h"
 #include "support/event_wait.h"
 
 namespace rondalin::testing {
@@ -79,6 +80,11 @@ std::int64_t ManualClock::advanceBytes(std::int64_t bytes)
 
 std::int64_t ManualClock::playToEnd()
 {
+    settle();
+    if (const auto *play = dynamic_cast<const PlaySource *>(m_log->source); play && play->goesRound() && m_log->current) {
+        const std::int64_t played = m_log->current->m_played;
+        return advanceBytes(play->passEndAt(played) - played);
+    }
     return advanceBytes(std::int64_t{1} << 40);
 }
 

@@ -61,7 +61,7 @@ public:
     // Plays `bytes` more of the current source; returns what was played (less at its end).
     std::int64_t advanceBytes(std::int64_t bytes);
     std::int64_t advanceSectors(std::int64_t sectors) { return advanceBytes(sectors * 2352); }
-    // Plays until the source is exhausted.
+    // Plays until the source is exhausted; a play that goes round the disc, until it turns.
     std::int64_t playToEnd();
     // The output tells of a volume set elsewhere, as the sound server's mixer would; nothing
     // while no output plays.
