@@ -452,9 +452,23 @@ TEST_F(FakeDriveEndToEnd, AScratchCostsNoMoreSilenceThanItsOwnLength)
     EXPECT_GE(longest, 950 * kFramesPerMs);
 }
 
-// The disc's end turns to track 1 as soon as the last track has been heard, not at the next
-// status run: the silence between them is what it takes a new play to sound, measured here.
-TEST_F(FakeDriveEndToEnd, TheDiscsEndTurnsToTrackOneWithoutWaitingForTheStatusRun)
+// The longest run of digital silence in frames [from, to) of a recording, in frames.
+std::int64_t longestQuiet(const QByteArray &pcm, std::int64_t from, std::int64_t to)
+{
+    const auto *samples = reinterpret_cast<const std::int16_t *>(pcm.constData());
+    to = std::min<std::int64_t>(to, pcm.size() / 4);
+    std::int64_t longest = 0, run = 0;
+    for (std::int64_t f = std::max<std::int64_t>(from, 0); f < to; ++f) {
+        run = samples[2 * f] == 0 && samples[2 * f + 1] == 0 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+// The disc's end turns to track 1 within the play, as track 1 turns to track 2: the silence at
+// the turn is no longer than at a boundary inside the disc (a tone starting at its zero), give
+// or take the sound server's scheduling on a loaded machine.
+TEST_F(FakeDriveEndToEnd, TheDiscsEndTurnsToTrackOneAsGaplesslyAsATrackToTheNext)
 {
     control.addDrive(kDrive);
     control.insert(kDrive, writeDisc("disc", 2));
@@ -462,13 +476,17 @@ TEST_F(FakeDriveEndToEnd, TheDiscsEndTurnsToTrackOneWithoutWaitingForTheStatusRu
     ASSERT_TRUE(ear.waitForTrack(1, 5s));
     ASSERT_TRUE(ear.waitForTrack(2, 2 * kTrackSeconds * 1000ms));
     ASSERT_TRUE(ear.waitForTrack(1, 2 * kTrackSeconds * 1000ms));
+    testing::spinFor(500ms);
     const QByteArray pcm = recorder.finish();
-    const std::int64_t from = firstSound(pcm);
-    const auto runs = silentRuns(pcm, from + (2 * kTrackSeconds + 1) * 44100, 2 * kFramesPerMs);
-    const std::int64_t longest = runs.empty() ? 0 : *std::max_element(runs.begin(), runs.end());
-    std::printf("silence from the disc's end to track 1: %lld ms\n", static_cast<long long>(longest / kFramesPerMs));
-    // A status run a second apart left up to a second; a new play sounds within a few tenths.
-    EXPECT_LT(longest, 400 * kFramesPerMs);
+    // Track 1's first frame is a zero of its tone: the first sound is one frame into the disc.
+    const std::int64_t disc = firstSound(pcm) - 1;
+    constexpr std::int64_t kTrack = kTrackSeconds * 44100;
+    constexpr std::int64_t kAround = 44100 / 4;
+    const std::int64_t inside = longestQuiet(pcm, disc + kTrack - kAround, disc + kTrack + kAround);
+    const std::int64_t turn = longestQuiet(pcm, disc + 2 * kTrack - kAround, disc + 2 * kTrack + kAround);
+    std::printf("longest silence: %lld frames at track 1 to 2, %lld frames (%.1f ms) at the disc's end to track 1\n",
+                static_cast<long long>(inside), static_cast<long long>(turn), static_cast<double>(turn) / kFramesPerMs);
+    EXPECT_LE(turn, inside + 2 * kFramesPerMs) << "a gap at the turn that a boundary inside the disc does not have";
 }
 
 // A session ending, a terminal's Ctrl+C or its hang-up closes the player as a close of the
