@@ -388,7 +388,7 @@ TEST(ScreenReader, APressIsFollowedByTheStatusItBrought)
 }
 
 // What the player does by itself is told as a press's change is: a track that begins on its
-// own by the track, the end of the disc, and the play that starts it again.
+// own by the track, and the end of the disc with the track it turns to.
 TEST(ScreenReader, ATrackThatBeginsByItselfAndTheEndOfTheDiscAreTold)
 {
     FormHarness h;

@@ -167,7 +167,7 @@ TEST_F(WindowFollowsPlay, APressThatPlaysRunsTheStatusLine)
         F.M->updateStatusNow();
         EXPECT_EQ(status(F), QStringLiteral("[%1]00:02(00:20)").arg(c.expected, 2, 10, QLatin1Char('0')));
     }
-    // The last track played to its end: the next run starts the disc again.
+    // The last track played to its end: the disc goes on from track 1, as the next run shows.
     h.clock().playToEnd();
     testing::settle();
     F.M->updateStatusNow();
