@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "app/check_notes.h"
+#include "app/disc_saving.h"
 #include "app/plain_tool_tips.h"
 #include "app/verification_dialog.h"
 #include "app/play_announcer.h"
@@ -79,6 +80,15 @@ Form::Form(const QStringList &drives, DeviceOptions options, QWidget *parent)
     windowMenu = new WindowMenu(titles, this);
     connect(windowMenu, &WindowMenu::openedFromKeyboard, this, [this] { Info->announce(windowMenu->spokenName()); });
     connectChecks();
+    connectSaving();
+}
+
+void Form::connectSaving()
+{
+    saving = new DiscSaving(*M, titles, checks, *Info, [this](MediaControl::Button button) { pressMediaButton(button); },
+                            this);
+    windowMenu->addSaving([this] { return saving->canSave(); });
+    connect(windowMenu, &WindowMenu::saveWanted, saving, &DiscSaving::open);
 }
 
 // The checks follow the disc in the drive, and have their tap on the device before a play
@@ -471,6 +481,8 @@ void Form::Drive1_Change()
 
 void Form::Form_Unload()
 {
+    // A save under way is cancelled and waited for: its temporary file goes, the tracks saved stay.
+    saving->stop();
     M->setCommand(QStringLiteral("Stop"));
     M->setCommand(QStringLiteral("Close"));
 }

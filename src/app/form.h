@@ -27,6 +27,8 @@
 
 namespace rondalin {
 
+class DiscSaving;
+
 namespace testing {
 class FormHarness;
 }
@@ -115,6 +117,8 @@ private:
     WindowMenu *windowMenu = nullptr;
     // Tells a screen reader of a drive picked, Reload, a disc put in and a tray closed.
     ChangeAnnouncer *changeAnnouncer = nullptr;
+    // "Save as FLAC..." from the window menu, and the save under way.
+    DiscSaving *saving = nullptr;
 
     void createControls(const QStringList &drives, DeviceOptions options);
     void createToolbarButtons();
@@ -122,6 +126,7 @@ private:
     void placeControls();
     void connectHandlers();
     void connectChecks();
+    void connectSaving();
     void createShortcuts();
     void followDisc();
     void applyLayout();

@@ -82,6 +82,10 @@ QMenu *WindowMenu::menu()
         m_menu->addAction(m_checkAgainstOtherRips);
         m_menu->addAction(m_verification);
     }
+    if (m_saveAsFlac) {
+        m_menu->addSeparator();
+        m_menu->addAction(m_saveAsFlac);
+    }
     m_aboutSeparator = m_menu->addSeparator();
     m_menu->addAction(m_about);
     m_menu->addAction(m_quit);
@@ -99,6 +103,8 @@ void WindowMenu::update()
         m_checkAgainstOtherRips->setChecked(m_checks->enabled());
         m_verification->setEnabled(m_checks->enabled());
     }
+    if (m_saveAsFlac)
+        m_saveAsFlac->setEnabled(m_canSave());
 }
 
 void WindowMenu::addChecks(DiscChecks &checks)
@@ -119,6 +125,23 @@ void WindowMenu::addChecks(DiscChecks &checks)
         m_menu->insertSeparator(m_aboutSeparator);
         m_menu->insertAction(m_aboutSeparator, m_checkAgainstOtherRips);
         m_menu->insertAction(m_aboutSeparator, m_verification);
+    }
+    update();
+}
+
+void WindowMenu::addSaving(std::function<bool()> canSave)
+{
+    m_canSave = std::move(canSave);
+    m_saveAsFlac = new QAction(tr("Save as FLAC..."), this);
+    m_saveAsFlac->setToolTip(tr("Saves the disc's tracks as FLAC files, read as a play reads them and checked, "
+                                "with their titles, a cue sheet and a log"));
+    connect(m_saveAsFlac, &QAction::triggered, this, [this] {
+        if (m_canSave())
+            emit saveWanted();
+    });
+    if (m_menu) {
+        m_menu->insertSeparator(m_aboutSeparator);
+        m_menu->insertAction(m_aboutSeparator, m_saveAsFlac);
     }
     update();
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
+
 #include <QObject>
 #include <QPoint>
 
@@ -15,7 +17,7 @@ class OnlineTitles;
 
 // The window's context menu: whether track titles are looked up online (off until the user
 // turns it on, a switch with its state), a fresh lookup of the disc in the drive, the checks
-// against other rips when the window has them (addChecks), what the player is (About: its version, licence and home page) and Quit (Ctrl+Q, wherever the focus
+// against other rips when the window has them (addChecks), saving the disc as FLAC files (addSaving), what the player is (About: its version, licence and home page) and Quit (Ctrl+Q, wherever the focus
 // is). Its items show the titles' state each time it opens; the arrow keys reach every one,
 // those that cannot be chosen now too, so that a screen reader reads them as unavailable.
 class WindowMenu : public QObject {
@@ -38,6 +40,9 @@ public:
     void addChecks(DiscChecks &checks);
     QAction *checkAgainstOtherRips() const { return m_checkAgainstOtherRips; }
     QAction *verification() const { return m_verification; }
+    // "Save as FLAC...", which can be chosen while `canSave` says so.
+    void addSaving(std::function<bool()> canSave);
+    QAction *saveAsFlac() const { return m_saveAsFlac; }
     QAction *about() const { return m_about; }
     QAction *quit() const { return m_quit; }
     // What About shows: the player's name and version, what it does, its licence and home page.
@@ -47,6 +52,7 @@ signals:
     // It was opened from the keyboard: a screen reader is to be told.
     void openedFromKeyboard();
     void verificationWanted();
+    void saveWanted();
 
 private:
     void update();
@@ -59,6 +65,8 @@ private:
     DiscChecks *m_checks = nullptr;
     QAction *m_checkAgainstOtherRips = nullptr;
     QAction *m_verification = nullptr;
+    std::function<bool()> m_canSave;
+    QAction *m_saveAsFlac = nullptr;
     QAction *m_about;
     QAction *m_quit;
     QAction *m_aboutSeparator = nullptr;  // before About; what is added later goes above it

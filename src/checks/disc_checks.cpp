@@ -67,7 +67,22 @@ std::span<const std::byte> bytesOf(const QByteArray &bytes)
     return std::as_bytes(std::span(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
-DiscLayout layoutOf(const TableOfContents &toc)
+}  // namespace
+
+DiscChecksOptions DiscChecksOptions::fromEnvironment()
+{
+    DiscChecksOptions options;
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (!config.isEmpty() && QDir::isAbsolutePath(config))
+        options.settingsFile = config + QStringLiteral("/rondalin/rondalin.conf");
+    options.cacheFolder = TitleCache::defaultFolder();
+    options.accurateRip = baseFrom("RONDALIN_ACCURATERIP_URL", kAccurateRip);
+    options.ctdb = baseFrom("RONDALIN_CTDB_URL", kCtdb);
+    options.fetch.userAgent = MusicBrainzOptions::fromEnvironment().userAgent;
+    return options;
+}
+
+DiscLayout discLayoutOf(const TableOfContents &toc)
 {
     DiscLayout layout;
     for (const TocEntry &entry : toc.tracks)
@@ -83,21 +98,6 @@ DiscLayout layoutOf(const TableOfContents &toc)
         break;
     }
     return layout;
-}
-
-}  // namespace
-
-DiscChecksOptions DiscChecksOptions::fromEnvironment()
-{
-    DiscChecksOptions options;
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (!config.isEmpty() && QDir::isAbsolutePath(config))
-        options.settingsFile = config + QStringLiteral("/rondalin/rondalin.conf");
-    options.cacheFolder = TitleCache::defaultFolder();
-    options.accurateRip = baseFrom("RONDALIN_ACCURATERIP_URL", kAccurateRip);
-    options.ctdb = baseFrom("RONDALIN_CTDB_URL", kCtdb);
-    options.fetch.userAgent = MusicBrainzOptions::fromEnvironment().userAgent;
-    return options;
 }
 
 DiscCheck discCheckOf(const std::vector<TrackCheck> &tracks, int percentHeard)
@@ -260,7 +260,7 @@ void DiscChecks::startDisc()
     const std::optional<TableOfContents> toc = deviceToc(*m_device);
     if (!toc)
         return;
-    m_layout = layoutOf(*toc);
+    m_layout = discLayoutOf(*toc);
     m_spans = audioTrackSpans(m_layout);
     m_id = accurateRipDiscId(m_layout);
     if (m_spans.empty() || !m_id)

@@ -90,6 +90,9 @@ struct DiscCheck {
 };
 DiscCheck discCheckOf(const std::vector<TrackCheck> &tracks, int percentHeard);
 
+// The table of contents as the checks see it.
+DiscLayout discLayoutOf(const TableOfContents &toc);
+
 // Every track checked against other rips as it is heard, while the user has turned it on:
 // the sums of what the reader reads (HeardDisc, told by the device), AccurateRip's record and
 // the CUETools database's reply fetched once a disc through the online module and kept in the
@@ -113,6 +116,9 @@ public:
     const TrackCheck *trackCheck(int number) const;
     DiscCheck disc() const { return m_disc; }
     std::optional<int> readOffset() const { return m_offset; }
+    // What has been heard of the disc, to be told other reads of it too (a save); null while
+    // the checks are off or hold no disc.
+    std::shared_ptr<HeardDisc> heard() const { return m_heard; }
     OffsetSource offsetSource() const { return m_offsetSource; }
     // The offset the user knows for the drive in use, remembered for its model.
     void setReadOffset(int samples);

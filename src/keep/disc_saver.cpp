@@ -456,6 +456,7 @@ SaveReport saveDisc(std::shared_ptr<CdDrive> drive, const KeptDisc &disc, const 
     facts.drive = identity ? identity->vendor + " " + identity->model : std::string("disc image");
     facts.readOffsetSamples = options.readOffsetSamples;
     facts.placedByRecord = placed.has_value();
+    facts.offsetSource = options.offsetSource;
     static const char *const endings[] = {"Saved to the end.", "Cancelled.", "Stopped: the disk is full.",
                                           "Stopped: a write failed.", "Stopped: the disc was taken out.",
                                           "The folder could not be made.", "Stopped: the encoder failed."};

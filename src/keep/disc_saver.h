@@ -37,6 +37,8 @@ struct SaveOptions {
         std::vector<AccurateRipBlock> blocks;
     };
     std::optional<AccurateRipRecord> accurateRip;
+    // Where the read offset came from, in words, for the log.
+    std::string offsetSource = {};
 };
 
 struct SaveProgress {

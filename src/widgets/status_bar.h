@@ -28,8 +28,8 @@ class StatusBar : public QWidget {
 
 public:
     // Who a note comes from; the player's is shown before the titles', those before the checks',
-    // and those before a setting's that could not be saved.
-    enum class NoteFrom { Player, Titles, Checks, Settings };
+    // those before a setting's that could not be saved, and those before a save's progress.
+    enum class NoteFrom { Player, Titles, Checks, Settings, Saving };
 
     explicit StatusBar(QWidget *parent = nullptr);
 
@@ -125,7 +125,7 @@ private:
         bool trouble = true;
     };
     const Note *shownNote() const;
-    std::array<Note, 4> m_notes;
+    std::array<Note, 5> m_notes;
     bool m_quiet = false;  // within setQuietNote
 };
 

@@ -62,6 +62,7 @@ public:
     static StatusMonitor &statusMonitor(Form &form) { return form.statusMonitor; }
     static OnlineTitles &titles(Form &form) { return form.titles; }
     static DiscChecks &checks(Form &form) { return form.checks; }
+    static DiscSaving *saving(Form &form) { return form.saving; }
     static const ImageList &imageList(Form &form) { return form.ImageList1; }
     static FocusChain *focusChain(Form &form) { return form.focusChain; }
     ManualClock &clock() { return m_clock; }
