@@ -200,6 +200,17 @@
     </message>
 </context>
 <context>
+    <name>rondalin::DiscSaving</name>
+    <message>
+        <source>There is no folder %1: choose one that is there.</source>
+        <translation>Den Ordner %1 gibt es nicht: Wählen Sie einen vorhandenen.</translation>
+    </message>
+    <message>
+        <source>There is no audio disc to save.</source>
+        <translation>Es ist keine Audio-CD zum Speichern da.</translation>
+    </message>
+</context>
+<context>
     <name>rondalin::DriveSelector</name>
     <message>
         <source>Drive</source>
@@ -526,6 +537,149 @@
     </message>
 </context>
 <context>
+    <name>rondalin::SaveDialog</name>
+    <message>
+        <source>Save the disc as FLAC files, one a track, with a cue sheet and a log, in a folder named after the album inside:</source>
+        <translation>Die CD als FLAC-Dateien speichern, eine je Titel, mit einem Cue-Sheet und einem Protokoll, in einem nach dem Album benannten Ordner in:</translation>
+    </message>
+    <message>
+        <source>Choose...</source>
+        <translation>Auswählen...</translation>
+    </message>
+    <message>
+        <source>Also save a track that cannot be read exactly, marked &quot;not exact&quot;</source>
+        <translation>Auch einen Titel speichern, der nicht exakt gelesen werden kann, gekennzeichnet mit „not exact“</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Save as FLAC</source>
+        <translation>Als FLAC speichern</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Saving the disc</source>
+        <translation>Die CD wird gespeichert</translation>
+    </message>
+    <message>
+        <source>Save the disc in</source>
+        <translation>CD speichern in</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Starting...</source>
+        <translation>Beginnt...</translation>
+    </message>
+    <message>
+        <source>Track %1 of %2, %3 % of the disc</source>
+        <translation>Titel %1 von %2, %3 % der CD</translation>
+    </message>
+    <message>
+        <source>%1x real time, %2:%3 left</source>
+        <translation>%1-fache Echtzeit, noch %2:%3</translation>
+    </message>
+    <message>
+        <source>Saving %1 %</source>
+        <translation>Speichern %1 %</translation>
+    </message>
+    <message>
+        <source>Saving the disc as FLAC: track %1 of %2, %3 % of the disc.</source>
+        <translation>Die CD wird als FLAC gespeichert: Titel %1 von %2, %3 % der CD.</translation>
+    </message>
+    <message>
+        <source>Saving the disc as FLAC in %1; playing is paused until the save ends</source>
+        <translation>Die CD wird als FLAC in %1 gespeichert; die Wiedergabe pausiert, bis das Speichern endet</translation>
+    </message>
+    <message>
+        <source>Saving the disc as FLAC in %1</source>
+        <translation>Die CD wird als FLAC in %1 gespeichert</translation>
+    </message>
+    <message>
+        <source>Track %1 saved</source>
+        <translation>Titel %1 gespeichert</translation>
+    </message>
+    <message>
+        <source>Track %1 saved, marked not exact: it could not be read exactly</source>
+        <translation>Titel %1 gespeichert, als nicht exakt gekennzeichnet: Er konnte nicht exakt gelesen werden</translation>
+    </message>
+    <message>
+        <source>Track %1 not saved: it could not be read exactly</source>
+        <translation>Titel %1 nicht gespeichert: Er konnte nicht exakt gelesen werden</translation>
+    </message>
+    <message>
+        <source>The disc is saved in %1.</source>
+        <translation>Die CD ist in %1 gespeichert.</translation>
+    </message>
+    <message>
+        <source>Cancelled.</source>
+        <translation>Abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Stopped: the disk is full.</source>
+        <translation>Angehalten: Der Datenträger ist voll.</translation>
+    </message>
+    <message>
+        <source>Stopped: a file could not be written (%1).</source>
+        <translation>Angehalten: Eine Datei konnte nicht geschrieben werden (%1).</translation>
+    </message>
+    <message>
+        <source>Stopped: a file could not be written.</source>
+        <translation>Angehalten: Eine Datei konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Stopped: the disc was taken out, or the drive stopped answering.</source>
+        <translation>Angehalten: Die CD wurde herausgenommen, oder das Laufwerk antwortet nicht mehr.</translation>
+    </message>
+    <message>
+        <source>Not saved: the album&apos;s folder could not be made in %1, or it is not yours.</source>
+        <translation>Nicht gespeichert: Der Ordner des Albums konnte in %1 nicht angelegt werden, oder er gehört Ihnen nicht.</translation>
+    </message>
+    <message>
+        <source>Stopped: the FLAC encoder failed, or its check of a file found a difference.</source>
+        <translation>Angehalten: Der FLAC-Encoder ist gescheitert, oder seine Prüfung einer Datei fand einen Unterschied.</translation>
+    </message>
+    <message>
+        <source>Tracks kept whole: %1.</source>
+        <translation>Vollständig gespeicherte Titel: %1.</translation>
+    </message>
+    <message>
+        <source>Saved though not read exactly, marked &quot;not exact&quot;: %1.</source>
+        <translation>Gespeichert, obwohl nicht exakt gelesen, gekennzeichnet mit „not exact“: %1.</translation>
+    </message>
+    <message>
+        <source>Not saved, since they could not be read exactly: %1.</source>
+        <translation>Nicht gespeichert, da nicht exakt lesbar: %1.</translation>
+    </message>
+    <message>
+        <source>No track was saved.</source>
+        <translation>Kein Titel wurde gespeichert.</translation>
+    </message>
+    <message>
+        <source>The save needs up to %1 MB free there.</source>
+        <translation>Das Speichern braucht dort bis zu %1 MB freien Platz.</translation>
+    </message>
+    <message>
+        <source>The files already saved are whole; nothing half-written was left.</source>
+        <translation>Die bereits gespeicherten Dateien sind vollständig; nichts halb Geschriebenes blieb zurück.</translation>
+    </message>
+    <message>
+        <source>Playing pauses while the disc is saved and goes on when the save ends: one drive reading two places at once would seek back and forth and slow both.</source>
+        <translation>Die Wiedergabe pausiert, während die CD gespeichert wird, und geht weiter, wenn das Speichern endet: Ein Laufwerk, das an zwei Stellen zugleich liest, spränge hin und her und bremste beides.</translation>
+    </message>
+</context>
+<context>
     <name>rondalin::StatusBar</name>
     <message>
         <source>No disk</source>
@@ -671,6 +825,14 @@ Spielt die Audio-CD im Laufwerk oder ein CD-Abbild immer wieder ab, der Reihe na
 
 Lizenz: GNU General Public License, Version 3 oder später (GPL-3.0-or-later)
 Webseite: %2</translation>
+    </message>
+    <message>
+        <source>Save as FLAC...</source>
+        <translation>Als FLAC speichern...</translation>
+    </message>
+    <message>
+        <source>Saves the disc&apos;s tracks as FLAC files, read as a play reads them and checked, with their titles, a cue sheet and a log</source>
+        <translation>Speichert die Titel der CD als FLAC-Dateien, gelesen wie beim Abspielen und geprüft, mit ihren Namen, einem Cue-Sheet und einem Protokoll</translation>
     </message>
 </context>
 </TS>

@@ -200,6 +200,17 @@
     </message>
 </context>
 <context>
+    <name>rondalin::DiscSaving</name>
+    <message>
+        <source>There is no folder %1: choose one that is there.</source>
+        <translation>No existe la carpeta %1: elija una que exista.</translation>
+    </message>
+    <message>
+        <source>There is no audio disc to save.</source>
+        <translation>No hay ningún disco de audio que guardar.</translation>
+    </message>
+</context>
+<context>
     <name>rondalin::DriveSelector</name>
     <message>
         <source>Drive</source>
@@ -526,6 +537,149 @@
     </message>
 </context>
 <context>
+    <name>rondalin::SaveDialog</name>
+    <message>
+        <source>Save the disc as FLAC files, one a track, with a cue sheet and a log, in a folder named after the album inside:</source>
+        <translation>Guardar el disco como archivos FLAC, uno por pista, con una hoja cue y un registro, en una carpeta con el nombre del álbum dentro de:</translation>
+    </message>
+    <message>
+        <source>Choose...</source>
+        <translation>Elegir...</translation>
+    </message>
+    <message>
+        <source>Also save a track that cannot be read exactly, marked &quot;not exact&quot;</source>
+        <translation>Guardar también una pista que no se puede leer con exactitud, marcada «not exact»</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Save as FLAC</source>
+        <translation>Guardar como FLAC</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Carpeta</translation>
+    </message>
+    <message>
+        <source>Saving the disc</source>
+        <translation>Guardando el disco</translation>
+    </message>
+    <message>
+        <source>Save the disc in</source>
+        <translation>Guardar el disco en</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Starting...</source>
+        <translation>Empezando...</translation>
+    </message>
+    <message>
+        <source>Track %1 of %2, %3 % of the disc</source>
+        <translation>Pista %1 de %2, %3 % del disco</translation>
+    </message>
+    <message>
+        <source>%1x real time, %2:%3 left</source>
+        <translation>%1x tiempo real, quedan %2:%3</translation>
+    </message>
+    <message>
+        <source>Saving %1 %</source>
+        <translation>Guardando %1 %</translation>
+    </message>
+    <message>
+        <source>Saving the disc as FLAC: track %1 of %2, %3 % of the disc.</source>
+        <translation>Guardando el disco como FLAC: pista %1 de %2, %3 % del disco.</translation>
+    </message>
+    <message>
+        <source>Saving the disc as FLAC in %1; playing is paused until the save ends</source>
+        <translation>Guardando el disco como FLAC en %1; la reproducción queda en pausa hasta que termine</translation>
+    </message>
+    <message>
+        <source>Saving the disc as FLAC in %1</source>
+        <translation>Guardando el disco como FLAC en %1</translation>
+    </message>
+    <message>
+        <source>Track %1 saved</source>
+        <translation>Pista %1 guardada</translation>
+    </message>
+    <message>
+        <source>Track %1 saved, marked not exact: it could not be read exactly</source>
+        <translation>Pista %1 guardada, marcada como no exacta: no se pudo leer con exactitud</translation>
+    </message>
+    <message>
+        <source>Track %1 not saved: it could not be read exactly</source>
+        <translation>Pista %1 no guardada: no se pudo leer con exactitud</translation>
+    </message>
+    <message>
+        <source>The disc is saved in %1.</source>
+        <translation>El disco está guardado en %1.</translation>
+    </message>
+    <message>
+        <source>Cancelled.</source>
+        <translation>Cancelado.</translation>
+    </message>
+    <message>
+        <source>Stopped: the disk is full.</source>
+        <translation>Detenido: el disco de almacenamiento está lleno.</translation>
+    </message>
+    <message>
+        <source>Stopped: a file could not be written (%1).</source>
+        <translation>Detenido: no se pudo escribir un archivo (%1).</translation>
+    </message>
+    <message>
+        <source>Stopped: a file could not be written.</source>
+        <translation>Detenido: no se pudo escribir un archivo.</translation>
+    </message>
+    <message>
+        <source>Stopped: the disc was taken out, or the drive stopped answering.</source>
+        <translation>Detenido: se sacó el disco o la unidad dejó de responder.</translation>
+    </message>
+    <message>
+        <source>Not saved: the album&apos;s folder could not be made in %1, or it is not yours.</source>
+        <translation>No guardado: no se pudo crear la carpeta del álbum en %1, o no es suya.</translation>
+    </message>
+    <message>
+        <source>Stopped: the FLAC encoder failed, or its check of a file found a difference.</source>
+        <translation>Detenido: el codificador FLAC falló, o su comprobación de un archivo encontró una diferencia.</translation>
+    </message>
+    <message>
+        <source>Tracks kept whole: %1.</source>
+        <translation>Pistas guardadas enteras: %1.</translation>
+    </message>
+    <message>
+        <source>Saved though not read exactly, marked &quot;not exact&quot;: %1.</source>
+        <translation>Guardadas aunque no se leyeron con exactitud, marcadas «not exact»: %1.</translation>
+    </message>
+    <message>
+        <source>Not saved, since they could not be read exactly: %1.</source>
+        <translation>No guardadas, porque no se pudieron leer con exactitud: %1.</translation>
+    </message>
+    <message>
+        <source>No track was saved.</source>
+        <translation>No se guardó ninguna pista.</translation>
+    </message>
+    <message>
+        <source>The save needs up to %1 MB free there.</source>
+        <translation>Guardar necesita hasta %1 MB libres allí.</translation>
+    </message>
+    <message>
+        <source>The files already saved are whole; nothing half-written was left.</source>
+        <translation>Los archivos ya guardados están enteros; no quedó nada a medio escribir.</translation>
+    </message>
+    <message>
+        <source>Playing pauses while the disc is saved and goes on when the save ends: one drive reading two places at once would seek back and forth and slow both.</source>
+        <translation>La reproducción se pausa mientras se guarda el disco y sigue cuando termina: una unidad que leyera en dos sitios a la vez saltaría de uno a otro y haría lentas ambas cosas.</translation>
+    </message>
+</context>
+<context>
     <name>rondalin::StatusBar</name>
     <message>
         <source>No disk</source>
@@ -671,6 +825,14 @@ Reproduce una y otra vez el CD de audio de la unidad o una imagen de disco, en o
 
 Licencia: GNU General Public License, versión 3 o posterior (GPL-3.0-or-later)
 Página web: %2</translation>
+    </message>
+    <message>
+        <source>Save as FLAC...</source>
+        <translation>Guardar como FLAC...</translation>
+    </message>
+    <message>
+        <source>Saves the disc&apos;s tracks as FLAC files, read as a play reads them and checked, with their titles, a cue sheet and a log</source>
+        <translation>Guarda las pistas del disco como archivos FLAC, leídas como al reproducirlas y comprobadas, con sus títulos, una hoja cue y un registro</translation>
     </message>
 </context>
 </TS>

@@ -200,6 +200,17 @@
     </message>
 </context>
 <context>
+    <name>rondalin::DiscSaving</name>
+    <message>
+        <source>There is no folder %1: choose one that is there.</source>
+        <translation>Le dossier %1 n’existe pas&#xa0;: choisissez-en un qui existe.</translation>
+    </message>
+    <message>
+        <source>There is no audio disc to save.</source>
+        <translation>Il n’y a pas de disque audio à enregistrer.</translation>
+    </message>
+</context>
+<context>
     <name>rondalin::DriveSelector</name>
     <message>
         <source>Drive</source>
@@ -526,6 +537,149 @@
     </message>
 </context>
 <context>
+    <name>rondalin::SaveDialog</name>
+    <message>
+        <source>Save the disc as FLAC files, one a track, with a cue sheet and a log, in a folder named after the album inside:</source>
+        <translation>Enregistrer le disque en fichiers FLAC, un par piste, avec une feuille cue et un journal, dans un dossier au nom de l’album, à l’intérieur de&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Choose...</source>
+        <translation>Choisir...</translation>
+    </message>
+    <message>
+        <source>Also save a track that cannot be read exactly, marked &quot;not exact&quot;</source>
+        <translation>Enregistrer aussi une piste qui ne peut pas être lue exactement, marquée «&#xa0;not exact&#xa0;»</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Save as FLAC</source>
+        <translation>Enregistrer en FLAC</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Dossier</translation>
+    </message>
+    <message>
+        <source>Saving the disc</source>
+        <translation>Enregistrement du disque</translation>
+    </message>
+    <message>
+        <source>Save the disc in</source>
+        <translation>Enregistrer le disque dans</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Starting...</source>
+        <translation>Démarrage...</translation>
+    </message>
+    <message>
+        <source>Track %1 of %2, %3 % of the disc</source>
+        <translation>Piste %1 sur %2, %3 % du disque</translation>
+    </message>
+    <message>
+        <source>%1x real time, %2:%3 left</source>
+        <translation>%1x le temps réel, %2:%3 restantes</translation>
+    </message>
+    <message>
+        <source>Saving %1 %</source>
+        <translation>Enregistrement %1 %</translation>
+    </message>
+    <message>
+        <source>Saving the disc as FLAC: track %1 of %2, %3 % of the disc.</source>
+        <translation>Enregistrement du disque en FLAC&#xa0;: piste %1 sur %2, %3 % du disque.</translation>
+    </message>
+    <message>
+        <source>Saving the disc as FLAC in %1; playing is paused until the save ends</source>
+        <translation>Enregistrement du disque en FLAC dans %1&#xa0;; la lecture est en pause jusqu’à la fin de l’enregistrement</translation>
+    </message>
+    <message>
+        <source>Saving the disc as FLAC in %1</source>
+        <translation>Enregistrement du disque en FLAC dans %1</translation>
+    </message>
+    <message>
+        <source>Track %1 saved</source>
+        <translation>Piste %1 enregistrée</translation>
+    </message>
+    <message>
+        <source>Track %1 saved, marked not exact: it could not be read exactly</source>
+        <translation>Piste %1 enregistrée, marquée non exacte&#xa0;: elle n’a pas pu être lue exactement</translation>
+    </message>
+    <message>
+        <source>Track %1 not saved: it could not be read exactly</source>
+        <translation>Piste %1 non enregistrée&#xa0;: elle n’a pas pu être lue exactement</translation>
+    </message>
+    <message>
+        <source>The disc is saved in %1.</source>
+        <translation>Le disque est enregistré dans %1.</translation>
+    </message>
+    <message>
+        <source>Cancelled.</source>
+        <translation>Annulé.</translation>
+    </message>
+    <message>
+        <source>Stopped: the disk is full.</source>
+        <translation>Arrêté&#xa0;: l’espace disque est plein.</translation>
+    </message>
+    <message>
+        <source>Stopped: a file could not be written (%1).</source>
+        <translation>Arrêté&#xa0;: un fichier n’a pas pu être écrit (%1).</translation>
+    </message>
+    <message>
+        <source>Stopped: a file could not be written.</source>
+        <translation>Arrêté&#xa0;: un fichier n’a pas pu être écrit.</translation>
+    </message>
+    <message>
+        <source>Stopped: the disc was taken out, or the drive stopped answering.</source>
+        <translation>Arrêté&#xa0;: le disque a été retiré, ou le lecteur ne répond plus.</translation>
+    </message>
+    <message>
+        <source>Not saved: the album&apos;s folder could not be made in %1, or it is not yours.</source>
+        <translation>Non enregistré&#xa0;: le dossier de l’album n’a pas pu être créé dans %1, ou il ne vous appartient pas.</translation>
+    </message>
+    <message>
+        <source>Stopped: the FLAC encoder failed, or its check of a file found a difference.</source>
+        <translation>Arrêté&#xa0;: l’encodeur FLAC a échoué, ou sa vérification d’un fichier a trouvé une différence.</translation>
+    </message>
+    <message>
+        <source>Tracks kept whole: %1.</source>
+        <translation>Pistes gardées entières&#xa0;: %1.</translation>
+    </message>
+    <message>
+        <source>Saved though not read exactly, marked &quot;not exact&quot;: %1.</source>
+        <translation>Enregistrées sans avoir été lues exactement, marquées «&#xa0;not exact&#xa0;»&#xa0;: %1.</translation>
+    </message>
+    <message>
+        <source>Not saved, since they could not be read exactly: %1.</source>
+        <translation>Non enregistrées, car elles n’ont pas pu être lues exactement&#xa0;: %1.</translation>
+    </message>
+    <message>
+        <source>No track was saved.</source>
+        <translation>Aucune piste n’a été enregistrée.</translation>
+    </message>
+    <message>
+        <source>The save needs up to %1 MB free there.</source>
+        <translation>L’enregistrement demande jusqu’à %1 Mo libres à cet endroit.</translation>
+    </message>
+    <message>
+        <source>The files already saved are whole; nothing half-written was left.</source>
+        <translation>Les fichiers déjà enregistrés sont entiers&#xa0;; rien d’écrit à moitié n’est resté.</translation>
+    </message>
+    <message>
+        <source>Playing pauses while the disc is saved and goes on when the save ends: one drive reading two places at once would seek back and forth and slow both.</source>
+        <translation>La lecture se met en pause pendant l’enregistrement du disque et reprend à la fin&#xa0;: un lecteur qui lirait à deux endroits à la fois ferait des allers-retours et ralentirait les deux.</translation>
+    </message>
+</context>
+<context>
     <name>rondalin::StatusBar</name>
     <message>
         <source>No disk</source>
@@ -671,6 +825,14 @@ Lit en boucle le CD audio du lecteur ou une image de disque, dans l’ordre ou a
 
 Licence&#xa0;: GNU General Public License, version 3 ou ultérieure (GPL-3.0-or-later)
 Site web&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>Save as FLAC...</source>
+        <translation>Enregistrer en FLAC...</translation>
+    </message>
+    <message>
+        <source>Saves the disc&apos;s tracks as FLAC files, read as a play reads them and checked, with their titles, a cue sheet and a log</source>
+        <translation>Enregistre les pistes du disque en fichiers FLAC, lues comme à l’écoute et vérifiées, avec leurs titres, une feuille cue et un journal</translation>
     </message>
 </context>
 </TS>

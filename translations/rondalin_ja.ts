@@ -197,6 +197,17 @@
     </message>
 </context>
 <context>
+    <name>rondalin::DiscSaving</name>
+    <message>
+        <source>There is no folder %1: choose one that is there.</source>
+        <translation>フォルダー %1 はありません。存在するフォルダーを選んでください。</translation>
+    </message>
+    <message>
+        <source>There is no audio disc to save.</source>
+        <translation>保存できるオーディオディスクがありません。</translation>
+    </message>
+</context>
+<context>
     <name>rondalin::DriveSelector</name>
     <message>
         <source>Drive</source>
@@ -523,6 +534,149 @@
     </message>
 </context>
 <context>
+    <name>rondalin::SaveDialog</name>
+    <message>
+        <source>Save the disc as FLAC files, one a track, with a cue sheet and a log, in a folder named after the album inside:</source>
+        <translation>ディスクをトラックごとの FLAC ファイルとして、キューシートとログとともに、アルバム名のフォルダーに保存します。保存先:</translation>
+    </message>
+    <message>
+        <source>Choose...</source>
+        <translation>選択...</translation>
+    </message>
+    <message>
+        <source>Also save a track that cannot be read exactly, marked &quot;not exact&quot;</source>
+        <translation>正確に読み取れないトラックも「not exact」と印を付けて保存する</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Save as FLAC</source>
+        <translation>FLAC として保存</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>フォルダー</translation>
+    </message>
+    <message>
+        <source>Saving the disc</source>
+        <translation>ディスクを保存中</translation>
+    </message>
+    <message>
+        <source>Save the disc in</source>
+        <translation>ディスクの保存先</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Starting...</source>
+        <translation>開始しています...</translation>
+    </message>
+    <message>
+        <source>Track %1 of %2, %3 % of the disc</source>
+        <translation>トラック %1/%2、ディスクの %3 %</translation>
+    </message>
+    <message>
+        <source>%1x real time, %2:%3 left</source>
+        <translation>実時間の %1 倍、残り %2:%3</translation>
+    </message>
+    <message>
+        <source>Saving %1 %</source>
+        <translation>保存中 %1 %</translation>
+    </message>
+    <message>
+        <source>Saving the disc as FLAC: track %1 of %2, %3 % of the disc.</source>
+        <translation>ディスクを FLAC として保存中: トラック %1/%2、ディスクの %3 %。</translation>
+    </message>
+    <message>
+        <source>Saving the disc as FLAC in %1; playing is paused until the save ends</source>
+        <translation>ディスクを FLAC として %1 に保存中。保存が終わるまで再生は一時停止します</translation>
+    </message>
+    <message>
+        <source>Saving the disc as FLAC in %1</source>
+        <translation>ディスクを FLAC として %1 に保存中</translation>
+    </message>
+    <message>
+        <source>Track %1 saved</source>
+        <translation>トラック %1 を保存しました</translation>
+    </message>
+    <message>
+        <source>Track %1 saved, marked not exact: it could not be read exactly</source>
+        <translation>トラック %1 を保存しました。正確に読み取れなかったため「not exact」と印を付けました</translation>
+    </message>
+    <message>
+        <source>Track %1 not saved: it could not be read exactly</source>
+        <translation>トラック %1 は保存しませんでした。正確に読み取れませんでした</translation>
+    </message>
+    <message>
+        <source>The disc is saved in %1.</source>
+        <translation>ディスクを %1 に保存しました。</translation>
+    </message>
+    <message>
+        <source>Cancelled.</source>
+        <translation>キャンセルしました。</translation>
+    </message>
+    <message>
+        <source>Stopped: the disk is full.</source>
+        <translation>停止しました: 保存先のディスクがいっぱいです。</translation>
+    </message>
+    <message>
+        <source>Stopped: a file could not be written (%1).</source>
+        <translation>停止しました: ファイルを書き込めませんでした (%1)。</translation>
+    </message>
+    <message>
+        <source>Stopped: a file could not be written.</source>
+        <translation>停止しました: ファイルを書き込めませんでした。</translation>
+    </message>
+    <message>
+        <source>Stopped: the disc was taken out, or the drive stopped answering.</source>
+        <translation>停止しました: ディスクが取り出されたか、ドライブが応答しなくなりました。</translation>
+    </message>
+    <message>
+        <source>Not saved: the album&apos;s folder could not be made in %1, or it is not yours.</source>
+        <translation>保存しませんでした: %1 にアルバムのフォルダーを作れないか、あなたのフォルダーではありません。</translation>
+    </message>
+    <message>
+        <source>Stopped: the FLAC encoder failed, or its check of a file found a difference.</source>
+        <translation>停止しました: FLAC エンコーダーが失敗したか、ファイルの検証で違いが見つかりました。</translation>
+    </message>
+    <message>
+        <source>Tracks kept whole: %1.</source>
+        <translation>完全に保存したトラック: %1。</translation>
+    </message>
+    <message>
+        <source>Saved though not read exactly, marked &quot;not exact&quot;: %1.</source>
+        <translation>正確に読み取れなかったが「not exact」と印を付けて保存: %1。</translation>
+    </message>
+    <message>
+        <source>Not saved, since they could not be read exactly: %1.</source>
+        <translation>正確に読み取れなかったため保存しなかったトラック: %1。</translation>
+    </message>
+    <message>
+        <source>No track was saved.</source>
+        <translation>保存したトラックはありません。</translation>
+    </message>
+    <message>
+        <source>The save needs up to %1 MB free there.</source>
+        <translation>保存には保存先に最大 %1 MB の空きが必要です。</translation>
+    </message>
+    <message>
+        <source>The files already saved are whole; nothing half-written was left.</source>
+        <translation>保存済みのファイルは完全です。書きかけのファイルは残っていません。</translation>
+    </message>
+    <message>
+        <source>Playing pauses while the disc is saved and goes on when the save ends: one drive reading two places at once would seek back and forth and slow both.</source>
+        <translation>ディスクの保存中は再生を一時停止し、保存が終わると再開します。1 台のドライブで 2 か所を同時に読むと行き来してどちらも遅くなるためです。</translation>
+    </message>
+</context>
+<context>
     <name>rondalin::StatusBar</name>
     <message>
         <source>No disk</source>
@@ -668,6 +822,14 @@ Home page: %2</source>
 
 ライセンス: GNU General Public License バージョン 3 以降 (GPL-3.0-or-later)
 ホームページ: %2</translation>
+    </message>
+    <message>
+        <source>Save as FLAC...</source>
+        <translation>FLAC として保存...</translation>
+    </message>
+    <message>
+        <source>Saves the disc&apos;s tracks as FLAC files, read as a play reads them and checked, with their titles, a cue sheet and a log</source>
+        <translation>ディスクのトラックを再生と同じ読み取りで FLAC ファイルとして保存して検証し、曲名、キューシート、ログも付けます</translation>
     </message>
 </context>
 </TS>

@@ -243,10 +243,13 @@ QString SaveDialog::endWords(const SaveReport &report, const KeptDisc &disc, con
         lines << tr("Saved though not read exactly, marked \"not exact\": %1.").arg(inexact);
     if (!refused.isEmpty())
         lines << tr("Not saved, since they could not be read exactly: %1.").arg(refused);
-    if (whole.isEmpty() && inexact.isEmpty())
+    if (whole.isEmpty() && inexact.isEmpty()) {
         lines << tr("No track was saved.");
-    else if (report.ending != SaveReport::Ending::Completed)
+        if (report.ending == SaveReport::Ending::NoSpace && report.bytesNeeded > 0)
+            lines << tr("The save needs up to %1 MB free there.").arg((report.bytesNeeded + 999999) / 1000000);
+    } else if (report.ending != SaveReport::Ending::Completed) {
         lines << tr("The files already saved are whole; nothing half-written was left.");
+    }
     return lines.join(QLatin1Char('\n'));
 }
 

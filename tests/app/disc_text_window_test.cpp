@@ -467,6 +467,8 @@ TEST(ScreenReader, TheMenuIsToldAndTheArrowsReachEveryItem)
     QTest::keyClick(menu, Qt::Key_Down);
     EXPECT_EQ(menu->activeAction(), FormHarness::windowMenu(form)->verification());
     QTest::keyClick(menu, Qt::Key_Down);
+    EXPECT_EQ(menu->activeAction(), FormHarness::windowMenu(form)->saveAsFlac());
+    QTest::keyClick(menu, Qt::Key_Down);
     EXPECT_EQ(menu->activeAction(), FormHarness::windowMenu(form)->about());
     QTest::keyClick(menu, Qt::Key_Down);
     EXPECT_EQ(menu->activeAction(), FormHarness::windowMenu(form)->quit());
