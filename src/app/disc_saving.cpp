@@ -191,7 +191,7 @@ void DiscSaving::start(const QString &folder, bool keepInexact)
     m_folder = folder;
     m_track = 0;
     m_clock.start();
-    m_run.start(std::move(drive), std::move(disc), folder.toStdString(), std::move(options));
+    m_run.start(std::move(drive), std::move(disc), QFile::encodeName(folder).toStdString(), std::move(options));
     m_dialog->showSaving();
     showProgress();
     m_bar.announce(SaveDialog::startedWords(folder, m_pausedPlay));

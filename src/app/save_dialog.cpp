@@ -135,6 +135,7 @@ void SaveDialog::showEnded(const QString &text)
     m_saving = false;
     m_close->setText(tr("Close"));
     m_progressText->setText(text);
+    m_progressText->show();
     m_close->setFocus();
 }
 

@@ -169,6 +169,10 @@ TEST_F(SaveAsFlac, SavesTheDiscIntoTheFolderChosenAndRemembersItAcrossARestart)
         std::unique_ptr<Form> form = makeForm();
         SaveDialog *dialog = openDialog(*form);
         ASSERT_NE(dialog, nullptr);
+        // A folder that is not there is refused, and another can be chosen.
+        saveInto(*dialog, m_target / "missing");
+        EXPECT_TRUE(dialog->progressText().startsWith("There is no folder")) << dialog->progressText().toStdString();
+        EXPECT_FALSE(FormHarness::saving(*form)->run().running());
         QSignalSpy told(form->Info, &StatusBar::announced);
         saveInto(*dialog, m_target);
         SaveRun &run = FormHarness::saving(*form)->run();

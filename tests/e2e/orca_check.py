@@ -305,6 +305,7 @@ def run_checks(speech, program):
          "Down reaches the greyed item, read as unavailable", (), ()),
         (["Down"], [r"^Check tracks against other rips \(AccurateRip, CTDB\) check box not checked"], "Down reaches the checks' switch, read as a switch that is off", (), ()),
         (["Down"], [r"^Verification\.\.\. grayed"], "Down reaches Verification, unavailable while the checks are off", (), ()),
+        (["Down"], [r"^Save as FLAC\.\.\."], "Down reaches Save as FLAC, which a disc in the drive makes available", (), [r"grayed"]),
         (["Down"], [r"^About Rondalin"], "Down reaches About", (), ()),
         (["Down"], [r"^Quit"], "Down reaches Quit", (), ()),
         (["Down"], [r"^Look up track titles online \(MusicBrainz\)"], "Down goes round to the first item", (), ()),
