@@ -269,6 +269,48 @@ TEST_F(SaveAsFlac, TheMenuItemCannotBeChosenWithoutADisc)
     EXPECT_FALSE(FormHarness::saving(*form)->canSave());
 }
 
+// The save's thread alone, without a window (so that ThreadSanitizer looks at it without Qt's
+// painting threads): what it tells comes in order on this thread, and once stopped nothing more.
+TEST_F(SaveAsFlac, TheRunTellsEachTrackAndItsEndAndNothingOnceStopped)
+{
+    KeptDisc disc;
+    std::int32_t lsn = 0;
+    for (std::size_t i = 0; i < kTracks.size(); ++i) {
+        const auto sectors = static_cast<std::int32_t>(kTracks[i].sectors);
+        disc.tracks.push_back({static_cast<int>(i) + 1, lsn, sectors});
+        lsn += sectors;
+    }
+    const auto drive = [this]() -> std::shared_ptr<CdDrive> {
+        return std::make_shared<GatedDrive>(CdioDrive::open(QString::fromStdString(m_cue.string())), m_gate);
+    };
+    SaveRun run;
+    QStringList told;
+    QObject::connect(&run, &SaveRun::trackStarted, [&](int index) { told << QStringLiteral("start %1").arg(index); });
+    QObject::connect(&run, &SaveRun::trackEnded, [&](int index) { told << QStringLiteral("end %1").arg(index); });
+    QObject::connect(&run, &SaveRun::finished, [&] { told << QStringLiteral("finished"); });
+    ASSERT_TRUE(run.start(drive(), disc, m_target, {}));
+    EXPECT_FALSE(run.start(drive(), disc, m_target, {}));
+    ASSERT_TRUE(testing::spinUntil([&] { return !run.running(); }, 30s));
+    EXPECT_EQ(told, QStringList({"start 0", "end 0", "start 1", "end 1", "start 2", "end 2", "start 3", "end 3",
+                                 "finished"}));
+    EXPECT_EQ(run.report().ending, SaveReport::Ending::Completed);
+    EXPECT_EQ(run.sectorsDone(), run.sectorsTotal());
+
+    fs::remove_all(m_target / "Unknown album");
+    told.clear();
+    m_gate->fromLsn = trackStart(2) + 75;
+    ASSERT_TRUE(run.start(drive(), disc, m_target, {}));
+    ASSERT_TRUE(testing::spinUntil([&] { return told.contains("end 0"); }, 30s));
+    run.stop();
+    EXPECT_FALSE(run.running());
+    const QStringList before = told;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told, before);
+    EXPECT_FALSE(told.contains("finished"));
+    EXPECT_EQ(entries(m_target / "Unknown album"),
+              (std::set<std::string>{"01 - Track 01.flac", "Unknown album.cue", "Unknown album.log"}));
+}
+
 // What a reader hears at a track's end: nothing for the one a cancel cut short, which the end tells of.
 TEST(SaveAsFlacWords, TrackEndsAndTheEndSayWhatWasKept)
 {
