@@ -69,19 +69,6 @@ std::span<const std::byte> bytesOf(const QByteArray &bytes)
 
 }  // namespace
 
-DiscChecksOptions DiscChecksOptions::fromEnvironment()
-{
-    DiscChecksOptions options;
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (!config.isEmpty() && QDir::isAbsolutePath(config))
-        options.settingsFile = config + QStringLiteral("/rondalin/rondalin.conf");
-    options.cacheFolder = TitleCache::defaultFolder();
-    options.accurateRip = baseFrom("RONDALIN_ACCURATERIP_URL", kAccurateRip);
-    options.ctdb = baseFrom("RONDALIN_CTDB_URL", kCtdb);
-    options.fetch.userAgent = MusicBrainzOptions::fromEnvironment().userAgent;
-    return options;
-}
-
 DiscLayout discLayoutOf(const TableOfContents &toc)
 {
     DiscLayout layout;
@@ -98,6 +85,19 @@ DiscLayout discLayoutOf(const TableOfContents &toc)
         break;
     }
     return layout;
+}
+
+DiscChecksOptions DiscChecksOptions::fromEnvironment()
+{
+    DiscChecksOptions options;
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (!config.isEmpty() && QDir::isAbsolutePath(config))
+        options.settingsFile = config + QStringLiteral("/rondalin/rondalin.conf");
+    options.cacheFolder = TitleCache::defaultFolder();
+    options.accurateRip = baseFrom("RONDALIN_ACCURATERIP_URL", kAccurateRip);
+    options.ctdb = baseFrom("RONDALIN_CTDB_URL", kCtdb);
+    options.fetch.userAgent = MusicBrainzOptions::fromEnvironment().userAgent;
+    return options;
 }
 
 DiscCheck discCheckOf(const std::vector<TrackCheck> &tracks, int percentHeard)
