@@ -185,6 +185,9 @@ void DiscSaving::start(const QString &folder, bool keepInexact)
     options.keepInexact = keepInexact;
     // The checks hear what the save reads, as they hear a play: tracks not yet heard get a verdict.
     options.tap = m_checks.heard();
+    // A drive whose reads slip has its tracks placed by the record, where the checks fetched one.
+    if (const std::optional<AccurateRipDiscId> id = m_checks.accurateRipId(); id && !m_checks.accurateRipBlocks().empty())
+        options.accurateRip = SaveOptions::AccurateRipRecord{*id, m_checks.accurateRipBlocks()};
     m_pausedPlay = m_control.Mode() == kModePlaying;
     if (m_pausedPlay)
         m_press(MediaControl::Button::Pause);

@@ -119,6 +119,9 @@ public:
     // What has been heard of the disc, to be told other reads of it too (a save); null while
     // the checks are off or hold no disc.
     std::shared_ptr<HeardDisc> heard() const { return m_heard; }
+    // The disc's ids and its AccurateRip record as fetched; none, or no blocks, while not known.
+    std::optional<AccurateRipDiscId> accurateRipId() const { return m_id; }
+    const std::vector<AccurateRipBlock> &accurateRipBlocks() const { return m_blocks; }
     OffsetSource offsetSource() const { return m_offsetSource; }
     // The offset the user knows for the drive in use, remembered for its model.
     void setReadOffset(int samples);

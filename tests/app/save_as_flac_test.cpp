@@ -314,10 +314,17 @@ TEST_F(SaveAsFlac, TheRunTellsEachTrackAndItsEndAndNothingOnceStopped)
 // What a reader hears at a track's end: nothing for the one a cancel cut short, which the end tells of.
 TEST(SaveAsFlacWords, TrackEndsAndTheEndSayWhatWasKept)
 {
-    KeptTrackResult saved{KeptTrackResult::Outcome::Saved, "01 - A.flac", 0, 0, {}};
-    KeptTrackResult inexact{KeptTrackResult::Outcome::SavedInexact, "02 - B (not exact).flac", 1, 0, {}};
-    KeptTrackResult refused{KeptTrackResult::Outcome::NotSaved, {}, 0, 3, "it could not be read exactly"};
-    KeptTrackResult cut{KeptTrackResult::Outcome::NotSaved, {}, 0, 0, "cancelled while it was read"};
+    const auto result = [](KeptTrackResult::Outcome outcome, std::int64_t unread, std::int64_t uncertain) {
+        KeptTrackResult made;
+        made.outcome = outcome;
+        made.unreadSectors = unread;
+        made.uncertainSectors = uncertain;
+        return made;
+    };
+    const KeptTrackResult saved = result(KeptTrackResult::Outcome::Saved, 0, 0);
+    const KeptTrackResult inexact = result(KeptTrackResult::Outcome::SavedInexact, 1, 0);
+    const KeptTrackResult refused = result(KeptTrackResult::Outcome::NotSaved, 0, 3);
+    const KeptTrackResult cut = result(KeptTrackResult::Outcome::NotSaved, 0, 0);
     EXPECT_EQ(SaveDialog::trackEndedWords(1, saved, false), "Track 1 saved");
     EXPECT_EQ(SaveDialog::trackEndedWords(2, inexact, false),
               "Track 2 saved, marked not exact: it could not be read exactly");
