@@ -85,6 +85,7 @@ KeptDisc keptDiscOf(const CdAudioDevice &device, const OnlineTitles &titles, con
         disc.album = text->title.toStdString();
         disc.albumArtist = text->performer.toStdString();
         disc.musicBrainzReleaseId = text->releaseId.toStdString();
+        disc.year = text->year.toStdString();
     }
     for (std::size_t i = 0; i < toc->tracks.size(); ++i) {
         const TocEntry &entry = toc->tracks[i];

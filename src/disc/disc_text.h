@@ -26,6 +26,9 @@ struct DiscText {
     // For titles looked up online, MusicBrainz's id of the release they came from (its cover
     // is found by it); empty for a disc's own. Not a title: an empty text may have one.
     QString releaseId = {};
+    // For titles looked up online, the year the release came out ("2001"), where MusicBrainz
+    // gives its date; four digits or empty.
+    QString year = {};
 
     bool isEmpty() const;
 };

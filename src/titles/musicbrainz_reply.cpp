@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "titles/musicbrainz_reply.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QJsonArray>
@@ -114,6 +115,17 @@ bool isMusicBrainzId(QStringView text)
     return true;
 }
 
+QString yearOfDate(QStringView date)
+{
+    const auto digits = [](QStringView part) {
+        return std::all_of(part.begin(), part.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    };
+    const bool shaped = (date.size() == 4 || date.size() == 7 || date.size() == 10) && digits(date.first(4))
+                        && (date.size() < 7 || (date[4] == QLatin1Char('-') && digits(date.sliced(5, 2))))
+                        && (date.size() < 10 || (date[7] == QLatin1Char('-') && digits(date.sliced(8, 2))));
+    return shaped ? date.first(4).toString() : QString();
+}
+
 ReplyReading readDiscIdReply(QByteArrayView body, QStringView discId)
 {
     ReplyReading reading;
@@ -142,6 +154,9 @@ ReplyReading readDiscIdReply(QByteArrayView body, QStringView discId)
             const QJsonValue id = release.value(QLatin1StringView("id"));
             if (id.isString() && isMusicBrainzId(id.toString()))
                 text.releaseId = id.toString();
+            const QJsonValue date = release.value(QLatin1StringView("date"));
+            if (date.isString())
+                text.year = yearOfDate(date.toString());
             reading.kind = ReplyKind::Found;
             reading.text = std::move(text);
             return reading;

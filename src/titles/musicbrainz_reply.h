@@ -30,9 +30,13 @@ struct ReplyReading {
 // address or a file name.
 bool isMusicBrainzId(QStringView text);
 
+// The year of a MusicBrainz date ("2001", "2001-05" or "2001-05-04"), or empty when `date` is
+// not of that shape.
+QString yearOfDate(QStringView date);
+
 // Reads MusicBrainz's answer to `discid/<discId>?inc=recordings+artist-credits` (web service
 // version 2, JSON). Of several releases, the first with a medium that lists `discId` among its
-// discs gives the titles. Every field is checked for its type; a field of the wrong type reads
+// discs gives the titles, and the year of its date. Every field is checked for its type; a field of the wrong type reads
 // as missing. Titles are tidied as CD-TEXT is. A track's performer is its own artist credit,
 // else its recording's; the disc's is the release's.
 ReplyReading readDiscIdReply(QByteArrayView body, QStringView discId);

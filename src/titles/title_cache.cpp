@@ -100,6 +100,9 @@ std::optional<CachedTitles> readEntry(const QByteArray &bytes, const QDateTime &
     const QJsonValue release = root.value(QLatin1StringView("release"));
     if (release.isString() && isMusicBrainzId(release.toString()))
         text.releaseId = release.toString();
+    const QJsonValue year = root.value(QLatin1StringView("year"));
+    if (year.isString())
+        text.year = yearOfDate(year.toString());
     return CachedTitles{std::move(text)};
 }
 
@@ -157,6 +160,8 @@ bool TitleCache::store(const QString &discId, const CachedTitles &titles, const 
         root.insert(QLatin1StringView("tracks"), tracks);
         if (isMusicBrainzId(titles.text->releaseId))
             root.insert(QLatin1StringView("release"), titles.text->releaseId);
+        if (!yearOfDate(titles.text->year).isEmpty())
+            root.insert(QLatin1StringView("year"), titles.text->year);
     }
     const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Compact);
     if (bytes.size() > kMaxEntryBytes)

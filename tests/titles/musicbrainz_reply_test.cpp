@@ -38,6 +38,27 @@ TEST(MusicBrainzReply, TheFirstReleaseWithAMediumHoldingTheDiscGivesTidiedTitles
     EXPECT_EQ(text.tracks[4].title, QString::fromUtf8("Dé Natural"));
     EXPECT_TRUE(text.tracks[4].performer.isEmpty());
     EXPECT_EQ(text.releaseId, "6f1e4c9e-7d6e-4a8b-8d55-3f7b1c2a9e01");
+    EXPECT_EQ(text.year, "2001") << "from its own date, not the other pressing's";
+}
+
+// The year names a saved album's folder, so only a date of MusicBrainz's shape gives one.
+TEST(MusicBrainzReply, AYearIsTakenOnlyFromADateOfItsShape)
+{
+    const struct {
+        const char *date;
+        const char *year;
+    } cases[] = {
+        {"2001", "2001"}, {"2001-05", "2001"}, {"2001-05-04", "2001"}, {"", ""},    {"01", ""},
+        {"2001-5-4", ""}, {"2001/05/04", ""},  {"20O1", ""},           {"../2001", ""}, {"2001-05-04T10", ""},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(yearOfDate(QString::fromLatin1(c.date)), QLatin1String(c.year)) << c.date;
+        const QByteArray body = replyWith(R"([{"position": 1, "title": "One"}])",
+                                          R"("title": "T", "date": ")" + QByteArray(c.date) + '"');
+        EXPECT_EQ(readDiscIdReply(body, kDiscId).text.year, QLatin1String(c.year)) << c.date;
+    }
+    const QByteArray numeric = replyWith(R"([{"position": 1, "title": "One"}])", R"("title": "T", "date": 2001)");
+    EXPECT_TRUE(readDiscIdReply(numeric, kDiscId).text.year.isEmpty()) << "a date that is not text";
 }
 
 // Only an id of MusicBrainz's shape goes into a cover's address or a file's name.

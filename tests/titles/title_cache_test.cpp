@@ -26,7 +26,7 @@ DiscText album()
 {
     return {QStringLiteral("Five Tones"), QStringLiteral("The Sine Waves"),
             {{QStringLiteral("A Above"), {}}, {}, {QStringLiteral("C"), QStringLiteral("Friends")}},
-            QStringLiteral("6f1e4c9e-7d6e-4a8b-8d55-3f7b1c2a9e01")};
+            QStringLiteral("6f1e4c9e-7d6e-4a8b-8d55-3f7b1c2a9e01"), QStringLiteral("2001")};
 }
 
 QString idNumbered(int n)
@@ -58,6 +58,7 @@ TEST(TitleCache, KeepsTitlesFoundAndNotFoundForADayInAFolderOfItsOwn)
     EXPECT_TRUE(found->text->tracks[1].title.isEmpty());
     EXPECT_EQ(found->text->tracks[2].performer, "Friends");
     EXPECT_EQ(found->text->releaseId, "6f1e4c9e-7d6e-4a8b-8d55-3f7b1c2a9e01") << "its cover is found by it";
+    EXPECT_EQ(found->text->year, "2001");
 
     const QString other = idNumbered(1);
     ASSERT_TRUE(cache.store(other, CachedTitles{}, kNow));
