@@ -112,6 +112,18 @@ void SaveDialog::showSaving()
     m_bar->setValue(0);
     m_progressText->setText(tr("Starting..."));
     m_close->setFocus();
+    growToFit();
+}
+
+void SaveDialog::growToFit()
+{
+    // Texts shown while saving and at the end take lines the dialog did not have when it was
+    // first laid out; a window the user made larger is left so.
+    QLayout *box = layout();
+    box->activate();
+    const int wanted = box->hasHeightForWidth() ? box->totalHeightForWidth(width()) : box->totalSizeHint().height();
+    if (wanted > height())
+        resize(width(), wanted);
 }
 
 void SaveDialog::showProgress(int track, int tracks, std::int64_t sectorsDone, std::int64_t sectorsTotal,
@@ -128,6 +140,7 @@ void SaveDialog::showProgress(int track, int tracks, std::int64_t sectorsDone, s
     }
     m_bar->setValue(percent);
     m_progressText->setText(progressWords(track, tracks, percent, speed, secondsLeft));
+    growToFit();
 }
 
 void SaveDialog::showEnded(const QString &text)
@@ -137,6 +150,7 @@ void SaveDialog::showEnded(const QString &text)
     m_progressText->setText(text);
     m_progressText->show();
     m_close->setFocus();
+    growToFit();
 }
 
 void SaveDialog::reject()

@@ -61,6 +61,7 @@ protected:
 
 private:
     void chooseFolder();
+    void growToFit();
 
     QLabel *m_heading;
     QLineEdit *m_folder;

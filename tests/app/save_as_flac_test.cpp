@@ -9,6 +9,7 @@
 #include <set>
 
 #include <QCheckBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -312,6 +313,27 @@ TEST_F(SaveAsFlac, TheRunTellsEachTrackAndItsEndAndNothingOnceStopped)
 }
 
 // What a reader hears at a track's end: nothing for the one a cancel cut short, which the end tells of.
+// The lines of the progress and of the end come after the dialog was first laid out; each
+// stage shows them whole rather than squeezing them into the height it had.
+TEST(SaveAsFlacDialog, EachStageGrowsTheDialogToShowItsWholeText)
+{
+    SaveDialog dialog(QStringLiteral("/music"), nullptr);
+    dialog.show();
+    const auto fits = [&dialog] {
+        QLayout *box = dialog.layout();
+        box->activate();
+        return dialog.height() >= box->totalHeightForWidth(dialog.width());
+    };
+    ASSERT_TRUE(fits());
+    dialog.showSaving();
+    EXPECT_TRUE(fits()) << "saving";
+    dialog.showProgress(2, 4, 300, 1000, 2.0);
+    EXPECT_TRUE(fits()) << "progress with its speed line";
+    dialog.showEnded(QStringLiteral("Cancelled.\nTracks kept whole: 1, 2.\nTrack 3 saved not exact.\n"
+                                    "The files already saved are whole; nothing half-written was left."));
+    EXPECT_TRUE(fits()) << "the end";
+}
+
 TEST(SaveAsFlacWords, TrackEndsAndTheEndSayWhatWasKept)
 {
     const auto result = [](KeptTrackResult::Outcome outcome, std::int64_t unread, std::int64_t uncertain) {
