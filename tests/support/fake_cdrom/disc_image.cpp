@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <sstream>
 #include <utility>
 
@@ -260,10 +262,16 @@ bool DiscImage::readRaw(std::int32_t lba, std::span<std::uint8_t, kRawSectorByte
 
 bool DiscImage::readBytes(std::int64_t firstByte, std::span<std::uint8_t> out) const
 {
-    const std::int64_t end = firstByte + static_cast<std::int64_t>(out.size());
-    if (m_binFd < 0 || firstByte < 0 || firstByte % 2 != 0 || out.size() % 2 != 0
+    return readBytes(firstByte, SectorSpread{out.data(), out.size(), kRawSectorBytes});
+}
+
+bool DiscImage::readBytes(std::int64_t firstByte, const SectorSpread &out) const
+{
+    const std::int64_t end = firstByte + static_cast<std::int64_t>(out.bytes);
+    if (m_binFd < 0 || firstByte < 0 || firstByte % 2 != 0 || out.bytes % 2 != 0
         || end > std::int64_t{m_leadOutLba} * kRawSectorBytes)
         return false;
+    std::vector<iovec> pieces;
     for (std::int64_t at = firstByte; at < end;) {
         const auto lba = static_cast<std::int32_t>(at / kRawSectorBytes);
         const ImageTrack *track = trackAt(lba);
@@ -277,14 +285,33 @@ bool DiscImage::readBytes(std::int64_t firstByte, std::span<std::uint8_t> out) c
                 trackEnd = std::min(trackEnd, session.leadOutLba);
         }
         const std::int64_t to = std::min(end, std::int64_t{trackEnd} * kRawSectorBytes);
-        const auto count = static_cast<std::size_t>(to - at);
-        std::uint8_t *into = out.data() + (at - firstByte);
-        const off_t inBin = static_cast<off_t>(at - std::int64_t{track->binShift} * kRawSectorBytes);
-        if (real::pread(m_binFd, into, count, inBin) != static_cast<ssize_t>(count))
-            return false;
+        // The bytes of the track in this read, cut where the buffer's sectors are spread
+        // apart (even lengths, as every cut is a whole number of samples in).
+        pieces.clear();
+        for (auto from = static_cast<std::size_t>(at - firstByte), last = static_cast<std::size_t>(to - firstByte); from < last;) {
+            const std::size_t length = std::min(last - from, out.runFrom(from));
+            if (out.stride == kRawSectorBytes && !pieces.empty())
+                pieces.back().iov_len += length;
+            else
+                pieces.push_back({out.place(from), length});
+            from += length;
+        }
+        auto inBin = static_cast<off_t>(at - std::int64_t{track->binShift} * kRawSectorBytes);
+        for (std::size_t first = 0; first < pieces.size(); first += IOV_MAX) {
+            const auto count = static_cast<int>(std::min<std::size_t>(IOV_MAX, pieces.size() - first));
+            std::size_t wanted = 0;
+            for (int i = 0; i < count; ++i)
+                wanted += pieces[first + static_cast<std::size_t>(i)].iov_len;
+            if (::preadv(m_binFd, pieces.data() + first, count, inBin) != static_cast<ssize_t>(wanted))
+                return false;
+            inBin += static_cast<off_t>(wanted);
+        }
         if (m_bigEndian && !track->data) {
-            for (std::size_t i = 0; i + 1 < count; i += 2)
-                std::swap(into[i], into[i + 1]);
+            for (const iovec &piece : pieces) {
+                auto *bytes = static_cast<std::uint8_t *>(piece.iov_base);
+                for (std::size_t i = 0; i + 1 < piece.iov_len; i += 2)
+                    std::swap(bytes[i], bytes[i + 1]);
+            }
         }
         at = to;
     }

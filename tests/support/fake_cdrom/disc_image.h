@@ -33,6 +33,24 @@ struct ImageSession {
 
 constexpr std::int32_t kSessionGapSectors = 11400;  // lead-out, lead-in and pregap between two sessions
 
+// Where the `bytes` bytes of a read land: counted from the start of a buffer `skip` bytes
+// before the read's first, the buffer's sector i (the bytes from i * kRawSectorBytes on) at
+// `at` + i * `stride`, so that other fields can sit between the sectors. With `stride`
+// kRawSectorBytes the bytes are one run.
+struct SectorSpread {
+    std::uint8_t *at = nullptr;
+    std::size_t bytes = 0;
+    std::size_t stride = kRawSectorBytes;
+    std::size_t skip = 0;
+
+    // Where byte `byte` of the read lands, and how many bytes from it on lie in one run.
+    std::uint8_t *place(std::size_t byte) const
+    {
+        return at + (skip + byte) / kRawSectorBytes * stride + (skip + byte) % kRawSectorBytes;
+    }
+    std::size_t runFrom(std::size_t byte) const { return kRawSectorBytes - (skip + byte) % kRawSectorBytes; }
+};
+
 // A disc as the drive sees it, taken from a cue sheet with one FILE of raw 2352-byte sectors
 // (what the project's image writer produces). The bin stays open for the disc's life.
 //
@@ -72,6 +90,8 @@ public:
     // Whole samples only: `firstByte` and the size are even. False when any sector they
     // touch is outside the disc or unreadable.
     bool readBytes(std::int64_t firstByte, std::span<std::uint8_t> out) const;
+    // The same bytes spread out in place, with one preadv for each track they cross.
+    bool readBytes(std::int64_t firstByte, const SectorSpread &out) const;
 
 private:
     DiscImage() = default;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace fake_cdrom {
 
@@ -16,6 +17,7 @@ constexpr int kSectorsPerSecond = 75;
 constexpr std::int64_t kCacheSectors = 150;  // two seconds of a 1x stream, about 350 kB
 
 constexpr int kFramesPerSector = kRawSectorBytes / 4;
+constexpr std::size_t kC2FieldBytes = kRawSectorBytes / 8;  // a bit a byte
 constexpr int kLongestBurst = 12;  // stereo samples a burst of damage spoils at most
 
 // The stereo samples of sector `lba` a damage of `permille` spoils, and the noise that
@@ -111,22 +113,39 @@ int FakeDrive::nextSlip()
 
 bool FakeDrive::readAudioBytes(std::int64_t firstByte, std::span<std::uint8_t> out, std::span<std::uint8_t> c2) const
 {
-    std::fill(c2.begin(), c2.end(), std::uint8_t{0});
+    return readAudioBytes(firstByte, SectorSpread{out.data(), out.size(), kRawSectorBytes}, c2.empty() ? nullptr : c2.data(),
+                          kC2FieldBytes);
+}
+
+bool FakeDrive::readAudioBytes(std::int64_t firstByte, const SectorSpread &out, std::uint8_t *c2, std::size_t c2Stride) const
+{
+    if (c2) {
+        for (std::size_t sector = 0; sector * kRawSectorBytes < out.skip + out.bytes; ++sector)
+            std::memset(c2 + sector * c2Stride, 0, kC2FieldBytes);
+    }
+    // Zeros for the read's bytes [from, to), sector piece by sector piece.
+    const auto zero = [&out](std::size_t from, std::size_t to) {
+        while (from < to) {
+            const std::size_t length = std::min(to - from, out.runFrom(from));
+            std::memset(out.place(from), 0, length);
+            from += length;
+        }
+    };
     const DiscImage *image = disc();
-    const std::int64_t end = firstByte + static_cast<std::int64_t>(out.size());
+    const std::int64_t end = firstByte + static_cast<std::int64_t>(out.bytes);
     const std::int64_t discEnd = image ? std::int64_t{image->leadOutLba()} * kRawSectorBytes : 0;
     const std::int64_t from = std::clamp<std::int64_t>(firstByte, 0, discEnd);
     const std::int64_t to = std::clamp<std::int64_t>(end, from, discEnd);
     if (!image || to <= from) {
-        std::fill(out.begin(), out.end(), std::uint8_t{0});
+        zero(0, out.bytes);
         return image != nullptr;
     }
     // Before the disc and past its end: silence. The rest straight from the image, into place.
-    const auto head = static_cast<std::size_t>(std::min<std::int64_t>(from - firstByte, static_cast<std::int64_t>(out.size())));
+    const auto head = static_cast<std::size_t>(std::min<std::int64_t>(from - firstByte, static_cast<std::int64_t>(out.bytes)));
     const auto tail = static_cast<std::size_t>(to - firstByte);
-    std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(head), std::uint8_t{0});
-    std::fill(out.begin() + static_cast<std::ptrdiff_t>(tail), out.end(), std::uint8_t{0});
-    if (!image->readBytes(from, out.subspan(head, tail - head)))
+    zero(0, head);
+    zero(tail, out.bytes);
+    if (!image->readBytes(from, SectorSpread{out.at, tail - head, out.stride, out.skip + head}))
         return false;
     if (m_damage.empty())
         return true;
@@ -145,9 +164,11 @@ bool FakeDrive::readAudioBytes(std::int64_t firstByte, std::span<std::uint8_t> o
         for (std::int64_t at = std::max(from, sectorStart); at < std::min(to, sectorStart + kRawSectorBytes); ++at) {
             const auto inSector = static_cast<std::size_t>(at - sectorStart);
             const auto inOut = static_cast<std::size_t>(at - firstByte);
-            out[inOut] ^= noise[inSector];
-            if (noise[inSector] != 0 && inOut / 8 < c2.size())
-                c2[inOut / 8] |= static_cast<std::uint8_t>(0x80 >> (inOut % 8));
+            *out.place(inOut) ^= noise[inSector];
+            if (noise[inSector] != 0 && c2) {
+                const std::size_t inBuffer = out.skip + inOut;
+                c2[inBuffer / kRawSectorBytes * c2Stride + inBuffer % kRawSectorBytes / 8] |= static_cast<std::uint8_t>(0x80 >> (inBuffer % 8));
+            }
         }
     }
     return true;

@@ -153,6 +153,9 @@ public:
     // first byte's in the top bit, set for exactly the bytes that are wrong. False when a
     // sector of the range cannot be read from the image.
     bool readAudioBytes(std::int64_t firstByte, std::span<std::uint8_t> out, std::span<std::uint8_t> c2) const;
+    // The same read spread out in place: each sector's C2 field (294 bytes) at `c2` +
+    // i * `c2Stride` for the read's sector i, or none with `c2` null.
+    bool readAudioBytes(std::int64_t firstByte, const SectorSpread &out, std::uint8_t *c2, std::size_t c2Stride) const;
 
     // The drive's own buffer, kept from read to read: `bytes` of it, contents undefined.
     std::span<std::uint8_t> readBuffer(std::size_t bytes)

@@ -437,6 +437,15 @@ PacketResult readDiscInformation(const FakeDrive &drive, std::span<const std::ui
     return reply(out, data, get16(cdb, 7));
 }
 
+// The error byte READ CD gives after a C2 field: set where any byte of the sector is wrong.
+std::uint8_t blockErrorOf(std::span<const std::uint8_t> c2)
+{
+    std::uint8_t blockError = 0;
+    for (std::uint8_t byte : c2)
+        blockError |= byte;
+    return blockError;
+}
+
 // Writes what a READ CD hands back into the caller's buffer, as far as it has room.
 class FieldWriter {
 public:
@@ -477,10 +486,7 @@ public:
             return;
         put(c2.data(), c2.size());
         if (errorField == 2) {
-            std::uint8_t blockError = 0;
-            for (std::uint8_t byte : c2)
-                blockError |= byte;
-            const std::uint8_t block[2] = {blockError, 0};
+            const std::uint8_t block[2] = {blockErrorOf(c2), 0};
             put(block, sizeof block);
         }
     }
@@ -536,19 +542,29 @@ PacketResult readSectors(FakeDrive &drive, std::int32_t lba, std::int32_t count,
     };
 
     // Audio sectors as one run, as a drive streams them: the image read once, into the
-    // caller's buffer when it takes the audio alone, else into the drive's buffer and handed
-    // on sector by sector with their C2 fields.
+    // caller's buffer when it takes the audio, each sector in its place before its C2 field;
+    // for the C2 fields alone into the drive's buffer, and handed on sector by sector.
     const std::size_t blockBytes = ((flags & 0x10) ? kRawSectorBytes : 0) + (errorField != 0 ? kC2Bytes : 0)
         + (errorField == 2 ? 2 : 0);
     const auto sectors = static_cast<std::size_t>(readable);
     if (allAudio && sectors > 0 && sectors * blockBytes <= data.size()) {
         const std::int64_t firstByte = std::int64_t{lba} * kRawSectorBytes + slipBytes;
         const std::size_t audioBytes = sectors * kRawSectorBytes;
-        if (errorField == 0 && (flags & 0x10)) {
-            if (drive.readAudioBytes(firstByte, data.first(audioBytes), {})) {
+        if (flags & 0x10) {
+            const SectorSpread audio{data.data(), audioBytes, blockBytes};
+            std::uint8_t *c2 = errorField != 0 ? data.data() + kRawSectorBytes : nullptr;
+            if (drive.readAudioBytes(firstByte, audio, c2, blockBytes)) {
+                if (errorField == 2) {
+                    for (std::size_t i = 0; i < sectors; ++i) {
+                        std::uint8_t *field = c2 + i * blockBytes;
+                        field[kC2Bytes] = blockErrorOf({field, kC2Bytes});
+                        field[kC2Bytes + 1] = 0;
+                    }
+                }
+                const std::size_t written = sectors * blockBytes;
                 if (readable < count)
-                    return stopped(audioBytes);
-                return {{sense::kGood, std::nullopt}, audioBytes, where + " ok"};
+                    return stopped(written);
+                return {{sense::kGood, std::nullopt}, written, where + " ok"};
             }
         } else {
             const std::span<std::uint8_t> buffer = drive.readBuffer(audioBytes + (errorField != 0 ? sectors * kC2Bytes : 0));
@@ -556,12 +572,8 @@ PacketResult readSectors(FakeDrive &drive, std::int32_t lba, std::int32_t count,
             const std::span<std::uint8_t> c2 = buffer.subspan(audioBytes);
             if (drive.readAudioBytes(firstByte, audio, c2)) {
                 FieldWriter out(data);
-                for (std::size_t i = 0; i < sectors; ++i) {
-                    if (flags & 0x10)
-                        out.put(audio.data() + i * kRawSectorBytes, kRawSectorBytes);
-                    if (errorField != 0)
-                        out.putC2(c2.subspan(i * kC2Bytes, kC2Bytes), errorField);
-                }
+                for (std::size_t i = 0; errorField != 0 && i < sectors; ++i)
+                    out.putC2(c2.subspan(i * kC2Bytes, kC2Bytes), errorField);
                 if (readable < count)
                     return stopped(out.written());
                 return {{sense::kGood, std::nullopt}, out.written(), where + " ok"};
