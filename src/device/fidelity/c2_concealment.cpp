@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -12,6 +13,22 @@ namespace {
 
 constexpr std::size_t kFrameBytes = 4;
 constexpr int kNeighbours = 2;  // good samples used on each side of a burst
+
+// Whether any byte is flagged, eight bytes at a time and without stopping early, so that the
+// compiler can widen it further: most reads flag nothing, and this is all they cost.
+bool anyFlagged(std::span<const std::uint8_t> errors)
+{
+    std::uint64_t any = 0;
+    std::size_t i = 0;
+    for (; i + sizeof any <= errors.size(); i += sizeof any) {
+        std::uint64_t word;
+        std::memcpy(&word, errors.data() + i, sizeof word);
+        any |= word;
+    }
+    for (; i < errors.size(); ++i)
+        any |= errors[i];
+    return any != 0;
+}
 
 bool flagged(std::span<const std::uint8_t> errors, std::size_t byte)
 {
@@ -58,8 +75,7 @@ double throughPoints(const std::vector<std::pair<double, double>> &points, doubl
 ConcealmentCount concealFlaggedSamples(std::span<std::byte> pcm, std::span<const std::uint8_t> errors)
 {
     ConcealmentCount count;
-    // Most reads flag nothing at all.
-    if (std::all_of(errors.begin(), errors.end(), [](std::uint8_t byte) { return byte == 0; }))
+    if (!anyFlagged(errors))
         return count;
     for (const std::size_t offset : {std::size_t{0}, std::size_t{2}}) {
         const Channel channel{pcm, offset};

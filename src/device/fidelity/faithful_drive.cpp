@@ -94,12 +94,17 @@ bool FaithfulDrive::readConcealed(std::int32_t lsn, int count, std::span<std::by
 {
     if (!m_abilities.c2Pointers)
         return m_drive->readAudio(lsn, count, out);
-    m_errors.resize(static_cast<std::size_t>(count) * kC2BytesPerSector);
+    // Kept at the longest read's size, a shorter read using the front of it: reads of changing
+    // lengths neither allocate nor zero it again, and the drive writes all it is given.
+    const std::size_t errorBytes = static_cast<std::size_t>(count) * kC2BytesPerSector;
+    if (m_errors.size() < errorBytes)
+        m_errors.resize(errorBytes);
+    const std::span<std::uint8_t> errors = std::span(m_errors).first(errorBytes);
     // Whole: the drive sends it in commands as long as its transfers allow.
-    const bool read = m_drive->readAudioWithErrors(lsn, count, out, m_errors);
+    const bool read = m_drive->readAudioWithErrors(lsn, count, out, errors);
     m_errorsWorked = m_errorsWorked || read;
     if (read) {
-        const ConcealmentCount concealed = concealFlaggedSamples(out, m_errors);
+        const ConcealmentCount concealed = concealFlaggedSamples(out, errors);
         m_report.concealedSamples += static_cast<std::int64_t>(concealed.bridged + concealed.faded);
         return true;
     }
