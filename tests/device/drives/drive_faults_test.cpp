@@ -206,6 +206,32 @@ TEST_F(FakeCdromFaults, DamageSpoilsAboutItsShareInBurstsAndC2MarksExactlyTheWro
     }
     EXPECT_EQ(misflagged, 0u);
     EXPECT_EQ(wrongOutside, 0u);
+
+    // The same sectors as a READ CD that also asks for each block's error byte: the same audio
+    // and flags, the byte set where any of its sector's flags is, and its pad zero.
+    constexpr int kRawFirst = 50, kRawCount = 40;  // clean and damaged sectors in one command
+    constexpr std::size_t kBlock = kBytesPerSector + kC2BytesPerSector + 2;
+    const int fd = ::open(kDevice, O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    const MmcReply blocks = mmcCommand(fd, {0xBE, 0x04, 0, 0, 0, kRawFirst, 0, 0, kRawCount, 0x14, 0, 0}, kRawCount * kBlock);
+    ::close(fd);
+    ASSERT_TRUE(blocks.ok);
+    ASSERT_EQ(blocks.data.size(), kRawCount * kBlock);
+    int flaggedBlocks = 0;
+    for (std::size_t i = 0; i < std::size_t{kRawCount}; ++i) {
+        const std::uint8_t *block = blocks.data.data() + i * kBlock;
+        const std::size_t sector = kRawFirst - kFirst + i;
+        EXPECT_EQ(std::memcmp(block, pcm.data() + sector * kBytesPerSector, kBytesPerSector), 0) << i;
+        const std::uint8_t *flags = errors.data() + sector * kC2BytesPerSector;
+        EXPECT_EQ(std::memcmp(block + kBytesPerSector, flags, kC2BytesPerSector), 0) << i;
+        std::uint8_t any = 0;
+        for (std::size_t b = 0; b < kC2BytesPerSector; ++b)
+            any |= flags[b];
+        EXPECT_EQ(block[kBytesPerSector + kC2BytesPerSector], any) << i;
+        EXPECT_EQ(block[kBytesPerSector + kC2BytesPerSector + 1], 0) << i;
+        flaggedBlocks += any != 0;
+    }
+    EXPECT_GT(flaggedBlocks, 0);
     const double share = static_cast<double>(wrongFrames) / (100.0 * 588.0);
     EXPECT_GT(share, 0.005);
     EXPECT_LT(share, 0.02);
