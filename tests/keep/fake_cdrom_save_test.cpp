@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -136,8 +137,14 @@ TEST_F(FakeCdromSave, AnOffsetAScratchAndSlipsGiveTheDiscsOwnSamplesWhereTheReco
         for (std::size_t i = 0; i < disc.tracks.size(); ++i) {
             SCOPED_TRACE("track " + std::to_string(i + 1));
             const KeptTrackResult &result = report.tracks[i];
-            const std::string number = "0" + std::to_string(i + 1);
-            const std::string line = "Track " + number + " (00:0" + std::to_string(disc.tracks[i].sectors / 75) + ":";
+            // Written out with snprintf: GCC 12 at -O3 takes "0" + std::to_string(...) for an
+            // overlapping copy and warns.
+            char numberText[24];
+            std::snprintf(numberText, sizeof numberText, "%02zu", i + 1);
+            const std::string number = numberText;
+            char lineText[64];
+            std::snprintf(lineText, sizeof lineText, "Track %s (00:0%d:", numberText, int(disc.tracks[i].sectors / 75));
+            const std::string line = lineText;
             EXPECT_EQ(result.placement.has_value(), placing);
             const bool exact = i != 1 && (row.jitter == 0 || row.record == Record::Own);
             if (!exact) {
