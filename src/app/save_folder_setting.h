@@ -1,20 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <optional>
-
 #include <QString>
 
-#include "files/held_folder.h"
+#include "files/settings_file.h"
 
 namespace rondalin {
 
 // The folder discs are saved in, remembered in the settings file the titles and the checks keep
-// theirs in ([keep] folder=...), read and written through the settings' folder held open.
+// theirs in ([keep] folder=...), read and written as a SettingsFile.
 class SaveFolderSetting {
 public:
     // `settingsFile`, an absolute path; empty remembers nothing.
-    explicit SaveFolderSetting(QString settingsFile = defaultSettingsFile());
+    explicit SaveFolderSetting(const QString &settingsFile = defaultSettingsFile());
 
     // The folder remembered, else the user's music folder, else the home folder.
     QString folder();
@@ -25,10 +23,7 @@ public:
     static QString defaultSettingsFile();
 
 private:
-    HeldFolder *settingsFolder(HeldFolder::Make make);
-
-    QString m_file;
-    std::optional<HeldFolder> m_folder;
+    SettingsFile m_settings;
 };
 
 }  // namespace rondalin

@@ -12,7 +12,6 @@
 #include <QUrlQuery>
 
 #include "device/cd_audio_device.h"
-#include "files/ini_text.h"
 #include "titles/disc_id.h"
 #include "titles/online_options.h"
 #include "titles/title_cache.h"
@@ -23,8 +22,6 @@ namespace {
 
 constexpr std::string_view kSection = "checks";
 constexpr std::string_view kEnabledKey = "checkAgainstOtherRips";
-constexpr std::int64_t kMaxSettingsBytes = 64 * 1024;
-constexpr mode_t kSettingsClosedTo = 022;
 constexpr mode_t kCacheClosedTo = 077;
 // The largest record: 99 tracks, and more blocks than any disc has pressings.
 constexpr qint64 kMaxRecordBytes = 64 * (13 + 9 * 99);
@@ -131,7 +128,8 @@ DiscCheck discCheckOf(const std::vector<TrackCheck> &tracks, int percentHeard)
     return {Verdict::Accurate, Unverifiable::None, percentHeard};
 }
 
-DiscChecks::DiscChecks(DiscChecksOptions options, QObject *parent) : QObject(parent), m_options(std::move(options))
+DiscChecks::DiscChecks(DiscChecksOptions options, QObject *parent)
+    : QObject(parent), m_options(std::move(options)), m_settings(pathOf(m_options.settingsFile))
 {
     m_enabled = setting(kEnabledKey) == "true";
     m_timer.setInterval(m_options.lookInterval);
@@ -146,26 +144,12 @@ DiscChecks::~DiscChecks()
 
 std::optional<std::string> DiscChecks::setting(std::string_view key)
 {
-    const std::filesystem::path file = pathOf(m_options.settingsFile);
-    if (file.empty())
-        return std::nullopt;
-    if (!m_settingsFolder || m_settingsFolder->isGone())
-        m_settingsFolder = HeldFolder::open(file.parent_path(), kSettingsClosedTo, HeldFolder::Make::No);
-    const auto text = m_settingsFolder ? m_settingsFolder->read(file.filename(), kMaxSettingsBytes) : std::nullopt;
-    return text ? iniValue(*text, kSection, key) : std::nullopt;
+    return m_settings.value(kSection, key);
 }
 
 void DiscChecks::remember(std::string_view key, std::string_view value)
 {
-    const std::filesystem::path file = pathOf(m_options.settingsFile);
-    if (file.empty())
-        return;
-    if (!m_settingsFolder || m_settingsFolder->isGone())
-        m_settingsFolder = HeldFolder::open(file.parent_path(), kSettingsClosedTo, HeldFolder::Make::Yes);
-    if (!m_settingsFolder)
-        return;
-    const std::string text = m_settingsFolder->read(file.filename(), kMaxSettingsBytes).value_or(std::string());
-    m_settingsFolder->replace(file.filename(), withIniValue(text, kSection, key, value));
+    m_settings.setValue(kSection, key, value);
 }
 
 HeldFolder *DiscChecks::cache()

@@ -15,6 +15,7 @@
 
 #include "device/drives/cd_drive.h"
 #include "files/held_folder.h"
+#include "files/settings_file.h"
 #include "titles/online_service.h"
 #include "verify/accuraterip.h"
 #include "verify/ctdb.h"
@@ -177,7 +178,7 @@ private:
     std::vector<TrackCheck> m_tracks;
     DiscCheck m_disc;
     std::unique_ptr<Fetcher> m_fetcher;
-    std::optional<HeldFolder> m_settingsFolder;
+    SettingsFile m_settings;
     std::optional<HeldFolder> m_cache;
     QTimer m_timer;
 };

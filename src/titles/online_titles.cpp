@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "titles/online_titles.h"
 
-#include <filesystem>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -10,7 +9,6 @@
 #include <QStandardPaths>
 
 #include "device/cd_audio_device.h"
-#include "files/ini_text.h"
 #include "titles/disc_id.h"
 #include "titles/title_cache.h"
 
@@ -20,10 +18,6 @@ namespace {
 
 constexpr std::string_view kSection = "titles";
 constexpr std::string_view kEnabledKey = "lookUpOnline";
-// A settings file is a few lines; anything much larger is not one of ours.
-constexpr std::int64_t kMaxSettingsBytes = 64 * 1024;
-// Others may read the settings, as with any configuration, but never write them.
-constexpr mode_t kSettingsClosedTo = 022;
 
 QString defaultSettingsFile()
 {
@@ -31,12 +25,6 @@ QString defaultSettingsFile()
     if (base.isEmpty() || !QDir::isAbsolutePath(base))
         return {};
     return base + QStringLiteral("/rondalin/rondalin.conf");
-}
-
-std::filesystem::path pathOf(const QString &file)
-{
-    return file.isEmpty() || !QDir::isAbsolutePath(file) ? std::filesystem::path()
-                                                        : std::filesystem::path(QFile::encodeName(file).toStdString());
 }
 
 // The texts the network half says, under its own names, when it is not there to say them.
@@ -99,41 +87,23 @@ OnlineTitlesOptions OnlineTitlesOptions::fromEnvironment()
 }
 
 OnlineTitles::OnlineTitles(OnlineTitlesOptions options, QObject *parent)
-    : QObject(parent), m_options(std::move(options))
+    : QObject(parent), m_options(std::move(options)), m_settings(QFile::encodeName(m_options.settingsFile).toStdString())
 {
     m_askAgain.setSingleShot(true);
     m_askAgain.setInterval(m_options.askAgainAfter);
     connect(&m_askAgain, &QTimer::timeout, this, &OnlineTitles::askAgainQuietly);
-    const std::filesystem::path file = pathOf(m_options.settingsFile);
-    if (file.empty())
-        return;
-    m_settingsFolder = HeldFolder::open(file.parent_path(), kSettingsClosedTo, HeldFolder::Make::No);
-    const std::optional<std::string> text
-        = m_settingsFolder ? m_settingsFolder->read(file.filename(), kMaxSettingsBytes) : std::nullopt;
     // Only the word the program writes turns it on.
-    m_enabled = text && iniValue(*text, kSection, kEnabledKey) == "true";
+    m_enabled = m_settings.value(kSection, kEnabledKey) == "true";
 }
 
 bool OnlineTitles::remember(bool on)
 {
-    const std::filesystem::path file = pathOf(m_options.settingsFile);
-    if (file.empty())
+    if (m_settings.keepsNothing())
         return true;  // nowhere to remember it, by the caller's choice: off at every start
-    if (!m_settingsFolder || m_settingsFolder->isGone())
-        m_settingsFolder = HeldFolder::open(file.parent_path(), kSettingsClosedTo, HeldFolder::Make::Yes);
-    // What the next start reads is what counts: off unless the file says on.
-    const auto savedOn = [&] {
-        const std::optional<std::string> text
-            = m_settingsFolder ? m_settingsFolder->read(file.filename(), kMaxSettingsBytes) : std::nullopt;
-        return text && iniValue(*text, kSection, kEnabledKey) == "true";
-    };
-    if (!m_settingsFolder)
-        return !on;
-    // Whatever else the file says is kept; a file that is not ours is replaced.
-    const std::string text = m_settingsFolder->read(file.filename(), kMaxSettingsBytes).value_or(std::string());
-    if (m_settingsFolder->replace(file.filename(), withIniValue(text, kSection, kEnabledKey, on ? "true" : "false")))
+    if (m_settings.setValue(kSection, kEnabledKey, on ? "true" : "false"))
         return true;
-    return savedOn() == on;
+    // What the next start reads is what counts: off unless the file says on.
+    return (m_settings.value(kSection, kEnabledKey) == "true") == on;
 }
 
 OnlineTitles::~OnlineTitles() = default;

@@ -12,7 +12,7 @@
 
 #include "device/drives/cd_drive.h"
 #include "disc/disc_text.h"
-#include "files/held_folder.h"
+#include "files/settings_file.h"
 #include "titles/lookup_status.h"
 #include "titles/online_service.h"
 
@@ -109,7 +109,7 @@ private:
     TitleLookup &client();
 
     OnlineTitlesOptions m_options;
-    std::optional<HeldFolder> m_settingsFolder;  // held from the first read or write
+    SettingsFile m_settings;
     bool m_enabled = false;
     std::optional<bool> m_unsavedChoice;
     std::optional<std::uint64_t> m_followedDisc;
